@@ -1,0 +1,21 @@
+// The modules whose art this program draws.
+#include "art/gauge_art.h"
+
+namespace ins {
+extern const art::ModuleArt module_art;
+}
+namespace fixture {
+extern const art::ModuleArt module_art;
+}
+
+namespace art {
+
+std::span<const ModuleArt> all_modules() {
+  static const ModuleArt modules[] = {
+      ins::module_art,
+      fixture::module_art,
+  };
+  return modules;
+}
+
+}  // namespace art

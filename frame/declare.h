@@ -1,0 +1,77 @@
+// Helpers that let a gauge write its element, variable and mouse records as
+// the rows of a table. All constexpr, so the records stay static data that
+// is initialised before the host ever sees them.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/exports.h"
+#include "frame/records.h"
+
+namespace frame {
+
+struct Point {
+  std::int32_t x, y;
+};
+struct Box {
+  std::int32_t x, y, width, height;
+};
+
+constexpr std::int32_t no_bitmap = -1;
+
+constexpr ElementHeader element_header(ElementKind kind, std::int32_t bitmap, Point position,
+                                       std::uint32_t flags, ElementHeader** children = nullptr,
+                                       FailureRecord* failures = nullptr, Point offset = {0, 0}) {
+  ElementHeader header{};
+  header.kind = kind;
+  header.bitmap_id = bitmap;
+  header.position_x = position.x;
+  header.position_y = position.y;
+  header.offset_x = offset.x;
+  header.offset_y = offset.y;
+  header.gauge = &gauge_header;
+  header.children = children;
+  header.failures = failures;
+  header.draw_flags = flags;
+  return header;
+}
+
+constexpr ModuleVar token_var(std::uint32_t token) {
+  ModuleVar var{};
+  var.token = token;
+  return var;
+}
+
+constexpr MouseRect mouse_parent_area(std::uint32_t help_id) {
+  MouseRect rect{};
+  rect.kind = mouse_parent;
+  rect.cursor = -1;
+  rect.help_id = help_id;
+  return rect;
+}
+
+constexpr MouseRect mouse_child_area(Box box, std::int32_t cursor, std::uint32_t button_flags,
+                                     std::uint32_t key_event, MouseHandler handler) {
+  MouseRect rect{};
+  rect.kind = mouse_child;
+  rect.x = box.x;
+  rect.y = box.y;
+  rect.width = box.width;
+  rect.height = box.height;
+  rect.cursor = cursor;
+  rect.button_flags = button_flags;
+  rect.key_event = key_event;
+  rect.handler = handler;
+  return rect;
+}
+
+constexpr MouseRect mouse_list_end() {
+  MouseRect rect{};
+  rect.kind = mouse_end;
+  rect.cursor = -1;
+  return rect;
+}
+
+constexpr FailureRecord failure_list_end = {0, 0, 0};
+
+}  // namespace frame

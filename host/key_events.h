@@ -1,0 +1,31 @@
+// Key events that gauges send, kept in order, and the host systems that act
+// on them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace host {
+
+struct KeyEvent {
+  std::uint32_t event;
+  std::uint32_t argument;
+};
+
+class KeyEvents {
+ public:
+  using Action = std::function<void(std::uint32_t argument)>;
+
+  void on(std::uint32_t event, Action action);
+  void send(std::uint32_t event, std::uint32_t argument);
+  const std::vector<KeyEvent>& log() const { return log_; }
+  void clear_log() { log_.clear(); }
+
+ private:
+  std::map<std::uint32_t, Action> actions_;
+  std::vector<KeyEvent> log_;
+};
+
+}  // namespace host

@@ -1,0 +1,74 @@
+#include <cstdint>
+#include <string>
+
+#include "host/error.h"
+#include "host/library.h"
+
+// The few Windows calls the loader needs.
+extern "C" {
+__declspec(dllimport) void* __stdcall LoadLibraryA(const char* path);
+__declspec(dllimport) int __stdcall FreeLibrary(void* module);
+__declspec(dllimport) void* __stdcall GetProcAddress(void* module, const char* name);
+__declspec(dllimport) void* __stdcall FindResourceA(void* module, const char* name, const char* type);
+__declspec(dllimport) void* __stdcall LoadResource(void* module, void* resource);
+__declspec(dllimport) void* __stdcall LockResource(void* loaded);
+__declspec(dllimport) std::uint32_t __stdcall SizeofResource(void* module, void* resource);
+__declspec(dllimport) std::uint32_t __stdcall GetLastError();
+__declspec(dllimport) std::uint32_t __stdcall GetFileAttributesA(const char* path);
+__declspec(dllimport) std::uint32_t __stdcall GetModuleFileNameA(void* module, char* path, std::uint32_t size);
+}
+
+namespace host {
+namespace {
+
+constexpr std::uint32_t invalid_file_attributes = 0xFFFFFFFF;
+const char* const bitmap_type = reinterpret_cast<const char*>(2);
+
+const char* integer_resource(std::int32_t id) {
+  return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(static_cast<std::uint16_t>(id)));
+}
+
+std::optional<std::span<const std::uint8_t>> find(void* module, const char* name, const char* type) {
+  void* resource = FindResourceA(module, name, type);
+  if (resource == nullptr) return std::nullopt;
+  void* loaded = LoadResource(module, resource);
+  if (loaded == nullptr) return std::nullopt;
+  const auto* data = static_cast<const std::uint8_t*>(LockResource(loaded));
+  return std::span(data, SizeofResource(module, resource));
+}
+
+}  // namespace
+
+Library::Library(const std::string& path) {
+  if (GetFileAttributesA(path.c_str()) == invalid_file_attributes) throw HostError("no such module file: " + path);
+  // The Windows loader runs the entry point itself.
+  handle_ = LoadLibraryA(path.c_str());
+  if (handle_ == nullptr) {
+    throw HostError(path + " is not a gauge module: LoadLibrary failed with error " + std::to_string(GetLastError()));
+  }
+}
+
+Library::~Library() { FreeLibrary(handle_); }
+
+void* Library::symbol(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(handle_, name)); }
+
+std::optional<std::span<const std::uint8_t>> Library::bitmap(std::int32_t id) const {
+  if (id < 0 || id > 0xFFFF) return std::nullopt;
+  return find(handle_, integer_resource(id), bitmap_type);
+}
+
+std::optional<std::span<const std::uint8_t>> Library::wave(const char* name) const {
+  return find(handle_, name, "WAVE");
+}
+
+std::string program_folder() {
+  char path[1024] = {};
+  const std::uint32_t length = GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path, length);
+  const auto slash = folder.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".\\") : folder.substr(0, slash + 1);
+}
+
+std::string module_file_name(const std::string& module) { return module + ".gau"; }
+
+}  // namespace host

@@ -1,0 +1,64 @@
+// Records that the host publishes under a name for initialize_var_by_name,
+// standing in for the other gauges of a panel. Fields are read and written at
+// byte offsets, as the gauges see them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/error.h"
+
+namespace host {
+
+class ByteRecord {
+ public:
+  explicit ByteRecord(std::size_t size) : bytes_(size, 0) {}
+
+  std::uint8_t* data() { return bytes_.data(); }
+  std::size_t size() const { return bytes_.size(); }
+
+  template <typename Field>
+  Field read(std::size_t offset) const {
+    check(offset, sizeof(Field));
+    Field value;
+    std::memcpy(&value, bytes_.data() + offset, sizeof value);
+    return value;
+  }
+  template <typename Field>
+  void write(std::size_t offset, Field value) {
+    check(offset, sizeof(Field));
+    std::memcpy(bytes_.data() + offset, &value, sizeof value);
+  }
+
+ private:
+  void check(std::size_t offset, std::size_t width) const {
+    if (offset > bytes_.size() || width > bytes_.size() - offset) {
+      throw HostError("field at byte " + std::to_string(offset) + " lies outside a record of " +
+                      std::to_string(bytes_.size()) + " bytes");
+    }
+  }
+  std::vector<std::uint8_t> bytes_;
+};
+
+class NamedRecords {
+ public:
+  // Every record the host publishes has this many bytes, enough for every
+  // field a gauge reads.
+  static constexpr std::size_t record_size = 512;
+
+  // Publishes (or returns the already published) record of zeros.
+  ByteRecord& publish(const std::string& name);
+  void unpublish(const std::string& name);
+  // Null when nobody publishes the name.
+  ByteRecord* find(const std::string& name);
+
+ private:
+  std::map<std::string, std::unique_ptr<ByteRecord>> records_;
+};
+
+}  // namespace host

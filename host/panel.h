@@ -1,0 +1,79 @@
+// The stand-in panel host: it loads gauge modules, gives them the services
+// table, feeds them variables and named records, acts on their key events,
+// routes clicks and drives them frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/gauge.h"
+#include "host/key_events.h"
+#include "host/named_records.h"
+#include "host/service_log.h"
+#include "host/tokens.h"
+
+namespace host {
+
+// Draws a gauge's tree when the gauge calls element_list_plot.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void plot(Gauge& gauge) = 0;
+};
+
+class Panel {
+ public:
+  // The token the host counts frames on.
+  static constexpr std::uint32_t tick_token = 1;
+
+  // One panel at a time: the services table reaches the panel that is alive.
+  Panel();
+  ~Panel();
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+  static Panel& active();
+
+  // Loads a module file. With expected_name, the module must hold that gauge.
+  Gauge& load(const std::string& path, const std::string& expected_name = "");
+  // Loads a built module by its name ("ins_gauge") from the gauges folder
+  // beside the running program.
+  Gauge& load_module(const std::string& module, const std::string& expected_name = "");
+  void unload(Gauge& gauge);
+  const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
+
+  // One panel frame: the host's own systems advance, then every gauge runs
+  // update, generate and draw.
+  void run_frames(int count = 1);
+  // A host system that advances every frame, before the gauges run.
+  void on_frame(std::function<void()> advance);
+
+  Tokens& tokens() { return tokens_; }
+  NamedRecords& records() { return records_; }
+  KeyEvents& key_events() { return key_events_; }
+  ServiceLog& service_log() { return service_log_; }
+  void set_renderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* renderer() const { return renderer_; }
+
+  // The gauge that an element tree, GaugeHeader or module handle belongs to.
+  Gauge* gauge_with_root(const frame::ElementHeader* root);
+  Gauge* gauge_with_header(const frame::GaugeHeader* header);
+  Gauge* gauge_with_handle(const void* handle);
+  // Problems a service met outside any known gauge.
+  std::vector<std::string>& stray_errors() { return stray_errors_; }
+
+ private:
+  Tokens tokens_;
+  NamedRecords records_;
+  KeyEvents key_events_;
+  ServiceLog service_log_;
+  std::vector<std::unique_ptr<Gauge>> gauges_;
+  std::vector<std::function<void()>> systems_;
+  std::vector<std::string> stray_errors_;
+  Renderer* renderer_ = nullptr;
+  std::uint64_t frame_count_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,183 @@
+// The frame's shared steps, on fixture gauges that carry the redraw bits and
+// draw orders of the real ones.
+#include <gtest/gtest.h>
+
+#include "frame/named_records.h"
+#include "support.h"
+
+namespace {
+
+using support::hidden;
+using support::lit;
+using support::services_since;
+
+constexpr std::size_t power_offset = 44;
+constexpr std::size_t redraw_offset = 276;
+
+struct FixtureGauge : ::testing::Test {
+  host::Panel panel;
+  host::Gauge* gauge = nullptr;
+
+  frame::ElementHeader* root() { return gauge->root(); }
+  frame::ElementHeader* lit_needle() { return support::element_at(root(), {0}); }
+  frame::ElementHeader* unlit_needle() { return support::element_at(root(), {0, 0}); }
+
+  host::Gauge& load(const char* module = "fixture_first") { return *(gauge = &panel.load_module(module)); }
+  host::ByteRecord& electrical(std::int32_t state) {
+    host::ByteRecord& record = panel.records().publish("ELECTRICAL");
+    record.write<std::int32_t>(power_offset, state);
+    return record;
+  }
+  bool lit_variants_showing() { return lit(root()) && !hidden(lit_needle()) && hidden(unlit_needle()); }
+  bool unlit_variants_showing() { return !lit(root()) && hidden(lit_needle()) && !hidden(unlit_needle()); }
+};
+
+TEST_F(FixtureGauge, EachRoutineCallsItsServicesInOrder) {
+  load();
+  gauge->install();
+  EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "element_list_install",
+                                                             "mouse_list_install", "mouse_list_register"}));
+  std::size_t mark = panel.service_log().size();
+  gauge->initialize();
+  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name",
+                                                                   "element_list_initialize"}));
+  EXPECT_EQ(panel.service_log()[mark].name, "TR_Data");
+  EXPECT_EQ(panel.service_log()[mark + 1].name, "ELECTRICAL");
+  mark = panel.service_log().size();
+  gauge->run_frame(7);
+  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"lookup_var", "element_list_update",
+                                                                   "element_list_generate", "element_list_plot"}));
+  EXPECT_EQ(panel.service_log()[mark + 2].argument, 7u) << "the phase is passed on unchanged";
+  mark = panel.service_log().size();
+  gauge->query();
+  gauge->kill();
+  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
+                                                                   "element_list_kill"}));
+}
+
+TEST_F(FixtureGauge, InstallHandsTheMouseListTheBackgroundSize) {
+  load().install();
+  EXPECT_EQ(gauge->mouse().gauge_size.width, 80u);
+  EXPECT_EQ(gauge->mouse().gauge_size.height, 80u);
+  EXPECT_TRUE(gauge->mouse().registered);
+  gauge->kill();
+  EXPECT_FALSE(gauge->mouse().registered);
+}
+
+TEST_F(FixtureGauge, ClicksReachTheHandlerOrSendTheAreasKeyEvent) {
+  load().start();
+  EXPECT_EQ(gauge->click(5, 5), 1);
+  EXPECT_EQ(gauge->click(15, 5), 2);
+  EXPECT_EQ(gauge->click(25, 5), 0);
+  ASSERT_EQ(panel.key_events().log().size(), 2u);
+  EXPECT_EQ(panel.key_events().log()[0].event, 0x4321u) << "the handler ran";
+  EXPECT_EQ(panel.key_events().log()[1].event, 0x1234u) << "the host sent the area's event";
+}
+
+TEST_F(FixtureGauge, WithoutElectricalTheGaugeStaysLitAndNeverSwitchesAgain) {
+  load().start();
+  EXPECT_EQ(panel.service_log().back().service, "element_list_initialize");
+  EXPECT_TRUE(lit_variants_showing());
+  gauge->run_frame();
+  EXPECT_TRUE(gauge->last_plot().whole_gauge) << "lighting at initialize asks for a whole redraw";
+  gauge->run_frame();
+  EXPECT_FALSE(gauge->last_plot().whole_gauge) << "nothing changed, nothing switched";
+}
+
+TEST_F(FixtureGauge, ElectricalStateSwitchesLightingOnlyWhenItChanges) {
+  host::ByteRecord& record = electrical(2);
+  load().start();
+  gauge->run_frame();
+  EXPECT_TRUE(lit_variants_showing());
+
+  struct Step {
+    std::int32_t state;
+    bool redrawn;
+    bool lit;
+  };
+  const Step steps[] = {{1, true, true}, {1, false, true}, {0, true, false}, {0, false, false}, {2, true, true}};
+  for (const Step& step : steps) {
+    record.write<std::int32_t>(power_offset, step.state);
+    gauge->run_frame();
+    EXPECT_EQ(gauge->last_plot().whole_gauge, step.redrawn) << "state " << step.state;
+    EXPECT_EQ(step.lit ? lit_variants_showing() : unlit_variants_showing(), true) << "state " << step.state;
+  }
+}
+
+TEST_F(FixtureGauge, UnpoweredAtInitializeShowsTheUnlitVariants) {
+  electrical(0);
+  load().start();
+  EXPECT_TRUE(unlit_variants_showing());
+  EXPECT_EQ(root()->draw_flags & 0x3, 0x1u) << "other bits stay as declared";
+}
+
+TEST_F(FixtureGauge, HiddenParentLeavesItsUnlitTwinDrawn) {
+  electrical(0);
+  load().start();
+  gauge->run_frame();
+  const auto& flags = gauge->last_plot().flags;
+  ASSERT_EQ(flags.size(), 3u) << "the host walks the hidden parent's children too";
+  EXPECT_EQ(flags[1].first, lit_needle());
+  EXPECT_NE(flags[1].second & frame::draw_hidden, 0u);
+  EXPECT_EQ(flags[2].first, unlit_needle());
+  EXPECT_EQ(flags[2].second & frame::draw_hidden, 0u);
+}
+
+TEST_F(FixtureGauge, DrawBeforeTrDataIsBoundReadsTheModulesOwnZeros) {
+  host::ByteRecord& tr_data = panel.records().publish("TR_Data");
+  tr_data.write<std::uint32_t>(redraw_offset, 0x80);
+  load().install();
+  gauge->draw();
+  gauge->draw();
+  EXPECT_FALSE(gauge->last_plot().whole_gauge);
+  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x80u) << "the publisher's record is not bound yet";
+}
+
+TEST_F(FixtureGauge, RedrawRequestIsConsumedByEachGaugeInTurn) {
+  host::ByteRecord& tr_data = panel.records().publish("TR_Data");
+  host::Gauge& first = panel.load_module("fixture_first");
+  host::Gauge& second = panel.load_module("fixture_second");
+  host::Gauge& third = panel.load_module("fixture_third");
+  for (host::Gauge* each : {&first, &second, &third}) {
+    each->start();
+    each->run_frame();
+  }
+  tr_data.write<std::uint32_t>(redraw_offset, 0x86);
+  first.run_frame();
+  EXPECT_TRUE(first.last_plot().whole_gauge);
+  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x06u);
+  second.run_frame();
+  EXPECT_TRUE(second.last_plot().whole_gauge);
+  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x04u);
+  third.run_frame();
+  EXPECT_TRUE(third.last_plot().whole_gauge);
+  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x00u);
+  panel.run_frames(1);
+  for (host::Gauge* each : {&first, &second, &third}) EXPECT_FALSE(each->last_plot().whole_gauge);
+}
+
+TEST_F(FixtureGauge, UnboundTrDataKeepsTheOwnRecordSoNoRequestArrives) {
+  load().start();
+  gauge->run_frame();
+  // Published only after the gauge bound its names: the gauge never sees it.
+  panel.records().publish("TR_Data").write<std::uint32_t>(redraw_offset, 0xFF);
+  gauge->run_frame();
+  EXPECT_FALSE(gauge->last_plot().whole_gauge);
+}
+
+TEST_F(FixtureGauge, ElementUpdateRefreshesEachSourceFromTheTokenTable) {
+  load().start();
+  panel.tokens().set_number(10, 42.5);
+  gauge->update();
+  EXPECT_EQ(gauge->value(lit_needle()), 42.5);
+  EXPECT_EQ(gauge->value(unlit_needle()), 42.5);
+}
+
+TEST_F(FixtureGauge, ModulesOfThisKindExportTheSecondImportTable) {
+  load();
+  const auto* table2 = static_cast<const std::uint32_t*>(gauge->symbol("ImportTable2"));
+  ASSERT_NE(table2, nullptr);
+  EXPECT_EQ((std::vector<std::uint32_t>(table2, table2 + 4)), (std::vector<std::uint32_t>{1, 0, 2, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Helpers for suites that drive gauge modules through the host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/records.h"
+#include "host/panel.h"
+
+namespace support {
+
+// The names of the services called since mark (an index into the log).
+inline std::vector<std::string> services_since(host::Panel& panel, std::size_t mark = 0) {
+  std::vector<std::string> names;
+  const host::ServiceLog& log = panel.service_log();
+  for (std::size_t i = mark; i < log.size(); ++i) names.push_back(log[i].service);
+  return names;
+}
+
+// The element reached from root through child indices, e.g. {0, 0}: the
+// first child of the first child.
+inline frame::ElementHeader* element_at(frame::ElementHeader* root, std::initializer_list<int> path) {
+  frame::ElementHeader* element = root;
+  for (int index : path) element = element->children[index];
+  return element;
+}
+
+inline bool hidden(const frame::ElementHeader* element) { return (element->draw_flags & frame::draw_hidden) != 0; }
+inline bool lit(const frame::ElementHeader* element) { return (element->draw_flags & frame::draw_lit) != 0; }
+
+}  // namespace support
