@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/error.h"
+#include "host/simulation/systems.h"
 
 namespace host {
 namespace {
@@ -14,7 +15,7 @@ Panel* active_panel = nullptr;
 Panel::Panel() {
   if (active_panel != nullptr) throw HostError("only one panel can be alive at a time");
   active_panel = this;
-  on_frame([this] { tokens_.set_number(tick_token, double(++frame_count_)); });
+  install_systems(*this);
 }
 
 Panel::~Panel() {

@@ -26,10 +26,8 @@ class Renderer {
 
 class Panel {
  public:
-  // The token the host counts frames on.
-  static constexpr std::uint32_t tick_token = 1;
-
   // One panel at a time: the services table reaches the panel that is alive.
+  // The host's simulated systems are installed with it.
   Panel();
   ~Panel();
   Panel(const Panel&) = delete;
@@ -73,7 +71,6 @@ class Panel {
   std::vector<std::function<void()>> systems_;
   std::vector<std::string> stray_errors_;
   Renderer* renderer_ = nullptr;
-  std::uint64_t frame_count_ = 0;
 };
 
 }  // namespace host

@@ -173,6 +173,12 @@ TEST_F(FixtureGauge, ElementUpdateRefreshesEachSourceFromTheTokenTable) {
   EXPECT_EQ(gauge->value(unlit_needle()), 42.5);
 }
 
+TEST_F(FixtureGauge, TheHostCountsFramesOnTheTickToken) {
+  load().start();
+  panel.run_frames(3);
+  EXPECT_EQ(panel.tokens().number(1), 3.0);
+}
+
 TEST_F(FixtureGauge, ModulesOfThisKindExportTheSecondImportTable) {
   load();
   const auto* table2 = static_cast<const std::uint32_t*>(gauge->symbol("ImportTable2"));

@@ -1,0 +1,26 @@
+#include "host/simulation/systems.h"
+
+#include "host/simulation/ins_position.h"
+#include "host/simulation/tick_counter.h"
+
+namespace host {
+
+void install_systems(Panel& panel) { tick_counter::install(panel); }
+
+const std::vector<FlightVariable>& flight_variables() {
+  static const std::vector<FlightVariable> all = [] {
+    std::vector<FlightVariable> variables;
+    for (auto&& system : {ins_position::variables()}) variables.insert(variables.end(), system.begin(), system.end());
+    return variables;
+  }();
+  return all;
+}
+
+const FlightVariable* find_flight_variable(const std::string& name) {
+  for (const FlightVariable& variable : flight_variables()) {
+    if (variable.name == name) return &variable;
+  }
+  return nullptr;
+}
+
+}  // namespace host
