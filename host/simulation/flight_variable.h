@@ -10,10 +10,17 @@ namespace host {
 
 class Panel;
 
+// A unit the variable may be given in: value × scale is the value in the
+// variable's first unit.
+struct FlightUnit {
+  std::string name;  // "ft", "mb", "inHg", "deg"
+  double scale = 1;
+};
+
 struct FlightVariable {
-  std::string name;         // "latitude"
-  std::string unit;         // "deg"
-  std::string description;  // one line for the variable list
+  std::string name;                // "latitude"
+  std::vector<FlightUnit> units;   // the first is the one set receives
+  std::string description;         // one line for the variable list
   std::function<void(Panel&, double)> set;
 };
 

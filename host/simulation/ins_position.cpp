@@ -22,9 +22,9 @@ double longitude_units(double degrees) {
 
 std::vector<FlightVariable> variables() {
   return {
-      {"latitude", "deg", "present position latitude, north positive",
+      {"latitude", {{"deg"}}, "present position latitude, north positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(latitude_token, latitude_units(degrees)); }},
-      {"longitude", "deg", "present position longitude, east positive",
+      {"longitude", {{"deg"}}, "present position longitude, east positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(longitude_token, longitude_units(degrees)); }},
   };
 }
