@@ -1,6 +1,9 @@
 #include "host/simulation/systems.h"
 
+#include "host/simulation/electrical.h"
 #include "host/simulation/ins_position.h"
+#include "host/simulation/irs_units.h"
+#include "host/simulation/rmi_radios.h"
 #include "host/simulation/tick_counter.h"
 
 namespace host {
@@ -10,7 +13,10 @@ void install_systems(Panel& panel) { tick_counter::install(panel); }
 const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
-    for (auto&& system : {ins_position::variables()}) variables.insert(variables.end(), system.begin(), system.end());
+    for (auto&& system : {ins_position::variables(), rmi_radios::variables(), irs_units::variables(),
+                          electrical::variables()}) {
+      variables.insert(variables.end(), system.begin(), system.end());
+    }
     return variables;
   }();
   return all;
