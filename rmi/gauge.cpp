@@ -195,8 +195,8 @@ void aim_pointers() {
                              ? vor1_target(vor1_source.value, status_word(nav1_status), card_binding)
                              : adf_target(adf1_source.value);
   pointer1_angle = track(pointer1_angle, target1, powered_now());
-  const double target2 =
-      pointer2_selector == vor ? vor2_target(vor2_source.value, status_word(nav2_status)) : adf_target(adf2_source.value);
+  const double target2 = pointer2_selector == vor ? vor2_target(vor2_source.value, status_word(nav2_status))
+                                                  : adf_target(adf2_source.value);
   pointer2_angle = track(pointer2_angle, target2, powered_now());
 }
 

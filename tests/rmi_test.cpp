@@ -97,8 +97,9 @@ TEST_F(RmiGauge, RoutinesCallTheirServicesInOrder) {
 
   std::size_t mark = log.size();
   gauge.initialize();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name",
-                                                                   "initialize_var_by_name", "element_list_initialize"}));
+  EXPECT_EQ(services_since(panel, mark),
+            (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name", "initialize_var_by_name",
+                                      "element_list_initialize"}));
   EXPECT_EQ(log[mark].name, "TR_Data");
   EXPECT_EQ(log[mark + 1].name, "STARTERS_IRS");
   EXPECT_EQ(log[mark + 2].name, "ELECTRICAL");
@@ -106,8 +107,9 @@ TEST_F(RmiGauge, RoutinesCallTheirServicesInOrder) {
   mark = log.size();
   gauge.run_frame(5);
   EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"lookup_var", "lookup_var", "lookup_var", "lookup_var", "lookup_var", "lookup_var",
-                                      "element_list_update", "element_list_generate", "element_list_plot"}));
+            (std::vector<std::string>{"lookup_var", "lookup_var", "lookup_var", "lookup_var", "lookup_var",
+                                      "lookup_var", "element_list_update", "element_list_generate",
+                                      "element_list_plot"}));
   std::vector<std::uint32_t> looked_up;
   for (std::size_t i = mark; i < mark + 6; ++i) looked_up.push_back(log[i].argument);
   EXPECT_EQ(looked_up, (std::vector<std::uint32_t>{25, 46, 39, 59, 55, 39}));
@@ -512,7 +514,8 @@ TEST_F(RmiGauge, SelectionOutsideTheThreeUnitsGivesNoHeading) {
   for (int unit = 0; unit < 3; ++unit) write_unit(unit, {2, 50, 90, 0, 0});
   gauge.start();
   set(heading, 100);
-  for (std::int32_t unit : {3, -1, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+  using limits = std::numeric_limits<std::int32_t>;
+  for (std::int32_t unit : {3, -1, limits::max(), limits::min()}) {
     select_unit(unit);
     frame();
     EXPECT_EQ(card_heading(), 0) << "unit " << unit;

@@ -7,7 +7,8 @@ namespace host::rmi_radios {
 namespace {
 
 FlightVariable number(const char* name, const char* unit, const char* description, unsigned token) {
-  return {name, {{unit}}, description, [token](Panel& panel, double value) { panel.tokens().set_number(token, value); }};
+  return {name, {{unit}}, description,
+          [token](Panel& panel, double value) { panel.tokens().set_number(token, value); }};
 }
 
 FlightVariable status_word(const char* name, const char* description, unsigned token) {
