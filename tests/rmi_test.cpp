@@ -3,6 +3,7 @@
 // readouts, lighting, redraw requests and the selector knobs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -130,6 +131,12 @@ TEST_F(RmiGauge, DeclaresItsHeaderAndTreeShape) {
   const auto* table2 = static_cast<const frame::ModuleImportTable2*>(gauge.symbol("ImportTable2"));
   ASSERT_NE(table2, nullptr);
   EXPECT_EQ(std::vector<std::uint32_t>(table2->words, table2->words + 4), (std::vector<std::uint32_t>{1, 0, 2, 0}));
+#if !defined(_WIN32)
+  const auto& calls = standin::calls();
+  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const standin::Call& call) {
+    return call.function == "DisableThreadLibraryCalls" && call.module == gauge.module_handle();
+  })) << "the entry point turns off thread notifications on attach";
+#endif
 
   // The background holds the lit card and the two readouts; rows 2 to 9
   // each hold exactly the next row.
