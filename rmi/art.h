@@ -13,10 +13,13 @@ namespace rmi::art {
 
 using ::art::Colour;
 
-// The card turns on this point of the face; its window covers 162 x 162
-// pixels from (32, 80), and the 256-pixel texture is drawn 1.58 times smaller.
-constexpr double card_centre_x = 113.5, card_centre_y = 161.5;  // pixel (113, 161)
+// The card turns on the centre of pixel (113, 161) of the face. Its window
+// covers 162 x 162 pixels from (32, 80), so that pixel is pixel (81, 81) of
+// the window; the 256-pixel texture is seen 1.58 times smaller.
+constexpr double card_centre_x = 113.5, card_centre_y = 161.5;
+constexpr double window_centre = 81.5;
 constexpr double card_scale = 1.58;
+constexpr double texture_centre = window_centre * card_scale;
 constexpr double card_face_radius = 79;   // face pixels
 constexpr double bezel_radius = 86;
 

@@ -31,9 +31,9 @@ void card_figure(cairo_t* cr, double cx, double cy, double degrees, double radiu
 
 }  // namespace
 
-// 256 x 256, texture pixels: the face is the card's radius times 1.58.
-void draw_card(cairo_t* cr, int width, int height) {
-  const double cx = width / 2.0, cy = height / 2.0;
+// 256 x 256 texture pixels, centred on the point the card turns on.
+void draw_card(cairo_t* cr, int, int) {
+  const double cx = texture_centre, cy = texture_centre;
   const double rim = card_face_radius * card_scale;
   cairo_arc(cr, cx, cy, rim, 0, 2 * M_PI);
   set_colour(cr, card_face);
@@ -62,8 +62,8 @@ void draw_card(cairo_t* cr, int width, int height) {
 }
 
 // 162 x 162: the card's round face; outside it the face's bezel shows.
-void draw_card_window(cairo_t* cr, int width, int height) {
-  cairo_arc(cr, width / 2.0, height / 2.0, card_face_radius + 1, 0, 2 * M_PI);
+void draw_card_window(cairo_t* cr, int, int) {
+  cairo_arc(cr, window_centre, window_centre, card_face_radius + 1, 0, 2 * M_PI);
   set_colour(cr, card_face);
   cairo_fill(cr);
 }
