@@ -133,7 +133,7 @@ Needle pointer2_lit = needle(pointer2, 0x7, pointer2_value, pointer1_unlit_chain
 ElementHeader* pointer2_lit_chain[] = {&pointer2_lit.header, nullptr};
 Needle pointer1_lit = needle(pointer1, 0x7, pointer1_value, pointer2_lit_chain);
 ElementHeader* pointer1_lit_chain[] = {&pointer1_lit.header, nullptr};
-//               ADF frame       position    selector
+//                    ADF frame      position   selector         child
 Icon left_knob = knob(left_knob_adf, {13, 209}, selector1_frame, pointer1_lit_chain);
 ElementHeader* left_knob_chain[] = {&left_knob.header, nullptr};
 Icon right_knob = knob(right_knob_adf, {145, 212}, selector2_frame, left_knob_chain);
@@ -141,7 +141,7 @@ ElementHeader* right_knob_chain[] = {&right_knob.header, nullptr};
 Sprite card_unlit = card(0x3, right_knob_chain);
 ElementHeader* card_unlit_chain[] = {&card_unlit.header, nullptr};
 Sprite card_lit = card(0x7, card_unlit_chain);
-//                          position   distance  others    text
+//                                   position  tokens      text
 StringElement dme_left = dme_readout({28, 40}, 31, 32, 30, dme_left_text);
 StringElement dme_right = dme_readout({126, 40}, 35, 36, 34, dme_right_text);
 ElementHeader* background_children[] = {&card_lit.header, &dme_left.header, &dme_right.header, nullptr};
