@@ -33,5 +33,7 @@ constexpr std::uint32_t process_attach = 1;
 
 // PlaySoundA flags: asynchronous (0x1), no default sound (0x4), from a resource (0x40000).
 constexpr std::uint32_t sound_from_resource_async = 0x40005;
+// With no sound named, PlaySoundA stops the one playing and waits until it has.
+constexpr std::uint32_t stop_sound = 0;
 
 }  // namespace frame

@@ -16,6 +16,9 @@ __declspec(dllimport) std::uint32_t __stdcall SizeofResource(void* module, void*
 __declspec(dllimport) std::uint32_t __stdcall GetLastError();
 __declspec(dllimport) std::uint32_t __stdcall GetFileAttributesA(const char* path);
 __declspec(dllimport) std::uint32_t __stdcall GetModuleFileNameA(void* module, char* path, std::uint32_t size);
+// The host imports the sound service, as a simulator does, so that it stays
+// loaded whatever module goes.
+__declspec(dllimport) int __stdcall PlaySoundA(const char* sound, void* module, std::uint32_t flags);
 }
 
 namespace host {
@@ -48,7 +51,13 @@ Library::Library(const std::string& path) {
   }
 }
 
-Library::~Library() { FreeLibrary(handle_); }
+Library::~Library() {
+  // A sound a gauge started asynchronously may still be playing from this
+  // module's resources, and a gauge may be unloaded without its kill
+  // routine: stop the sound (and wait for it) before the module's memory goes.
+  PlaySoundA(nullptr, nullptr, 0);
+  FreeLibrary(handle_);
+}
 
 void* Library::symbol(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(handle_, name)); }
 

@@ -44,6 +44,7 @@ bool heading_valid = true;
 std::uint8_t* irs_record = nullptr;
 ModuleVar irs_binding = {};
 void* sound_module = nullptr;
+bool click_played = false;
 
 double GAUGE_CALL pointer1_value(ModuleVar* source);
 double GAUGE_CALL pointer2_value(ModuleVar* source);
@@ -228,6 +229,7 @@ void turn_knob(std::int32_t& selector) {
   selector = selector == adf ? vor : adf;
   // Asynchronous: the handler never waits, and a sound that cannot play is not missed.
   PlaySoundA("CLICK", sound_module, sound_from_resource_async);
+  click_played = true;
 }
 
 std::int32_t GAUGE_CALL toggle_selector_1(std::uint32_t, std::uint32_t) {
@@ -270,7 +272,13 @@ void GAUGE_CALL draw_routine() {
   element_list_plot(root);
 }
 
-void GAUGE_CALL kill_routine() { kill(gauge); }
+void GAUGE_CALL kill_routine() {
+  kill(gauge);
+  // The platform plays the click from this module's resources, which are
+  // gone once the host unloads the module: a click still playing stops here.
+  if (click_played) PlaySoundA(nullptr, nullptr, stop_sound);
+  click_played = false;
+}
 
 }  // namespace
 }  // namespace rmi

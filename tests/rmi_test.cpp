@@ -701,6 +701,27 @@ TEST_F(RmiGauge, KnobAreasTurnTheirOwnSelectorAndClick) {
 #endif
 }
 
+#if !defined(_WIN32)
+// The click plays from the module's own resources, which go with the module.
+TEST_F(RmiGauge, KillStopsAClickThatMayStillBePlaying) {
+  gauge.start();
+  standin::clear_calls();
+  gauge.kill();
+  EXPECT_TRUE(standin::calls().empty()) << "no click was played: nothing to stop";
+
+  gauge.start();
+  click_right_knob();
+  standin::clear_calls();
+  gauge.kill();
+  ASSERT_EQ(standin::calls().size(), 1u);
+  const standin::Call& stop = standin::calls()[0];
+  EXPECT_EQ(stop.function, "PlaySoundA");
+  EXPECT_EQ(stop.sound, "");
+  EXPECT_EQ(stop.module, nullptr);
+  EXPECT_EQ(stop.flags, 0u);
+}
+#endif
+
 TEST_F(RmiGauge, SelectorSwingsThePointerToTheOtherSource) {
   gauge.start();
   set(vor2, 30);   // target -60
