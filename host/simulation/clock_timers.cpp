@@ -1,14 +1,27 @@
 #include "host/simulation/clock_timers.h"
 
+#include <cmath>
+#include <limits>
+
+#include "host/error.h"
 #include "host/panel.h"
-#include "host/simulation/record_values.h"
+#include "host/simulation/whole_number.h"
 
 namespace host::clock_timers {
 namespace {
 
+// Any value a float32 field holds: finite values in its range, infinities
+// and NaN. Larger finite values are refused rather than narrowed.
+float float32_field(const std::string& variable, double value) {
+  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+    throw HostError(variable + " is too large for its float32 field");
+  }
+  return static_cast<float>(value);
+}
+
 FlightVariable flag(const char* name, std::size_t offset, const char* description) {
-  return {name, {{""}}, description, [name, offset](Panel& panel, double value) {
-            record(panel).write<std::int32_t>(offset, int32_field(name, value));
+  return {name, {{"flag"}}, description, [name, offset](Panel& panel, double value) {
+            record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
           }};
 }
 

@@ -1,5 +1,5 @@
-// The panel's electrical state as the gauges read it: the "ELECTRICAL"
-// record's state word. 0 is unlit, any other value lit, 2 powered.
+// The electrical and lighting state that the panel's electrical system
+// publishes as "ELECTRICAL": 0 unlit, any other value lit, 2 powered.
 #pragma once
 
 #include <cstddef>
@@ -10,9 +10,10 @@
 
 namespace host::electrical {
 
-constexpr std::size_t state_offset = 44;
+constexpr const char* record_name = "ELECTRICAL";
+constexpr std::size_t state_offset = 44;  // int32
 
-// Publishes the record (once) and writes its state word.
+// Publishes the record (when nobody does yet) with the state word.
 void set_state(Panel& panel, std::int32_t state);
 
 std::vector<FlightVariable> variables();
