@@ -52,6 +52,8 @@ double GAUGE_CALL upper_hours_value(ModuleVar* hours_source) {
   clock.upper_colon = powered() ? colon_shown : blank;
   return powered() ? hours_source->value : blank;
 }
+// The colon comes before the hours drum in the chain: it shows the power
+// test of the frame before.
 double GAUGE_CALL upper_colon_value(ModuleVar*) { return clock.upper_colon; }
 double GAUGE_CALL upper_minutes_tens_value(ModuleVar* minutes_source) {
   return powered() ? tens(minutes_source->value) : blank;
