@@ -115,6 +115,8 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
   const auto* table2 = static_cast<const std::uint32_t*>(gauge->symbol("ImportTable2"));
   ASSERT_NE(table2, nullptr);
   EXPECT_EQ((std::vector<std::uint32_t>(table2, table2 + 4)), (std::vector<std::uint32_t>{1, 0, 2, 0}));
+  std::vector<std::uint32_t> declared_flags;
+  for (int number = 1; number <= 14; ++number) declared_flags.push_back(element(number)->draw_flags);
   gauge->start();
   const frame::ImageRecord* dial_image = reinterpret_cast<frame::StaticImage*>(gauge->root())->image;
   ASSERT_NE(dial_image, nullptr);
@@ -124,7 +126,7 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
   struct Row {
     std::uint32_t kind;
     std::int32_t bitmap, x, y;
-    std::uint32_t flags;  // as declared, before the lighting
+    std::uint32_t flags;  // as the module declares them, before the lighting
     std::uint32_t token;
     double top, bottom;  // drums: vertical bounds; icons: frames in top
   };
@@ -147,9 +149,7 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
     EXPECT_EQ(e->bitmap_id, row.bitmap) << at;
     EXPECT_EQ(e->position_x, row.x) << at;
     EXPECT_EQ(e->position_y, row.y) << at;
-    EXPECT_EQ(e->draw_flags & ~(frame::draw_lit | frame::draw_hidden | frame::draw_drawn),
-              row.flags & ~(frame::draw_lit | frame::draw_hidden))
-        << at;
+    EXPECT_EQ(declared_flags[std::size_t(number - 1)], row.flags) << at;
     const frame::FailureRecord* failures = e->failures;
     EXPECT_EQ(failures, nullptr) << at;
     frame::ElementHeader** children = e->children;
@@ -181,6 +181,10 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
       EXPECT_EQ(i->frame_count, std::uint32_t(row.top)) << at;
     }
   }
+  // Started without an electrical state: lit, with the lit sweep hand only.
+  EXPECT_EQ(gauge->root()->draw_flags & 0x7u, 0x5u);
+  EXPECT_FALSE(hidden(element(lit_hand)));
+  EXPECT_TRUE(hidden(element(unlit_hand)));
   gauge->run_frame();
   for (int drum_number = upper_colon; drum_number <= gmt_hours; ++drum_number) {
     EXPECT_EQ(gauge->elements().find(element(drum_number))->horizontal, 1.0) << "drums never move sideways";
