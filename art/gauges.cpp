@@ -7,6 +7,9 @@ extern const art::ModuleArt module_art;
 namespace rmi {
 extern const art::ModuleArt module_art;
 }
+namespace clock_gauge {
+extern const art::ModuleArt module_art;
+}
 namespace fixture {
 extern const art::ModuleArt module_art;
 }
@@ -17,6 +20,7 @@ std::span<const ModuleArt> all_modules() {
   static const ModuleArt modules[] = {
       ins::module_art,
       rmi::module_art,
+      clock_gauge::module_art,
       fixture::module_art,
   };
   return modules;

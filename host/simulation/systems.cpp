@@ -1,6 +1,8 @@
 #include "host/simulation/systems.h"
 
+#include "host/simulation/clock_timers.h"
 #include "host/simulation/electrical.h"
+#include "host/simulation/gmt_clock.h"
 #include "host/simulation/ins_position.h"
 #include "host/simulation/irs_units.h"
 #include "host/simulation/rmi_radios.h"
@@ -8,13 +10,16 @@
 
 namespace host {
 
-void install_systems(Panel& panel) { tick_counter::install(panel); }
+void install_systems(Panel& panel) {
+  tick_counter::install(panel);
+  gmt_clock::install(panel);
+}
 
 const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
     for (auto&& system : {ins_position::variables(), rmi_radios::variables(), irs_units::variables(),
-                          electrical::variables()}) {
+                          gmt_clock::variables(), clock_timers::variables(), electrical::variables()}) {
       variables.insert(variables.end(), system.begin(), system.end());
     }
     return variables;
