@@ -7,6 +7,9 @@ extern const art::ModuleArt module_art;
 namespace fixture {
 extern const art::ModuleArt module_art;
 }
+namespace render_fixture {
+extern const art::ModuleArt module_art;
+}
 
 namespace art {
 
@@ -14,6 +17,7 @@ std::span<const ModuleArt> all_modules() {
   static const ModuleArt modules[] = {
       ins::module_art,
       fixture::module_art,
+      render_fixture::module_art,
   };
   return modules;
 }
