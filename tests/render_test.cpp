@@ -217,7 +217,7 @@ TEST_F(RenderFixture, AtNightOnlyElementsWithoutLitRenderingAreDark) {
   renderer.set_lighting(host::render::PanelLighting::night);
   draw();
   const auto dimmed = [](Rgba c) {
-    const auto scale = [](std::uint8_t v) { return std::uint8_t(v * host::render::night_ambient.r >> 8); };
+    const auto scale = [](std::uint8_t v) { return std::uint8_t(v * host::render::night_brightness >> 8); };
     return Rgba{scale(c.r), scale(c.g), scale(c.b), 255};
   };
   expect_colour(points[0], dimmed(day[0]), "the face (unlit)");

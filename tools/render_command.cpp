@@ -1,6 +1,7 @@
 #include "tools/render_command.h"
 
 #include <charconv>
+#include <filesystem>
 #include <memory>
 
 #include "host/error.h"
@@ -32,6 +33,7 @@ struct Request {
   std::string output;
   host::render::PanelLighting lighting = host::render::PanelLighting::day;
   int frames = 1;
+  bool one_gauge = false;  // drawn at its own size, not on the panel
   bool list = false;
   bool help = false;
 };
@@ -73,8 +75,9 @@ Request parse(const std::vector<std::string>& arguments) {
       request.modules.push_back(argument);
     }
   }
+  request.one_gauge = request.modules.size() == 1;
   if (request.modules.empty()) request.modules = panel_modules();
-  if (request.output.empty()) request.output = request.modules.size() == 1 ? request.modules[0] + ".png" : "panel.png";
+  if (request.output.empty()) request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
   return request;
 }
 
@@ -101,7 +104,7 @@ int render(const Request& request, std::ostream& out) {
 
   std::vector<const host::Image*> pictures;
   for (const host::Gauge* gauge : gauges) pictures.push_back(&gauge->picture());
-  const host::Image picture = pictures.size() == 1 ? *pictures[0] : panel_picture(pictures);
+  const host::Image picture = request.one_gauge ? *pictures[0] : panel_picture(pictures);
   host::render::write_png(picture, request.output);
   out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "):";
   for (const host::Gauge* gauge : gauges) out << " " << gauge->name();

@@ -61,15 +61,15 @@ const Kind& as(const frame::ElementHeader& element) {
   return reinterpret_cast<const Kind&>(element);
 }
 
-void draw_image(Canvas& canvas, const frame::ElementHeader& element, const Image& bitmap, Tint tint) {
+void draw_image(Canvas& canvas, const frame::ElementHeader& element, const Image& bitmap, Brightness brightness) {
   if (!has_pixels(bitmap)) return;
-  paint_texture(canvas.picture, canvas.textures.of(bitmap), placed_at(element.position_x, element.position_y), nullptr,
-                tint);
+  paint_texture(canvas.picture, canvas.textures.texture(bitmap), placed_at(element.position_x, element.position_y),
+                nullptr, brightness);
 }
 
 // Turned about its pivot, a pixel of the bitmap that may lie outside it,
 // with the pivot on the element's position; clockwise for growing angles.
-void draw_needle(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_needle(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   const Image& bitmap = state.bitmaps[0];
   if (!has_pixels(bitmap)) return;
   const Turn turn = turn_by(state.value);
@@ -82,17 +82,17 @@ void draw_needle(Canvas& canvas, const frame::ElementHeader& element, const Elem
                         turn.cos,
                         pivot_x - (turn.cos * px + turn.sin * py),
                         pivot_y - (-turn.sin * px + turn.cos * py)};
-  paint_texture(canvas.picture, canvas.textures.of(bitmap), map, nullptr, tint);
+  paint_texture(canvas.picture, canvas.textures.texture(bitmap), map, nullptr, brightness);
 }
 
-void draw_icon(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_icon(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   if (state.bitmaps.empty()) return;
-  draw_image(canvas, element, state.bitmaps[icon_frame(state.value, state.bitmaps.size())], tint);
+  draw_image(canvas, element, state.bitmaps[icon_frame(state.value, state.bitmaps.size())], brightness);
 }
 
 // The strip seen through its window, one cell high, at the element's
 // position.
-void draw_drum(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_drum(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   const Image& cells = state.bitmaps[strip];
   const Image& opening = state.bitmaps[window];
   if (!has_pixels(cells) || !has_pixels(opening)) return;
@@ -100,16 +100,16 @@ void draw_drum(Canvas& canvas, const frame::ElementHeader& element, const Elemen
   double bounds[2];
   std::memcpy(bounds, drum.vertical_bounds, sizeof bounds);
   const double offset = drum_offset(state.value, bounds, cells.height, opening.height);
-  const Window through{opening, element.position_x, element.position_y};
-  paint_texture(canvas.picture, canvas.textures.of(cells),
-                placed_at(element.position_x, element.position_y - offset), &through, tint);
+  const Window through{canvas.textures.opening(opening), element.position_x, element.position_y};
+  paint_texture(canvas.picture, canvas.textures.texture(cells),
+                placed_at(element.position_x, element.position_y - offset), &through, brightness);
 }
 
 // The texture at its texture scale (texels per window pixel) from the
 // window's corner, shifted by its x and y values, turned about the centre
 // (the element's offset) by the rotation value, counterclockwise as a
 // compass card turns for a growing heading, and seen through its window.
-void draw_sprite(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_sprite(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   const Image& texture = state.bitmaps[strip];
   const Image& opening = state.bitmaps[window];
   if (!has_pixels(texture) || !has_pixels(opening)) return;
@@ -133,39 +133,39 @@ void draw_sprite(Canvas& canvas, const frame::ElementHeader& element, const Elem
                         sy * turn.cos,
                         sx * (cx - (turn.cos * cx - turn.sin * cy) - element.position_x - shift_x),
                         sy * (cy - (turn.sin * cx + turn.cos * cy) - element.position_y - shift_y)};
-  const Window through{opening, element.position_x, element.position_y};
-  paint_texture(canvas.picture, canvas.textures.of(texture), map, &through, tint);
+  const Window through{canvas.textures.opening(opening), element.position_x, element.position_y};
+  paint_texture(canvas.picture, canvas.textures.texture(texture), map, &through, brightness);
 }
 
-void draw_text(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_text(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   if (canvas.text == nullptr || state.text.empty()) return;
   const std::string_view text(state.text.data(), strnlen(state.text.data(), state.text.size()));
-  canvas.text->paint(canvas.picture, as<frame::StringElement>(element), text, tint);
+  canvas.text->paint(canvas.picture, as<frame::StringElement>(element), text, brightness);
 }
 
 }  // namespace
 
-void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   if (state.bitmaps.empty() || !has_pixels(state.bitmaps[0])) return;
-  paint_background(canvas.picture, state.bitmaps[0], element.position_x, element.position_y, tint);
+  paint_background(canvas.picture, state.bitmaps[0], element.position_x, element.position_y, brightness);
 }
 
-void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint) {
+void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   switch (element.kind) {
     case frame::kind_static_image:
-      if (!state.bitmaps.empty()) draw_image(canvas, element, state.bitmaps[0], tint);
+      if (!state.bitmaps.empty()) draw_image(canvas, element, state.bitmaps[0], brightness);
       break;
     case frame::kind_needle:
-      if (!state.bitmaps.empty()) draw_needle(canvas, element, state, tint);
+      if (!state.bitmaps.empty()) draw_needle(canvas, element, state, brightness);
       break;
-    case frame::kind_icon: draw_icon(canvas, element, state, tint); break;
+    case frame::kind_icon: draw_icon(canvas, element, state, brightness); break;
     case frame::kind_moving_image:
-      if (state.bitmaps.size() > window) draw_drum(canvas, element, state, tint);
+      if (state.bitmaps.size() > window) draw_drum(canvas, element, state, brightness);
       break;
     case frame::kind_sprite:
-      if (state.bitmaps.size() > window) draw_sprite(canvas, element, state, tint);
+      if (state.bitmaps.size() > window) draw_sprite(canvas, element, state, brightness);
       break;
-    case frame::kind_string: draw_text(canvas, element, state, tint); break;
+    case frame::kind_string: draw_text(canvas, element, state, brightness); break;
     default: break;
   }
 }

@@ -17,8 +17,8 @@ struct Canvas {
 };
 
 // The gauge's background: the root StaticImage, drawn opaque.
-void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint);
+void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness);
 // Any other element, pure black transparent.
-void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Tint tint);
+void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness);
 
 }  // namespace host::render

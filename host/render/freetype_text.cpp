@@ -63,7 +63,8 @@ class FreetypeText final : public TextPainter {
   FreetypeText(const FreetypeText&) = delete;
   FreetypeText& operator=(const FreetypeText&) = delete;
 
-  void paint(Image& picture, const frame::StringElement& element, std::string_view text, Tint tint) override;
+  void paint(Image& picture, const frame::StringElement& element, std::string_view text,
+             Brightness brightness) override;
 
  private:
   const Face* face_for(const frame::StringElement& element);
@@ -129,7 +130,8 @@ const Glyph& FreetypeText::glyph(const Face& face, int size, std::uint32_t code)
   return made;
 }
 
-void FreetypeText::paint(Image& picture, const frame::StringElement& element, std::string_view text, Tint tint) {
+void FreetypeText::paint(Image& picture, const frame::StringElement& element, std::string_view text,
+                         Brightness brightness) {
   const Face* face = face_for(element);
   if (face == nullptr || text.empty() || element.box_width == 0 || element.box_height == 0) return;
   const double box_width = element.box_width, box_height = element.box_height;
@@ -166,21 +168,28 @@ void FreetypeText::paint(Image& picture, const frame::StringElement& element, st
   }
 
   const std::uint32_t bgr = element.colours[0];
-  const Rgba ink = tinted({std::uint8_t(bgr), std::uint8_t(bgr >> 8), std::uint8_t(bgr >> 16), 255}, tint);
+  // 0x00BBGGRR is a pixel word's byte order already.
+  const Word ink = dimmed((bgr & 0x00FFFFFF) | 0xFF000000, brightness);
   const PixelBox box =
       clipped_box(element.header.position_x, element.header.position_y, element.box_width, element.box_height, picture);
+  // Glyph origins fall on whole pixels; clipping to the box in doubles
+  // first keeps any box or text, however far off, to pixels of the picture.
   const double base_y = std::round(baseline);
   for (const Glyph* glyph : glyphs) {
     const double origin_x = std::round(pen) + glyph->left, origin_y = base_y - glyph->top;
     pen += glyph->advance;
-    for (int y = 0; y < glyph->rows; ++y) {
-      const double py = origin_y + y;
-      if (py < box.top || py >= box.bottom) continue;
-      for (int x = 0; x < glyph->width; ++x) {
-        const double px = origin_x + x;
-        const std::uint8_t coverage = glyph->coverage[std::size_t(y) * std::size_t(glyph->width) + std::size_t(x)];
-        if (coverage == 0 || px < box.left || px >= box.right) continue;
-        lay_over(picture.at(int(px), int(py)), covered(ink, coverage));
+    const double left_column = std::clamp(box.left - origin_x, 0.0, double(glyph->width));
+    const double right_column = std::clamp(box.right - origin_x, 0.0, double(glyph->width));
+    const double top_row = std::clamp(box.top - origin_y, 0.0, double(glyph->rows));
+    const double bottom_row = std::clamp(box.bottom - origin_y, 0.0, double(glyph->rows));
+    if (left_column >= right_column) continue;
+    // The glyph's columns now lie on the picture, so its origin does too.
+    const int first = int(left_column), end = int(right_column), shift = int(origin_x);
+    for (int y = int(top_row); y < int(bottom_row); ++y) {
+      const std::uint8_t* coverage = &glyph->coverage[std::size_t(y) * std::size_t(glyph->width)];
+      Rgba* row = &picture.at(0, int(origin_y) + y);
+      for (int x = first; x < end; ++x) {
+        if (coverage[x] != 0) store(row[shift + x], over(word_of(row[shift + x]), covered(ink, coverage[x])));
       }
     }
   }

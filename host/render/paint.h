@@ -32,28 +32,27 @@ struct TexelMap {
 // texel to a pixel. x and y may be fractional (a drum between two cells).
 constexpr TexelMap placed_at(double x, double y) { return {1, 0, 0, 1, -x, -y}; }
 
-// The pixels of the picture where an element may show: those under the
-// non-black pixels of its window bitmap, placed with its top-left corner at
-// (x, y).
+// The pixels of the picture where an element may show: the opening of its
+// window bitmap, placed with its top-left corner at (x, y).
 struct Window {
-  const Image& mask;
+  const Opening& opening;
   std::int32_t x, y;
 
-  bool shows(int px, int py) const {
-    const Rgba& pixel = mask.at(px - x, py - y);
-    return (pixel.r | pixel.g | pixel.b) != 0;
-  }
+  bool shows(int px, int py) const { return opening.shows(px - x, py - y); }
+  // Whether each pixel of a picture row shows, from picture column px on.
+  const std::uint8_t* row(int px, int py) const { return opening.row(py - y) + (px - x); }
 };
 
 // Copies a background bitmap with its top-left corner at (x, y), every
 // pixel opaque, black too.
-void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Tint tint);
+void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Brightness brightness);
 
 // Lays the texture over the picture where the map puts it (and the window,
 // when there is one, lets it show), bilinearly sampled. A map that is a
 // whole-pixel shift copies texels exactly. A map that does not put the
 // texture anywhere on the picture (a degenerate or non-finite one, or one
 // far off) draws nothing.
-void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window, Tint tint);
+void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
+                   Brightness brightness);
 
 }  // namespace host::render

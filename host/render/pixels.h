@@ -1,48 +1,65 @@
 // Pixel arithmetic of the renderer. While a gauge is drawn its picture holds
-// premultiplied colour, so laying one pixel over another is one multiply-add
-// per channel.
+// premultiplied colour, and a pixel is worked on as one 32-bit word (red in
+// the low byte, coverage in the high one) two channels at a time, so laying
+// one pixel over another is a few multiplies.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "host/image.h"
 
 namespace host::render {
 
-// How bright an element is drawn under the panel lighting: a scale per
-// channel, 256 for the colours as drawn.
-struct Tint {
-  std::uint16_t r = 256, g = 256, b = 256;
-  bool operator==(const Tint&) const = default;
-};
+static_assert(sizeof(Rgba) == 4, "a pixel is one word");
 
-constexpr Tint as_drawn{};
+using Word = std::uint32_t;
 
-// x / 255 rounded to nearest, for x up to 255 × 255.
-constexpr std::uint32_t divide_by_255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
+// Red and blue, or green and coverage after a shift: two channels of a word
+// with room above each for a product with a weight up to 256.
+constexpr Word channel_pairs = 0x00FF00FF;
+
+inline Word word_of(const Rgba& pixel) {
+  Word word;
+  std::memcpy(&word, &pixel, sizeof word);
+  return word;
 }
 
-// Premultiplied colour under a tint; the coverage stays.
-constexpr Rgba tinted(Rgba colour, Tint tint) {
-  return {std::uint8_t((colour.r * std::uint32_t{tint.r}) >> 8), std::uint8_t((colour.g * std::uint32_t{tint.g}) >> 8),
-          std::uint8_t((colour.b * std::uint32_t{tint.b}) >> 8), colour.a};
+inline void store(Rgba& pixel, Word word) { std::memcpy(&pixel, &word, sizeof word); }
+
+constexpr Word coverage_of(Word word) { return word >> 24; }
+
+// How bright an element is drawn under the panel lighting: 256 as drawn.
+using Brightness = std::uint32_t;
+constexpr Brightness as_drawn = 256;
+
+// The colour channels scaled; the coverage stays.
+constexpr Word dimmed(Word word, Brightness brightness) {
+  const Word red_blue = (((word & channel_pairs) * brightness) >> 8) & channel_pairs;
+  const Word green = ((((word >> 8) & 0xFF) * brightness) >> 8) << 8;
+  return red_blue | green | (word & 0xFF000000);
 }
 
-// Lays premultiplied src over premultiplied dst.
-constexpr void lay_over(Rgba& dst, Rgba src) {
-  const std::uint32_t rest = 255u - src.a;
-  dst.r = std::uint8_t(src.r + divide_by_255(dst.r * rest));
-  dst.g = std::uint8_t(src.g + divide_by_255(dst.g * rest));
-  dst.b = std::uint8_t(src.b + divide_by_255(dst.b * rest));
-  dst.a = std::uint8_t(src.a + divide_by_255(dst.a * rest));
+// Between a and b, weight 0 (all a) to 256 (all b).
+constexpr Word mix(Word a, Word b, Word weight) {
+  const Word keep = 256 - weight;
+  const Word red_blue = (((a & channel_pairs) * keep + (b & channel_pairs) * weight) >> 8) & channel_pairs;
+  const Word green_coverage = (((a >> 8) & channel_pairs) * keep + ((b >> 8) & channel_pairs) * weight) & ~channel_pairs;
+  return red_blue | green_coverage;
+}
+
+// Premultiplied src laid over premultiplied dst. Rounding down keeps every
+// channel within 255.
+constexpr Word over(Word dst, Word src) {
+  const Word keep = 256 - coverage_of(src);
+  const Word red_blue = (((dst & channel_pairs) * keep) >> 8) & channel_pairs;
+  const Word green_coverage = (((dst >> 8) & channel_pairs) * keep) & ~channel_pairs;
+  return src + (red_blue | green_coverage);
 }
 
 // An opaque colour at a coverage of 0 to 255, premultiplied.
-constexpr Rgba covered(Rgba colour, std::uint32_t coverage) {
-  return {std::uint8_t(divide_by_255(colour.r * coverage)), std::uint8_t(divide_by_255(colour.g * coverage)),
-          std::uint8_t(divide_by_255(colour.b * coverage)), std::uint8_t(coverage)};
+constexpr Word covered(Word colour, Word coverage) {
+  return mix(0, colour | 0xFF000000, coverage + (coverage >> 7));
 }
 
 // Straight colour back from premultiplied, for a picture that is not opaque

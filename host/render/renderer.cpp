@@ -28,27 +28,28 @@ void PixelRenderer::plot(Gauge& gauge) {
   Image& picture = gauge.picture();
   const int width = background != nullptr && !background->bitmaps.empty() ? background->bitmaps[0].width : 0;
   const int height = background != nullptr && !background->bitmaps.empty() ? background->bitmaps[0].height : 0;
+  // A background shown at the corner covers the whole picture.
+  const bool covered = root->kind == frame::kind_static_image && (root->draw_flags & frame::draw_hidden) == 0 &&
+                       root->position_x == 0 && root->position_y == 0;
   if (picture.width != width || picture.height != height) {
     picture = Image(width, height);
-  } else {
+  } else if (!covered) {
     std::fill(picture.pixels.begin(), picture.pixels.end(), Rgba{0, 0, 0, 0});
   }
 
   Canvas canvas{picture, textures_for(gauge), text_.get()};
-  bool opaque = false;
   walk_tree(root, [&](frame::ElementHeader* element) {
     const ElementState* state = gauge.elements().find(element);
     if (state == nullptr || (element->draw_flags & frame::draw_hidden) != 0) return;
     const bool dark = lighting_ == PanelLighting::night && (element->draw_flags & frame::draw_lit) == 0;
-    const Tint tint = dark ? night_ambient : as_drawn;
+    const Brightness brightness = dark ? night_brightness : as_drawn;
     if (element == root && element->kind == frame::kind_static_image) {
-      draw_background(canvas, *element, *state, tint);
-      opaque = element->position_x == 0 && element->position_y == 0;
+      draw_background(canvas, *element, *state, brightness);
     } else {
-      draw_element(canvas, *element, *state, tint);
+      draw_element(canvas, *element, *state, brightness);
     }
   });
-  if (!opaque) unpremultiply(picture);
+  if (!covered) unpremultiply(picture);
 }
 
 }  // namespace host::render

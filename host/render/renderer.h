@@ -1,9 +1,9 @@
 // The host's renderer: at each element_list_plot it draws the gauge's whole
-// tree into the gauge's picture, an RGBA image of its
-// background's size. Parent first, then each child with its subtree; bit 30
-// hides an element and leaves its children drawn; at night an element
-// without bit 2 (lit rendering) is drawn dark and one with it at full
-// brightness, as a backlit instrument shows.
+// tree anew into the gauge's picture, an RGBA image of its background's
+// size. Parent first, then each child with its subtree; bit 30 hides an
+// element and leaves its children drawn; at night an element without bit 2
+// (lit rendering) is drawn dark and one with it at full brightness, as a
+// backlit instrument shows.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ namespace host::render {
 enum class PanelLighting { day, night };
 
 // How bright an element without lit rendering is drawn at night.
-constexpr Tint night_ambient = {77, 77, 77};
+constexpr Brightness night_brightness = 77;
 
 class PixelRenderer : public Renderer {
  public:
@@ -30,7 +30,6 @@ class PixelRenderer : public Renderer {
 
   void set_lighting(PanelLighting lighting) { lighting_ = lighting; }
   PanelLighting lighting() const { return lighting_; }
-  bool draws_text() const { return text_ != nullptr; }
 
   void plot(Gauge& gauge) override;
 

@@ -15,9 +15,10 @@ class TextPainter {
  public:
   virtual ~TextPainter() = default;
   // Draws the text into the element's box on the premultiplied picture, laid
-  // out by its format word, in its face and text colour under the tint,
+  // out by its format word, in its face and text colour at that brightness,
   // clipped to the box.
-  virtual void paint(Image& picture, const frame::StringElement& element, std::string_view text, Tint tint) = 0;
+  virtual void paint(Image& picture, const frame::StringElement& element, std::string_view text,
+                     Brightness brightness) = 0;
 };
 
 // The platform's text painter, or null on a platform where the host has no

@@ -4,12 +4,13 @@
 // bilinear sample never need a bounds check.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
 #include "host/image.h"
+#include "host/render/pixels.h"
 
 namespace host::render {
 
@@ -21,43 +22,47 @@ class Texture {
   int height() const { return height_; }
 
   // Texel (x, y) of the bitmap; the border lies at -1 and at width, height.
-  const Rgba& texel(int x, int y) const {
-    return texels_[std::size_t(y + 1) * std::size_t(stride_) + std::size_t(x + 1)];
-  }
+  Word texel(int x, int y) const { return *at(x, y); }
 
-  // Whether a sample at texel coordinates (u, v), texel centres at whole
-  // numbers, has any of the bitmap in it. False for NaN.
-  bool reaches(double u, double v) const { return u > -1 && u < width_ && v > -1 && v < height_; }
-
-  // Bilinear sample at (u, v), which must reach the bitmap.
-  Rgba sample(double u, double v) const {
-    const double left = std::floor(u), top = std::floor(v);
-    const std::uint32_t right_weight = std::uint32_t((u - left) * 256.0);
-    const std::uint32_t bottom_weight = std::uint32_t((v - top) * 256.0);
-    const Rgba* upper = &texel(int(left), int(top));
-    const Rgba* lower = upper + stride_;
-    const auto mix = [&](std::uint8_t Rgba::*channel) {
-      const std::uint32_t above = upper[0].*channel * (256 - right_weight) + upper[1].*channel * right_weight;
-      const std::uint32_t below = lower[0].*channel * (256 - right_weight) + lower[1].*channel * right_weight;
-      return std::uint8_t((above * (256 - bottom_weight) + below * bottom_weight + 32768) >> 16);
-    };
-    return {mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), mix(&Rgba::a)};
-  }
+  // The texel at (x, y), with the one below it a stride further on.
+  const Word* at(int x, int y) const { return &texels_[std::size_t(y + 1) * std::size_t(stride_) + std::size_t(x + 1)]; }
+  std::size_t stride() const { return std::size_t(stride_); }
 
  private:
   int width_, height_, stride_;
-  std::vector<Rgba> texels_;
+  std::vector<Word> texels_;
 };
 
-// The textures made from one installation of a gauge's bitmaps, each made
-// the first time it is drawn.
-class TextureCache {
+// Where a window bitmap lets its element show: its pixels that are not pure
+// black.
+class Opening {
  public:
-  const Texture& of(const Image& bitmap) { return made_.try_emplace(&bitmap, bitmap).first->second; }
-  void clear() { made_.clear(); }
+  explicit Opening(const Image& window);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool shows(int x, int y) const { return row(y)[x] != 0; }
+  const std::uint8_t* row(int y) const { return &shows_[std::size_t(y) * std::size_t(width_)]; }
 
  private:
-  std::map<const Image*, Texture> made_;
+  int width_, height_;
+  std::vector<std::uint8_t> shows_;
+};
+
+// What is made from one installation of a gauge's bitmaps, each the first
+// time it is drawn.
+class TextureCache {
+ public:
+  const Texture& texture(const Image& bitmap) { return textures_.try_emplace(&bitmap, bitmap).first->second; }
+  const Opening& opening(const Image& window) { return openings_.try_emplace(&window, window).first->second; }
+  void clear() {
+    textures_.clear();
+    openings_.clear();
+  }
+
+ private:
+  std::map<const Image*, Texture> textures_;
+  std::map<const Image*, Opening> openings_;
 };
 
 }  // namespace host::render
