@@ -67,8 +67,9 @@ void draw_image(Canvas& canvas, const frame::ElementHeader& element, const Image
                 nullptr, brightness);
 }
 
-// Turned about its pivot, a pixel of the bitmap that may lie outside it,
-// with the pivot on the element's position; clockwise for growing angles.
+// Turned about its pivot (a pixel in the bitmap's own coordinates, which may
+// lie outside it), with the pivot on the element's position; clockwise for
+// growing angles.
 void draw_needle(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
   const Image& bitmap = state.bitmaps[0];
   if (!has_pixels(bitmap)) return;

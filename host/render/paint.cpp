@@ -1,10 +1,10 @@
 #include "host/render/paint.h"
 
-#include "host/render/bilinear.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "host/render/bilinear.h"
 
 namespace host::render {
 namespace {

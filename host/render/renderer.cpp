@@ -24,6 +24,10 @@ TextureCache& PixelRenderer::textures_for(const Gauge& gauge) {
 
 void PixelRenderer::plot(Gauge& gauge) {
   frame::ElementHeader* root = gauge.root();
+  if (root == nullptr) {
+    gauge.picture() = Image();
+    return;
+  }
   const ElementState* background = gauge.elements().find(root);
   Image& picture = gauge.picture();
   const int width = background != nullptr && !background->bitmaps.empty() ? background->bitmaps[0].width : 0;
