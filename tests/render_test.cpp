@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "host/error.h"
+#include "host/render/paint.h"
 #include "host/render/renderer.h"
 #include "support.h"
 
@@ -242,6 +244,39 @@ TEST_F(RenderFixture, ExtremeValuesDrawAsTheirNearestSensibleValue) {
       expect_colour({45, 30}, white, "a needle at a non-finite angle stands at 0");
       expect_colour({121, 30}, orange, "the marker too");
       expect_colour({92, 85}, red, "and the card");
+    }
+  }
+}
+
+TEST(Painting, NoMapDrawsOutsideItsWindowOrReadsOutsideItsTexture) {
+  // Turns, scales and shifts from tame to absurd, drawn through a window in
+  // the middle of a small picture: whatever the map, only the window's
+  // pixels change (and the sanitizers see every texel read).
+  const host::Image bitmap(5, 3, {200, 100, 50, 255});
+  const host::Image window(12, 12, {255, 255, 255, 255});
+  const host::render::Texture texture(bitmap);
+  const host::render::Opening opening(window);
+  const host::render::Window through{opening, 4, 4};
+  const double scales[] = {1, 0.37, 2.5, 1e-3, 1e3, 1e-300, 1e300};
+  const double shifts[] = {0, 0.5, -3.25, 7.75, 1e4, -1e4, 1e300, -1e300, nan, inf};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (double scale : scales) {
+    for (double shift : shifts) {
+      for (int turn = 0; turn < 24; ++turn) {
+        const double angle = turn * 15.0 + (next() % 100) / 100.0;
+        const double c = std::cos(angle * 3.14159265358979 / 180) * scale;
+        const double s = std::sin(angle * 3.14159265358979 / 180) * scale;
+        const host::render::TexelMap map = {c, s, -s, c, shift + (next() % 9), -shift + (next() % 7)};
+        host::Image picture(24, 24, face);
+        host::render::paint_texture(picture, texture, map, &through, host::render::as_drawn);
+        for (int y = 0; y < 24; ++y) {
+          for (int x = 0; x < 24; ++x) {
+            if (x >= 4 && x < 16 && y >= 4 && y < 16) continue;
+            ASSERT_EQ(picture.at(x, y), face) << "scale " << scale << ", shift " << shift << ", angle " << angle;
+          }
+        }
+      }
     }
   }
 }
