@@ -11,6 +11,8 @@
 // than sampled, so a state with needles at odd angles is the fair one.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -65,12 +67,20 @@ void memset_pixels(benchmark::State& state, std::size_t pixels) {
 }
 
 // Prints the runs as the console does, then each frame beside its memset.
+// With repetitions, the mean of them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) nanoseconds_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
+        nanoseconds_[run.run_name.str()] = run.GetAdjustedCPUTime();
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+        nanoseconds_[run.run_name.str()] = run.GetAdjustedCPUTime();
+      }
     }
   }
   void Finalize() override {

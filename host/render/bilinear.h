@@ -17,8 +17,13 @@ namespace host::render {
 // down from 0 to 255 (of 256).
 inline void lay_sample(Rgba& pixel, const Word* upper, std::size_t stride, Word right, Word down,
                        Brightness brightness) {
-  // Most of a needle's bitmap is clear around the pointer.
-  if ((upper[0] | upper[1] | upper[stride] | upper[stride + 1]) == 0) return;
+  // Most of a needle's bitmap is clear around the pointer, and most of a
+  // card or a pointer is flat colour: four equal texels need no blending.
+  const Word first = upper[0];
+  if (first == upper[1] && first == upper[stride] && first == upper[stride + 1]) {
+    lay(pixel, first, brightness);
+    return;
+  }
 #if defined(__SSE2__)
   // Each channel in a 16-bit lane: a product of 255 and a weight of 256 fits.
   const __m128i zero = _mm_setzero_si128();
@@ -39,9 +44,7 @@ inline void lay_sample(Rgba& pixel, const Word* upper, std::size_t stride, Word 
   const __m128i laid = _mm_add_epi16(colour, _mm_srli_epi16(_mm_mullo_epi16(under, keep), 8));
   store(pixel, Word(_mm_cvtsi128_si32(_mm_packus_epi16(laid, laid))));
 #else
-  Word colour = mix(mix(upper[0], upper[1], right), mix(upper[stride], upper[stride + 1], right), down);
-  if (brightness != as_drawn) colour = dimmed(colour, brightness);
-  store(pixel, over(word_of(pixel), colour));
+  lay(pixel, mix(mix(upper[0], upper[1], right), mix(upper[stride], upper[stride + 1], right), down), brightness);
 #endif
 }
 

@@ -73,12 +73,6 @@ bool whole_pixel_shift(const TexelMap& map, int& dx, int& dy) {
   return true;
 }
 
-void lay(Rgba& pixel, Word colour, Brightness brightness) {
-  if (colour == 0) return;
-  if (brightness != as_drawn) colour = dimmed(colour, brightness);
-  store(pixel, coverage_of(colour) == 255 ? colour : over(word_of(pixel), colour));
-}
-
 void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, int dx, int dy, const Window* window,
                  Brightness brightness) {
   for (int y = box.top; y < box.bottom; ++y) {

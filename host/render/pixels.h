@@ -57,6 +57,13 @@ constexpr Word over(Word dst, Word src) {
   return src + (red_blue | green_coverage);
 }
 
+// Lays a premultiplied colour at a brightness over a pixel of the picture.
+inline void lay(Rgba& pixel, Word colour, Brightness brightness) {
+  if (colour == 0) return;
+  if (brightness != as_drawn) colour = dimmed(colour, brightness);
+  store(pixel, coverage_of(colour) == 255 ? colour : over(word_of(pixel), colour));
+}
+
 // An opaque colour at a coverage of 0 to 255, premultiplied.
 constexpr Word covered(Word colour, Word coverage) {
   return mix(0, colour | 0xFF000000, coverage + (coverage >> 7));
