@@ -10,6 +10,9 @@ extern const art::ModuleArt module_art;
 namespace fixture {
 extern const art::ModuleArt module_art;
 }
+namespace render_fixture {
+extern const art::ModuleArt module_art;
+}
 
 namespace art {
 
@@ -18,6 +21,7 @@ std::span<const ModuleArt> all_modules() {
       ins::module_art,
       clock_gauge::module_art,
       fixture::module_art,
+      render_fixture::module_art,
   };
   return modules;
 }
