@@ -49,7 +49,7 @@ struct Point {
 struct RenderFixture : ::testing::Test {
   host::Panel panel;
   host::render::PixelRenderer renderer;
-  host::Gauge& gauge = panel.load_module("fixture_render", "fixture.render");
+  host::Gauge& gauge = support::load_fixture(panel, "fixture_render", "fixture.render");
 
   RenderFixture() {
     panel.set_renderer(&renderer);

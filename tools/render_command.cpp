@@ -92,6 +92,7 @@ int render(const Request& request, std::ostream& out) {
   for (const std::string& module : request.modules) paths.push_back(module_path(module));
 
   host::Panel panel;
+  panel.keep_service_log(false);
   host::render::PixelRenderer renderer;
   renderer.set_lighting(request.lighting);
   panel.set_renderer(&renderer);
