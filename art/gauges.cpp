@@ -4,6 +4,9 @@
 namespace ins {
 extern const art::ModuleArt module_art;
 }
+namespace altimeter {
+extern const art::ModuleArt module_art;
+}
 namespace fixture {
 extern const art::ModuleArt module_art;
 }
@@ -13,6 +16,7 @@ namespace art {
 std::span<const ModuleArt> all_modules() {
   static const ModuleArt modules[] = {
       ins::module_art,
+      altimeter::module_art,
       fixture::module_art,
   };
   return modules;

@@ -1,16 +1,22 @@
 #include "host/simulation/systems.h"
 
+#include "host/simulation/baro_setting.h"
 #include "host/simulation/ins_position.h"
 #include "host/simulation/tick_counter.h"
 
 namespace host {
 
-void install_systems(Panel& panel) { tick_counter::install(panel); }
+void install_systems(Panel& panel) {
+  tick_counter::install(panel);
+  baro_setting::install(panel);
+}
 
 const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
-    for (auto&& system : {ins_position::variables()}) variables.insert(variables.end(), system.begin(), system.end());
+    for (auto&& system : {ins_position::variables(), baro_setting::variables()}) {
+      variables.insert(variables.end(), system.begin(), system.end());
+    }
     return variables;
   }();
   return all;
