@@ -110,9 +110,11 @@ void draw_windows_and_labels(cairo_t* cr) {
   draw_window(cr, millibar_window, 1.5);
   draw_window(cr, inch_window, 1.5);
   const double label_y = 82;
-  art::centred_text(cr, "MB", millibar_window.x + millibar_window.width / 2, label_y, 7, figure_white, true);
-  art::centred_text(cr, "ALT", 73.5, label_y, 5.5, figure_white, true);
-  art::centred_text(cr, "IN HG", inch_window.x + inch_window.width / 2, label_y, 7, figure_white, true);
+  // ALT sits in the gap between the two windows' labels.
+  art::centred_text(cr, "MB", millibar_window.x + millibar_window.width / 2, label_y, 6.5, figure_white, true);
+  art::centred_text(cr, "ALT", (millibar_window.x + millibar_window.width + inch_window.x) / 2, label_y, 5,
+                    figure_white, true);
+  art::centred_text(cr, "IN HG", inch_window.x + inch_window.width / 2 + 1, label_y, 6.5, figure_white, true);
   art::centred_text(cr, "FEET", centre_x, 36, 5.5, figure_white, true);
 }
 
