@@ -148,27 +148,27 @@ constexpr StaticImage image(std::int32_t bitmap, Point at, std::uint32_t flags, 
 extern ElementHeader* chain[19][2];
 constexpr ElementHeader** child_of(int element) { return chain[element - 1]; }
 
-//                                        bitmap               position    flags / callback                          children
-StaticImage background =     image(dial_face,                   {0, 0},     0x1,                                      child_of(1));
-Icon marker_knob =           knob(marker_knob_bitmap,           {118, 119}, marker_knob_frame,                        child_of(2));
-Icon setting_knob =          knob(setting_knob_bitmap,          {11, 118},  baro_knob_frame,                          child_of(3));
-MovingImage mb_units_drum =  drum(setting_strip,                {61, 88},   drum_position<mb_units>, 10,              child_of(4));
-MovingImage mb_tens_drum =   drum(setting_strip,                {53, 88},   drum_position<mb_tens>, 10,               child_of(5));
-MovingImage mb_hundreds_drum = drum(setting_strip,              {45, 88},   drum_position<mb_hundreds>, 10,           child_of(6));
-MovingImage mb_thousands_drum = drum(setting_strip,             {37, 88},   drum_position<mb_thousands>, 10,          child_of(7));
-MovingImage inhg_hundredths_drum = drum(setting_strip,          {102, 88},  drum_position<inhg_hundredths>, 10,       child_of(8));
-MovingImage inhg_tenths_drum = drum(setting_strip,              {94, 88},   drum_position<inhg_tenths>, 10,           child_of(9));
-MovingImage inhg_units_drum = drum(setting_strip,               {86, 88},   drum_position<inhg_units>, 10,            child_of(10));
-MovingImage inhg_tens_drum = drum(setting_strip,                {78, 88},   drum_position<inhg_tens>, 10,             child_of(11));
-MovingImage alt_tens_drum =  drum(tens_strip,                   {82, 45},   drum_position<alt_tens>, 10,              child_of(12));
-MovingImage alt_hundreds_drum = drum(digit_strip,               {69, 45},   drum_position<alt_hundreds>, 10,          child_of(13));
-MovingImage alt_thousands_drum = drum(digit_strip,              {53, 45},   drum_position<alt_thousands>, 10,         child_of(14));
-MovingImage alt_ten_thousands_drum = drum(ten_thousands_strip,  {39, 45},   drum_position<alt_ten_thousands>, 5,      child_of(15));
-StaticImage off_flag =       image(off_flag_bitmap,             {38, 44},   0x3,                                      child_of(16));
-Needle lit_pointer =         needle(pointer_bitmap, 0x7, pointer_pivot, altitude_token, altitude_pointer_value, pointer_point, child_of(17));
-Needle lit_marker =          needle(marker_bitmap,  0x7, marker_pivot,  no_token, marker_pointer_value, marker_point,         child_of(18));
-Needle unlit_pointer =       needle(pointer_bitmap, 0x3, pointer_pivot, altitude_token, altitude_pointer_value, pointer_point, child_of(19));
-Needle unlit_marker =        needle(marker_bitmap,  0x3, marker_pivot,  no_token, marker_pointer_value, marker_point,         nullptr);
+// Elements 1 to 20.
+StaticImage background             = image(dial_face,       {0, 0},   0x1, child_of(1));
+Icon marker_knob                   = knob(marker_knob_bitmap,  {118, 119}, marker_knob_frame, child_of(2));
+Icon setting_knob                  = knob(setting_knob_bitmap, {11, 118},  baro_knob_frame,   child_of(3));
+MovingImage mb_units_drum          = drum(setting_strip,       {61, 88},  drum_position<mb_units>,          10, child_of(4));
+MovingImage mb_tens_drum           = drum(setting_strip,       {53, 88},  drum_position<mb_tens>,           10, child_of(5));
+MovingImage mb_hundreds_drum       = drum(setting_strip,       {45, 88},  drum_position<mb_hundreds>,       10, child_of(6));
+MovingImage mb_thousands_drum      = drum(setting_strip,       {37, 88},  drum_position<mb_thousands>,      10, child_of(7));
+MovingImage inhg_hundredths_drum   = drum(setting_strip,       {102, 88}, drum_position<inhg_hundredths>,   10, child_of(8));
+MovingImage inhg_tenths_drum       = drum(setting_strip,       {94, 88},  drum_position<inhg_tenths>,       10, child_of(9));
+MovingImage inhg_units_drum        = drum(setting_strip,       {86, 88},  drum_position<inhg_units>,        10, child_of(10));
+MovingImage inhg_tens_drum         = drum(setting_strip,       {78, 88},  drum_position<inhg_tens>,         10, child_of(11));
+MovingImage alt_tens_drum          = drum(tens_strip,          {82, 45},  drum_position<alt_tens>,          10, child_of(12));
+MovingImage alt_hundreds_drum      = drum(digit_strip,         {69, 45},  drum_position<alt_hundreds>,      10, child_of(13));
+MovingImage alt_thousands_drum     = drum(digit_strip,         {53, 45},  drum_position<alt_thousands>,     10, child_of(14));
+MovingImage alt_ten_thousands_drum = drum(ten_thousands_strip, {39, 45},  drum_position<alt_ten_thousands>, 5,  child_of(15));
+StaticImage off_flag               = image(off_flag_bitmap, {38, 44}, 0x3, child_of(16));
+Needle lit_pointer                 = needle(pointer_bitmap, 0x7, pointer_pivot, altitude_token, altitude_pointer_value, pointer_point, child_of(17));
+Needle lit_marker                  = needle(marker_bitmap,  0x7, marker_pivot,  no_token,       marker_pointer_value,   marker_point,  child_of(18));
+Needle unlit_pointer               = needle(pointer_bitmap, 0x3, pointer_pivot, altitude_token, altitude_pointer_value, pointer_point, child_of(19));
+Needle unlit_marker                = needle(marker_bitmap,  0x3, marker_pivot,  no_token,       marker_pointer_value,   marker_point,  nullptr);
 
 ElementHeader* chain[19][2] = {
     {&marker_knob.header, nullptr},          {&setting_knob.header, nullptr},
