@@ -41,40 +41,13 @@ void Gauge::report_errors(const char* routine) {
   throw HostError(message);
 }
 
-void Gauge::query() {
-  header_->query_routine();
-  report_errors("query");
-}
-
-void Gauge::install() {
-  header_->install_routine(library_->handle());
-  report_errors("install");
-}
-
-void Gauge::initialize() {
-  header_->initialize_routine();
-  report_errors("initialize");
-}
-
-void Gauge::update() {
-  header_->update_routine();
-  report_errors("update");
-}
-
-void Gauge::generate(std::uint32_t phase) {
-  header_->generate_routine(phase);
-  report_errors("generate");
-}
-
-void Gauge::draw() {
-  header_->draw_routine();
-  report_errors("draw");
-}
-
-void Gauge::kill() {
-  header_->kill_routine();
-  report_errors("kill");
-}
+void Gauge::query() { run("query", header_->query_routine); }
+void Gauge::install() { run("install", header_->install_routine, library_->handle()); }
+void Gauge::initialize() { run("initialize", header_->initialize_routine); }
+void Gauge::update() { run("update", header_->update_routine); }
+void Gauge::generate(std::uint32_t phase) { run("generate", header_->generate_routine, phase); }
+void Gauge::draw() { run("draw", header_->draw_routine); }
+void Gauge::kill() { run("kill", header_->kill_routine); }
 
 void Gauge::start() {
   install();

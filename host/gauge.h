@@ -72,6 +72,12 @@ class Gauge {
 
  private:
   void report_errors(const char* routine);
+  // Calls one of the gauge's routines, then reports what the services met.
+  template <typename Routine, typename... Args>
+  void run(const char* name, Routine routine, Args... args) {
+    routine(args...);
+    report_errors(name);
+  }
 
   Panel& panel_;
   std::string path_;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both targets and runs every test: the
+# native suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# Windows build of the same suite under wine against the .gau modules.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+export WINEDEBUG=-all
+
+echo "== native: build and test"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native
+
+echo "== win32: build and test under wine"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+ctest --preset win32
