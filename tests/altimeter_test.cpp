@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "altimeter/drum_split.h"
+#include "host/simulation/systems.h"
 #include "support.h"
 
 namespace {
@@ -497,6 +498,25 @@ TEST_F(Altimeter, SettingKnobHalvesAskTheHostToChangeTheSetting) {
   EXPECT_NEAR(panel.tokens().number(inch_token), 29.9508, 0.0001);
   EXPECT_NEAR(value(inhg_hundredths), 10 - 5.0785, 0.0001) << "the IN HG drums show the same setting";
   EXPECT_NEAR(value(inhg_tenths), 1, 1e-9);
+}
+
+TEST_F(Altimeter, FlightVariablesSetTheAltitudeAndTheSettingInEitherUnit) {
+  const host::FlightVariable* altitude = host::find_flight_variable("altitude");
+  const host::FlightVariable* setting = host::find_flight_variable("baro_setting");
+  ASSERT_NE(altitude, nullptr);
+  ASSERT_NE(setting, nullptr);
+  ASSERT_EQ(setting->units.size(), 2u);
+  EXPECT_EQ(setting->units[0].name, "mb");
+  EXPECT_EQ(setting->units[1].name, "inHg");
+  gauge.start();
+  altitude->set(panel, 12390);
+  setting->set(panel, 29.92 * setting->units[1].scale);
+  gauge.run_frame();
+  EXPECT_EQ(panel.tokens().number(altitude_token), 12390.0);
+  EXPECT_NEAR(panel.tokens().number(inch_token), 29.92, 1e-12);
+  EXPECT_NEAR(panel.tokens().number(millibar_token), 1013.21, 0.005);
+  expect_positions(drums(inch_counter), {8, 1, 1, 8}, "29.92 in");
+  expect_positions(drums(altitude_counter), {4, 8, 6.5, 1}, "12,390 ft");
 }
 
 TEST_F(Altimeter, OffFlagCoversTheAltitudeDrumsUnlessPowered) {
