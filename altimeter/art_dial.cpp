@@ -14,7 +14,7 @@ using art::Colour;
 constexpr double centre_x = 72.5, centre_y = 72.5;  // the middle of pixel (72, 72), the needles' pivot
 constexpr double rim_radius = 72;
 constexpr double face_radius = 67;
-constexpr double figure_radius = 49;
+constexpr double figure_radius = 47;
 constexpr double mark_outer = 66.5;
 
 struct Window {
@@ -89,7 +89,7 @@ void draw_scale(cairo_t* cr) {
   for (int figure = 0; figure < 10; ++figure) {
     const double a = clock_angle(figure / 10.0);
     const char text[2] = {char('0' + figure), '\0'};
-    art::centred_text(cr, text, centre_x + std::cos(a) * figure_radius, centre_y + std::sin(a) * figure_radius, 13,
+    art::centred_text(cr, text, centre_x + std::cos(a) * figure_radius, centre_y + std::sin(a) * figure_radius, 12,
                       figure_white, true);
   }
 }
@@ -115,7 +115,7 @@ void draw_windows_and_labels(cairo_t* cr) {
   art::centred_text(cr, "ALT", (millibar_window.x + millibar_window.width + inch_window.x) / 2, label_y, 5,
                     figure_white, true);
   art::centred_text(cr, "IN HG", inch_window.x + inch_window.width / 2 + 1, label_y, 6.5, figure_white, true);
-  art::centred_text(cr, "FEET", centre_x, 36, 5.5, figure_white, true);
+  art::centred_text(cr, "FEET", centre_x, 38, 5.5, figure_white, true);
 }
 
 }  // namespace
