@@ -153,7 +153,6 @@ struct ElementRow {
 
 TEST_F(Altimeter, DeclaresTheTwentyElementChain) {
   using namespace frame;
-  // clang-format off
   const ElementRow rows[] = {
       {background,        kind_static_image, 1000, 0,   0,   1, 147, 149},
       {marker_knob,       kind_icon,         4030, 118, 119, 1, 26, 26},
@@ -176,7 +175,6 @@ TEST_F(Altimeter, DeclaresTheTwentyElementChain) {
       {unlit_pointer,     kind_needle,       2000, 72,  72,  3, 59, 11},
       {unlit_marker,      kind_needle,       2030, 72,  72,  3, 11, 12},
   };
-  // clang-format on
   gauge.install();
   ASSERT_TRUE(gauge.errors().empty()) << gauge.errors().front();
   for (const ElementRow& row : rows) {
