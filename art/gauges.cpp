@@ -7,7 +7,13 @@ extern const art::ModuleArt module_art;
 namespace altimeter {
 extern const art::ModuleArt module_art;
 }
+namespace clock_gauge {
+extern const art::ModuleArt module_art;
+}
 namespace fixture {
+extern const art::ModuleArt module_art;
+}
+namespace render_fixture {
 extern const art::ModuleArt module_art;
 }
 
@@ -17,7 +23,9 @@ std::span<const ModuleArt> all_modules() {
   static const ModuleArt modules[] = {
       ins::module_art,
       altimeter::module_art,
+      clock_gauge::module_art,
       fixture::module_art,
+      render_fixture::module_art,
   };
   return modules;
 }

@@ -1,6 +1,9 @@
 #include "host/simulation/systems.h"
 
 #include "host/simulation/baro_setting.h"
+#include "host/simulation/clock_timers.h"
+#include "host/simulation/electrical.h"
+#include "host/simulation/gmt_clock.h"
 #include "host/simulation/ins_position.h"
 #include "host/simulation/tick_counter.h"
 
@@ -9,12 +12,14 @@ namespace host {
 void install_systems(Panel& panel) {
   tick_counter::install(panel);
   baro_setting::install(panel);
+  gmt_clock::install(panel);
 }
 
 const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
-    for (auto&& system : {ins_position::variables(), baro_setting::variables()}) {
+    for (auto&& system : {ins_position::variables(), baro_setting::variables(), gmt_clock::variables(),
+                          electrical::variables(), clock_timers::variables()}) {
       variables.insert(variables.end(), system.begin(), system.end());
     }
     return variables;

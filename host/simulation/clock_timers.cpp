@@ -1,0 +1,49 @@
+#include "host/simulation/clock_timers.h"
+
+#include <cmath>
+#include <limits>
+
+#include "host/error.h"
+#include "host/panel.h"
+#include "host/simulation/whole_number.h"
+
+namespace host::clock_timers {
+namespace {
+
+// Any value a float32 field holds: finite values in its range, infinities
+// and NaN. Larger finite values are refused rather than narrowed.
+float float32_field(const std::string& variable, double value) {
+  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+    throw HostError(variable + " is too large for its float32 field");
+  }
+  return static_cast<float>(value);
+}
+
+FlightVariable flag(const char* name, std::size_t offset, const char* description) {
+  return {name, {{"flag"}}, description, [name, offset](Panel& panel, double value) {
+            record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
+          }};
+}
+
+FlightVariable hours(const char* name, std::size_t offset, const char* description) {
+  return {name, {{"h"}, {"min", 1.0 / 60}}, description, [name, offset](Panel& panel, double value) {
+            record(panel).write<float>(offset, float32_field(name, value));
+          }};
+}
+
+}  // namespace
+
+ByteRecord& record(Panel& panel) { return panel.records().publish(record_name); }
+
+// The gauge takes these up when it starts: a running timer goes on counting
+// from its stored value.
+std::vector<FlightVariable> variables() {
+  return {
+      flag("et_running", et_running_offset, "ET running: 1 runs, 0 holds or is reset"),
+      flag("chr_running", chr_running_offset, "chronograph running: nonzero runs"),
+      hours("et_hours", et_hours_offset, "ET elapsed time, 0 reset"),
+      hours("chr_hours", chr_hours_offset, "chronograph elapsed time, 0 reset"),
+  };
+}
+
+}  // namespace host::clock_timers
