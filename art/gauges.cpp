@@ -4,6 +4,9 @@
 namespace ins {
 extern const art::ModuleArt module_art;
 }
+namespace altimeter {
+extern const art::ModuleArt module_art;
+}
 namespace clock_gauge {
 extern const art::ModuleArt module_art;
 }
@@ -19,6 +22,7 @@ namespace art {
 std::span<const ModuleArt> all_modules() {
   static const ModuleArt modules[] = {
       ins::module_art,
+      altimeter::module_art,
       clock_gauge::module_art,
       fixture::module_art,
       render_fixture::module_art,

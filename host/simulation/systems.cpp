@@ -1,5 +1,6 @@
 #include "host/simulation/systems.h"
 
+#include "host/simulation/baro_setting.h"
 #include "host/simulation/clock_timers.h"
 #include "host/simulation/electrical.h"
 #include "host/simulation/gmt_clock.h"
@@ -10,14 +11,15 @@ namespace host {
 
 void install_systems(Panel& panel) {
   tick_counter::install(panel);
+  baro_setting::install(panel);
   gmt_clock::install(panel);
 }
 
 const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
-    for (auto&& system : {ins_position::variables(), gmt_clock::variables(), electrical::variables(),
-                          clock_timers::variables()}) {
+    for (auto&& system : {ins_position::variables(), baro_setting::variables(), gmt_clock::variables(),
+                          electrical::variables(), clock_timers::variables()}) {
       variables.insert(variables.end(), system.begin(), system.end());
     }
     return variables;
