@@ -2,6 +2,7 @@
 #   ENTRY on_attach|every_call      which entry point the module has
 #   [IMPORT_TABLE2]                 export ImportTable2
 #   [ART name]                      the art program's name for its art (default NAME)
+#   [OUTPUT_DIRECTORY dir]          where the module goes (default: the gauges folder)
 #   SOURCES ...                     the module's code
 #   BITMAPS id ...                  its bitmap resources, drawn by the art program
 #   SOUNDS name ...)                its WAVE resources
@@ -9,7 +10,10 @@
 # Builds NAME.gau (win32) or NAME.so (native) into the gauges folder, with
 # its resources inside: an .rc file on win32, embedded data on native.
 function(add_gauge_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 GAUGE "IMPORT_TABLE2" "ENTRY;ART" "SOURCES;BITMAPS;SOUNDS")
+  cmake_parse_arguments(PARSE_ARGV 1 GAUGE "IMPORT_TABLE2" "ENTRY;ART;OUTPUT_DIRECTORY" "SOURCES;BITMAPS;SOUNDS")
+  if(NOT GAUGE_OUTPUT_DIRECTORY)
+    set(GAUGE_OUTPUT_DIRECTORY ${GAUGE_MODULES_DIRECTORY})
+  endif()
   if(NOT GAUGE_ART)
     set(GAUGE_ART ${name})
   endif()

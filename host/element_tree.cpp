@@ -15,6 +15,8 @@ constexpr std::uint32_t max_icon_frames = 256;
 // Frame n of an icon, and the window of a drum or sprite, are id + 3 n.
 constexpr std::int32_t bitmap_id_step = 3;
 
+std::uint64_t installations = 0;
+
 void walk(frame::ElementHeader* element, int depth, int& count,
           const std::function<void(frame::ElementHeader*)>& visit) {
   if (depth > max_depth || ++count > max_elements) throw HostError("element tree is too deep or too large");
@@ -75,6 +77,7 @@ std::vector<std::int32_t> element_bitmap_ids(const frame::ElementHeader* element
 void ElementTree::install(frame::ElementHeader* root, const Library& library, const std::string& module,
                           std::vector<std::string>& errors) {
   states_.clear();
+  installation_ = ++installations;
   walk_tree(root, [&](frame::ElementHeader* element) {
     ElementState& state = states_[element];
     for (std::int32_t id : element_bitmap_ids(element)) {

@@ -47,12 +47,16 @@ class ElementTree {
   void kill(frame::ElementHeader* root);
 
   bool installed() const { return installed_; }
+  // A number that no other installation of any tree shares: what a cache
+  // built from the loaded bitmaps is valid for.
+  std::uint64_t installation() const { return installation_; }
   ElementState* find(const frame::ElementHeader* element);
   const ElementState* find(const frame::ElementHeader* element) const;
 
  private:
   std::map<const frame::ElementHeader*, ElementState> states_;
   bool installed_ = false;
+  std::uint64_t installation_ = 0;
 };
 
 const char* element_kind_name(std::uint32_t kind);

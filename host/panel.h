@@ -52,6 +52,10 @@ class Panel {
   NamedRecords& records() { return records_; }
   KeyEvents& key_events() { return key_events_; }
   ServiceLog& service_log() { return service_log_; }
+  // Tests read the log; long runs (tools, benchmarks) turn it off so it
+  // does not grow with every frame.
+  void keep_service_log(bool keep) { keep_service_log_ = keep; }
+  bool keeps_service_log() const { return keep_service_log_; }
   void set_renderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
 
@@ -67,6 +71,7 @@ class Panel {
   NamedRecords records_;
   KeyEvents key_events_;
   ServiceLog service_log_;
+  bool keep_service_log_ = true;
   std::vector<std::unique_ptr<Gauge>> gauges_;
   std::vector<std::function<void()>> systems_;
   std::vector<std::string> stray_errors_;

@@ -9,7 +9,8 @@ namespace host {
 namespace {
 
 void log_call(const char* service, const void* subject, std::uint32_t argument = 0, const char* name = nullptr) {
-  Panel::active().service_log().push_back({service, subject, argument, name != nullptr ? name : ""});
+  Panel& panel = Panel::active();
+  if (panel.keeps_service_log()) panel.service_log().push_back({service, subject, argument, name != nullptr ? name : ""});
 }
 
 // The gauge an element service is for; a root that belongs to no loaded

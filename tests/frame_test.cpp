@@ -22,7 +22,7 @@ struct FixtureGauge : ::testing::Test {
   frame::ElementHeader* lit_needle() { return support::element_at(root(), {0}); }
   frame::ElementHeader* unlit_needle() { return support::element_at(root(), {0, 0}); }
 
-  host::Gauge& load(const char* module = "fixture_first") { return *(gauge = &panel.load_module(module)); }
+  host::Gauge& load(const char* module = "fixture_first") { return *(gauge = &support::load_fixture(panel, module)); }
   host::ByteRecord& electrical(std::int32_t state) {
     host::ByteRecord& record = panel.records().publish("ELECTRICAL");
     record.write<std::int32_t>(power_offset, state);
@@ -135,9 +135,9 @@ TEST_F(FixtureGauge, DrawBeforeTrDataIsBoundReadsTheModulesOwnZeros) {
 
 TEST_F(FixtureGauge, RedrawRequestIsConsumedByEachGaugeInTurn) {
   host::ByteRecord& tr_data = panel.records().publish("TR_Data");
-  host::Gauge& first = panel.load_module("fixture_first");
-  host::Gauge& second = panel.load_module("fixture_second");
-  host::Gauge& third = panel.load_module("fixture_third");
+  host::Gauge& first = support::load_fixture(panel, "fixture_first");
+  host::Gauge& second = support::load_fixture(panel, "fixture_second");
+  host::Gauge& third = support::load_fixture(panel, "fixture_third");
   for (host::Gauge* each : {&first, &second, &third}) {
     each->start();
     each->run_frame();

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string gauges_folder() { return host::program_folder() + "gauges/"; }
+std::string fixtures_folder() { return host::program_folder() + "fixtures/"; }
 
 void expect_refused(const std::function<void()>& load, const std::string& words) {
   try {
@@ -28,19 +28,19 @@ void expect_refused(const std::function<void()>& load, const std::string& words)
 
 TEST(HostLoader, RefusesWhatIsNoGaugeModule) {
   host::Panel panel;
-  const std::string text_file = gauges_folder() + "not_a_module" + host::module_file_name("");
+  const std::string text_file = fixtures_folder() + "not_a_module" + host::module_file_name("");
   std::ofstream(text_file) << "plain text, no library";
   expect_refused([&] { panel.load(text_file); }, "is not a gauge module");
   std::remove(text_file.c_str());
-  expect_refused([&] { panel.load(gauges_folder() + "nowhere" + host::module_file_name("")); }, "no such module file");
-  expect_refused([&] { panel.load_module("fixture_no_linkage"); }, "exports no Linkage");
+  expect_refused([&] { panel.load(fixtures_folder() + "nowhere" + host::module_file_name("")); }, "no such module file");
+  expect_refused([&] { support::load_fixture(panel, "fixture_no_linkage"); }, "exports no Linkage");
   expect_refused([&] { panel.load_module("ins_gauge", "TRaltimeter"); }, "holds the gauge \"velnor_ins\", not \"TRaltimeter\"");
   EXPECT_TRUE(panel.gauges().empty());
 }
 
 TEST(HostLoader, AMissingBitmapIsNamedAtInstall) {
   host::Panel panel;
-  host::Gauge& gauge = panel.load_module("fixture_missing_bitmap");
+  host::Gauge& gauge = support::load_fixture(panel, "fixture_missing_bitmap");
   expect_refused([&] { gauge.install(); }, "has no bitmap resource 101 (needed by a Needle)");
 }
 
@@ -70,7 +70,7 @@ TEST(HostLoader, FillsImportTableAndReadsLinkage) {
 TEST(HostLoader, LoaderRunsTheEntryPointAsWindowsWould) {
   standin::clear_calls();
   host::Panel panel;
-  host::Gauge& gauge = panel.load_module("fixture_first");
+  host::Gauge& gauge = support::load_fixture(panel, "fixture_first");
   ASSERT_EQ(standin::calls().size(), 1u);
   EXPECT_EQ(standin::calls()[0].function, "DisableThreadLibraryCalls");
   EXPECT_EQ(standin::calls()[0].module, gauge.module_handle());

@@ -5,9 +5,15 @@
 #include <vector>
 
 #include "frame/records.h"
+#include "host/library.h"
 #include "host/panel.h"
 
 namespace support {
+
+// Loads a fixture module from the fixtures folder beside the test program.
+inline host::Gauge& load_fixture(host::Panel& panel, const std::string& module, const std::string& expected = "") {
+  return panel.load(host::program_folder() + "fixtures/" + host::module_file_name(module), expected);
+}
 
 // The names of the services called since mark (an index into the log).
 inline std::vector<std::string> services_since(host::Panel& panel, std::size_t mark = 0) {

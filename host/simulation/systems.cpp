@@ -1,5 +1,6 @@
 #include "host/simulation/systems.h"
 
+#include "host/simulation/baro_setting.h"
 #include "host/simulation/clock_timers.h"
 #include "host/simulation/electrical.h"
 #include "host/simulation/gmt_clock.h"
@@ -12,6 +13,7 @@ namespace host {
 
 void install_systems(Panel& panel) {
   tick_counter::install(panel);
+  baro_setting::install(panel);
   gmt_clock::install(panel);
 }
 
@@ -19,7 +21,8 @@ const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
     for (auto&& system : {ins_position::variables(), rmi_radios::variables(), irs_units::variables(),
-                          gmt_clock::variables(), clock_timers::variables(), electrical::variables()}) {
+                          baro_setting::variables(), gmt_clock::variables(), clock_timers::variables(),
+                          electrical::variables()}) {
       variables.insert(variables.end(), system.begin(), system.end());
     }
     return variables;

@@ -1,0 +1,169 @@
+#include "host/render/paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "host/render/bilinear.h"
+
+namespace host::render {
+namespace {
+
+constexpr double fixed_one = 4294967296.0;  // 2^32: texel coordinates in 32.32
+// Samples are taken this far inside the bitmap's reach, more than the
+// fixed-point steps can drift along a row, so no sample reads past the border.
+constexpr double inside = 1.0 / 65536;
+// A step longer than any bitmap is wide leaves at most one sample in a row.
+constexpr double longest_step = 1 << 20;
+
+// The pixels [first, end) of 0 to limit that a continuous range touches;
+// none for an empty or NaN range.
+std::pair<int, int> pixel_range(double low, double high, int limit) {
+  const double first = std::max(0.0, std::floor(low));
+  const double end = std::min(double(limit), std::ceil(high));
+  if (!(first < end)) return {0, 0};
+  return {int(first), int(end)};
+}
+
+bool finite(const TexelMap& map) {
+  for (double term : {map.xx, map.xy, map.yx, map.yy, map.ox, map.oy}) {
+    if (!std::isfinite(term)) return false;
+  }
+  return true;
+}
+
+// The picture pixels that the mapped texture may reach: the box around its
+// four corners, carried back through the inverse of the map.
+PixelBox footprint(const Texture& texture, const TexelMap& map, const Image& picture) {
+  const double determinant = map.xx * map.yy - map.xy * map.yx;
+  if (!std::isfinite(determinant) || determinant == 0) return {};
+  // Samples reach the bitmap for source points in (-0.5, size + 0.5).
+  const double xs[2] = {-0.5, texture.width() + 0.5};
+  const double ys[2] = {-0.5, texture.height() + 0.5};
+  double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
+  for (double sx : xs) {
+    for (double sy : ys) {
+      const double dx = sx - map.ox, dy = sy - map.oy;
+      const double x = (map.yy * dx - map.xy * dy) / determinant;
+      const double y = (map.xx * dy - map.yx * dx) / determinant;
+      if (std::isnan(x) || std::isnan(y)) return {};
+      low_x = std::min(low_x, x);
+      high_x = std::max(high_x, x);
+      low_y = std::min(low_y, y);
+      high_y = std::max(high_y, y);
+    }
+  }
+  const auto [left, right] = pixel_range(low_x, high_x, picture.width);
+  const auto [top, bottom] = pixel_range(low_y, high_y, picture.height);
+  return {left, top, right, bottom};
+}
+
+PixelBox intersection(const PixelBox& a, const PixelBox& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// A map that moves the texture by whole pixels and nothing else.
+bool whole_pixel_shift(const TexelMap& map, int& dx, int& dy) {
+  constexpr double reach = 1 << 30;
+  if (map.xx != 1 || map.yy != 1 || map.xy != 0 || map.yx != 0) return false;
+  if (!(std::fabs(map.ox) < reach && std::fabs(map.oy) < reach)) return false;
+  if (map.ox != std::floor(map.ox) || map.oy != std::floor(map.oy)) return false;
+  dx = int(map.ox);
+  dy = int(map.oy);
+  return true;
+}
+
+void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, int dx, int dy, const Window* window,
+                 Brightness brightness) {
+  for (int y = box.top; y < box.bottom; ++y) {
+    Rgba* row = &picture.at(0, y);
+    for (int x = box.left; x < box.right; ++x) {
+      if (window == nullptr || window->shows(x, y)) lay(row[x], texture.texel(x + dx, y + dy), brightness);
+    }
+  }
+}
+
+// Narrows the steps [first, end) to those at which start + step × i lies
+// strictly between low and high.
+void narrow(double start, double step, double low, double high, double& first, double& end) {
+  if (step == 0) {
+    if (!(start > low && start < high)) end = first;
+    return;
+  }
+  double from = (low - start) / step, to = (high - start) / step;
+  if (step < 0) std::swap(from, to);
+  first = std::max(first, std::floor(from) + 1);
+  end = std::min(end, std::ceil(to));
+}
+
+std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
+
+void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, const PixelBox& box,
+                   const Window* window, Brightness brightness) {
+  const int count = box.right - box.left;
+  const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
+  const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
+  for (int y = box.top; y < box.bottom; ++y) {
+    // Texel centres sit at whole texel coordinates.
+    const double cx = box.left + 0.5, cy = y + 0.5;
+    const double u = map.xx * cx + map.xy * cy + map.ox - 0.5;
+    const double v = map.yx * cx + map.yy * cy + map.oy - 0.5;
+    if (!std::isfinite(u) || !std::isfinite(v)) continue;
+    // Only the run of the row where samples reach the bitmap is visited.
+    double first = 0, end = count;
+    narrow(u, map.xx, -1 + inside, texture.width() - inside, first, end);
+    narrow(v, map.yx, -1 + inside, texture.height() - inside, first, end);
+    if (!(first < end)) continue;
+    const int from = int(first), to = int(end);
+    std::int64_t fu = fixed(u + map.xx * from), fv = fixed(v + map.yx * from);
+    Rgba* row = &picture.at(box.left, y);
+    const std::uint8_t* shows = window != nullptr ? window->row(box.left, y) : nullptr;
+    // Texel (0, 0): the border sits one texel and one row before it.
+    const Word* texels = texture.at(0, 0);
+    const std::ptrdiff_t stride = std::ptrdiff_t(texture.stride());
+    for (int i = from; i < to; ++i, fu += du, fv += dv) {
+      if (shows != nullptr && shows[i] == 0) continue;
+      const Word* upper = texels + (fv >> 32) * stride + (fu >> 32);
+      lay_sample(row[i], upper, std::size_t(stride), Word(fu >> 24) & 0xFF, Word(fv >> 24) & 0xFF, brightness);
+    }
+  }
+}
+
+}  // namespace
+
+PixelBox clipped_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const Image& picture) {
+  const auto clamp = [](std::int64_t value, int limit) { return int(std::clamp<std::int64_t>(value, 0, limit)); };
+  return {clamp(x, picture.width), clamp(y, picture.height), clamp(x + w, picture.width), clamp(y + h, picture.height)};
+}
+
+void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Brightness brightness) {
+  const PixelBox box = clipped_box(x, y, bitmap.width, bitmap.height, picture);
+  for (int py = box.top; py < box.bottom; ++py) {
+    const Rgba* source = &bitmap.at(box.left - x, py - y);
+    Rgba* row = &picture.at(box.left, py);
+    const int count = box.right - box.left;
+    if (brightness == as_drawn) {
+      std::copy(source, source + count, row);
+    } else {
+      for (int i = 0; i < count; ++i) store(row[i], dimmed(word_of(source[i]) | 0xFF000000, brightness));
+    }
+  }
+}
+
+void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
+                   Brightness brightness) {
+  if (!finite(map)) return;
+  PixelBox box = footprint(texture, map, picture);
+  if (window != nullptr) {
+    box = intersection(box, clipped_box(window->x, window->y, window->opening.width(), window->opening.height(), picture));
+  }
+  if (box.empty()) return;
+  int dx = 0, dy = 0;
+  if (whole_pixel_shift(map, dx, dy)) {
+    copy_texels(picture, texture, box, dx, dy, window, brightness);
+  } else {
+    sample_texels(picture, texture, map, box, window, brightness);
+  }
+}
+
+}  // namespace host::render

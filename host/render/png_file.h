@@ -1,0 +1,15 @@
+// Pictures as PNG files (native host only: Debian has no libpng for MinGW).
+#pragma once
+
+#include <string>
+
+#include "host/image.h"
+
+namespace host::render {
+
+// Writes 8-bit RGBA; throws HostError saying why when it cannot.
+void write_png(const Image& picture, const std::string& path);
+// Reads any PNG as 8-bit RGBA; throws HostError saying why when it cannot.
+Image read_png(const std::string& path);
+
+}  // namespace host::render

@@ -1,0 +1,31 @@
+// A flight state as a user writes it: NAME=VALUE[UNIT] for any flight
+// variable of the host's systems.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "host/simulation/flight_variable.h"
+
+namespace tools {
+
+// A request the tool cannot make sense of; the message says what is wrong.
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& what) : std::runtime_error(what) {}
+};
+
+struct FlightSetting {
+  const host::FlightVariable* variable;
+  double value;  // in the variable's first unit
+};
+
+// Parses "altitude=12000ft", "latitude=51.5" (the variable's first unit) or
+// "baro=29.92 inHg"; units match whatever their case. Throws UsageError for
+// an unknown variable or unit and for a value that is not a number.
+FlightSetting parse_flight_setting(const std::string& text);
+
+// Every flight variable with its units, one a line, for the user.
+std::string flight_variable_list();
+
+}  // namespace tools

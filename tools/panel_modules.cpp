@@ -1,0 +1,22 @@
+#include "tools/panel_modules.h"
+
+#include <filesystem>
+
+#include "host/library.h"
+#include "tools/flight_state.h"
+
+namespace tools {
+
+std::string gauges_folder() { return host::program_folder() + "gauges/"; }
+
+std::string module_path(const std::string& module) {
+  const bool is_path = module.find('/') != std::string::npos || module.ends_with(host::module_file_name(""));
+  const std::string path = is_path ? module : gauges_folder() + host::module_file_name(module);
+  if (std::filesystem::is_regular_file(path)) return path;
+  std::string known;
+  for (const std::string& name : panel_modules()) known += (known.empty() ? "" : ", ") + name;
+  if (is_path) throw UsageError("no gauge module file " + path);
+  throw UsageError("unknown gauge \"" + module + "\": there is no " + path + " (the panel's gauges: " + known + ")");
+}
+
+}  // namespace tools
