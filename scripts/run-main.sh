@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds both targets, and draws the whole panel at a
+# sample flight state: the picture lands in build/panel.png and the modules a
+# panel builder installs in build/win32/gauges/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+echo "== building the native target (modules, host, render tool)"
+cmake --preset native >/dev/null
+cmake --build --preset native
+echo "== building the win32 target (the .gau modules)"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32
+
+# Over Zurich at 12,390 ft, heading 287, 14:07:30 GMT, chronograph running.
+build/native/gauge_render --frames 8 -o build/panel.png \
+  latitude=47.4647 longitude=8.5492 \
+  heading=287 vor1_radial=40 nav1_status=1 dme1_distance=12.4 \
+  vor2_bearing=250 nav2_status=1 dme2_distance=45 adf_bearing=300 \
+  altitude=12390ft baro_setting=29.92inHg \
+  gmt_hours=14 gmt_minutes=7 gmt_seconds=30 chr_running=1 chr_hours=9.5min et_running=1 et_hours=65min
+
+echo
+echo "Panel picture: $(pwd)/build/panel.png"
+echo "Gauge modules for the simulator:"
+for module in build/win32/gauges/*.gau; do echo "  $(pwd)/$module"; done
