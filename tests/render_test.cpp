@@ -269,7 +269,8 @@ TEST(Painting, NoMapDrawsOutsideItsWindowOrReadsOutsideItsTexture) {
         const double s = std::sin(angle * 3.14159265358979 / 180) * scale;
         const host::render::TexelMap map = {c, s, -s, c, shift + (next() % 9), -shift + (next() % 7)};
         host::Image picture(24, 24, face);
-        host::render::paint_texture(picture, texture, map, &through, host::render::as_drawn);
+        host::render::paint_texture(picture, texture, map, &through, host::render::as_drawn,
+                                    host::render::whole(picture));
         for (int y = 0; y < 24; ++y) {
           for (int x = 0; x < 24; ++x) {
             if (x >= 4 && x < 16 && y >= 4 && y < 16) continue;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "host/render/pixels.h"
 
@@ -46,6 +47,24 @@ inline void lay_sample(Rgba& pixel, const Word* upper, std::size_t stride, Word 
 #else
   lay(pixel, mix(mix(upper[0], upper[1], right), mix(upper[stride], upper[stride + 1], right), down), brightness);
 #endif
+}
+
+// A texture's texels from texel (0, 0), rows a stride apart.
+struct TexelRows {
+  const Word* origin;
+  std::ptrdiff_t stride;
+};
+
+// Samples count pixels of a picture row, the first at texel coordinates
+// (fu, fv) in 32.32 fixed point, each next one a step (du, dv) further on;
+// shows, when not null, says which of them a window lets show.
+inline void sample_row(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
+                       std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
+  for (int i = 0; i < count; ++i, fu += du, fv += dv) {
+    if (shows != nullptr && shows[i] == 0) continue;
+    const Word* upper = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
+    lay_sample(row[i], upper, std::size_t(texels.stride), Word(fu >> 24) & 0xFF, Word(fv >> 24) & 0xFF, brightness);
+  }
 }
 
 }  // namespace host::render

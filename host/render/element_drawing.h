@@ -1,9 +1,15 @@
 // Drawing one element of a gauge's tree, by its kind, from what the host
-// keeps for it (bitmaps, the value its callbacks returned, its text).
+// keeps for it (bitmaps, the value its callbacks returned, its text): first
+// what is to be painted and where it may reach, then the painting, clipped.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
 
 #include "frame/records.h"
 #include "host/element_tree.h"
+#include "host/render/paint.h"
 #include "host/render/pixels.h"
 #include "host/render/text.h"
 #include "host/render/texture.h"
@@ -16,9 +22,43 @@ struct Canvas {
   TextPainter* text;  // null: text is not drawn
 };
 
-// The gauge's background: the root StaticImage, drawn opaque.
-void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness);
-// Any other element, pure black transparent.
-void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness);
+// Everything that decides an element's pixels: two equal paints give the
+// same pixels, so an element whose paint has not changed since the last
+// frame needs no drawing.
+struct ElementPaint {
+  enum class Way { nothing, background, texture, text };
+  Way way = Way::nothing;
+  Brightness brightness = as_drawn;
+  // background: the bitmap at (x, y). texture: the map, and a window
+  // bitmap's opening at (x, y) when there is one.
+  const Image* bitmap = nullptr;
+  const Texture* texture = nullptr;
+  TexelMap map{};
+  const Opening* opening = nullptr;
+  std::int32_t x = 0, y = 0;
+  // text: the element, what its record says of the box, face and colour,
+  // and the text.
+  const frame::StringElement* string = nullptr;
+  static constexpr std::size_t layout_bytes =
+      offsetof(frame::StringElement, host_words) - offsetof(frame::StringElement, word);
+  std::array<std::byte, layout_bytes> layout{};
+  std::string text;
+
+  bool operator==(const ElementPaint& other) const;
+};
+
+// An element as the picture shows it: its paint and the pixels it reaches.
+struct DrawnElement {
+  ElementPaint paint;
+  PixelBox reach;
+};
+
+// The paint of an element; the root StaticImage is the gauge's background,
+// drawn opaque; every other element is drawn with pure black transparent.
+void plan_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, bool background,
+                  Brightness brightness, ElementPaint& paint);
+// The pixels the paint may change.
+PixelBox element_reach(const Canvas& canvas, const ElementPaint& paint);
+void paint_element(Canvas& canvas, const ElementPaint& paint, const PixelBox& clip);
 
 }  // namespace host::render
