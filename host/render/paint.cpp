@@ -146,7 +146,12 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     narrow(v, map.yx, texture.top() - 1 + inside, texture.bottom() - inside, first, end);
     if (!(first < end)) continue;
     const int from = int(first), to = int(end);
-    const int clipped_from = std::max(from, clip.left - reach.left), clipped_to = std::min(to, clip.right - reach.left);
+    int clipped_from = std::max(from, clip.left - reach.left), clipped_to = std::min(to, clip.right - reach.left);
+    if (window != nullptr) {
+      const Run span = window->opening.span(y - window->y);
+      clipped_from = std::max(clipped_from, span.from + window->x - reach.left);
+      clipped_to = std::min(clipped_to, span.to + window->x - reach.left);
+    }
     if (clipped_from >= clipped_to) continue;
     const std::int64_t fu = fixed(u + map.xx * from) + du * (clipped_from - from);
     const std::int64_t fv = fixed(v + map.yx * from) + dv * (clipped_from - from);

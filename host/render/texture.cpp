@@ -55,11 +55,18 @@ Opening::Opening(const Image& window)
     : width_(window.width),
       height_(window.height),
       shows_(std::size_t(window.width) * std::size_t(window.height)),
-      showing_(std::size_t(window.height)) {
+      showing_(std::size_t(window.height)),
+      spans_(std::size_t(window.height)) {
   for (std::size_t i = 0; i < shows_.size(); ++i) shows_[i] = pure_black(window.pixels[i]) ? 0 : 1;
   for (int y = 0; y < height_; ++y) {
     const std::uint8_t* shows = row(y);
     showing_[std::size_t(y)] = longest_run(width_, [shows](int x) { return shows[x] != 0; });
+    Run& span = spans_[std::size_t(y)];
+    for (int x = 0; x < width_; ++x) {
+      if (shows[x] == 0) continue;
+      if (span.length() == 0) span.from = x;
+      span.to = x + 1;
+    }
   }
 }
 

@@ -64,11 +64,15 @@ class Opening {
   const std::uint8_t* row(int y) const { return &shows_[std::size_t(y) * std::size_t(width_)]; }
   // The longest run of row y that shows.
   Run showing(int y) const { return showing_[std::size_t(y)]; }
+  // From the first pixel of row y that shows to the last: nothing outside
+  // it does.
+  Run span(int y) const { return spans_[std::size_t(y)]; }
 
  private:
   int width_, height_;
   std::vector<std::uint8_t> shows_;
   std::vector<Run> showing_;
+  std::vector<Run> spans_;
 };
 
 // What is made from one installation of a gauge's bitmaps, each the first
