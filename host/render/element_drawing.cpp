@@ -160,6 +160,38 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 }  // namespace
 
+bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
+                  PaintSource& source) {
+  if (element.kind == frame::kind_string) return false;
+  source.kind = element.kind;
+  // Bit 31 is the host's record of a plot, not how the element looks.
+  source.flags = element.draw_flags & ~frame::draw_drawn;
+  source.x = element.position_x;
+  source.y = element.position_y;
+  source.offset_x = element.offset_x;
+  source.offset_y = element.offset_y;
+  source.brightness = brightness;
+  std::memcpy(&source.value, &state.value, sizeof source.value);
+  std::memcpy(&source.sprite_x, &state.sprite_x, sizeof source.sprite_x);
+  std::memcpy(&source.sprite_y, &state.sprite_y, sizeof source.sprite_y);
+  if (element.kind == frame::kind_moving_image) {
+    const auto& drum = as<frame::MovingImage>(element);
+    static_assert(sizeof drum.vertical_bounds <= sizeof source.record);
+    std::memcpy(source.record.data(), drum.vertical_bounds, sizeof drum.vertical_bounds);
+  } else if (element.kind == frame::kind_sprite) {
+    const auto& sprite = as<frame::Sprite>(element);
+    std::byte* field = source.record.data();
+    for (const frame::SpriteAxis* axis : {&sprite.x, &sprite.y, &sprite.rotation}) {
+      std::memcpy(field, &axis->scale, sizeof axis->scale);
+      field += sizeof axis->scale;
+    }
+    std::memcpy(field, &sprite.texture_scale_x, sizeof sprite.texture_scale_x);
+    std::memcpy(field + sizeof(float), &sprite.texture_scale_y, sizeof sprite.texture_scale_y);
+    static_assert(3 * sizeof(double) + 2 * sizeof(float) <= sizeof source.record);
+  }
+  return true;
+}
+
 bool ElementPaint::operator==(const ElementPaint& other) const {
   if (way != other.way || brightness != other.brightness || x != other.x || y != other.y) return false;
   switch (way) {

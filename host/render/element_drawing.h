@@ -47,10 +47,36 @@ struct ElementPaint {
   bool operator==(const ElementPaint& other) const;
 };
 
+// What an element's paint is made from, beside the bitmaps of its
+// installation: two equal sources make equal paints, so a paint need not be
+// planned again while its source stays.
+struct PaintSource {
+  std::uint32_t kind = 0, flags = 0;
+  std::int32_t x = 0, y = 0, offset_x = 0, offset_y = 0;
+  Brightness brightness = as_drawn;
+  std::uint64_t value = 0, sprite_x = 0, sprite_y = 0;  // the doubles' bits
+  std::array<std::byte, 32> record{};                   // the kind's own fields that drawing reads
+
+  bool operator==(const PaintSource&) const = default;
+};
+
+// The source of an element's paint. False for text, whose paint is planned
+// every time (its source is the text itself).
+bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
+                  PaintSource& source);
+
 // An element as the picture shows it: its paint and the pixels it reaches.
 struct DrawnElement {
+  const frame::ElementHeader* element = nullptr;
+  const ElementState* state = nullptr;  // null: not installed, drawn nowhere
+  bool sourced = false;                 // source holds what paint was planned from
+  PaintSource source;
   ElementPaint paint;
   PixelBox reach;
+  // Set by the last plot: whether the paint changed, and where it reached
+  // before.
+  bool changed = false;
+  PixelBox reach_before;
 };
 
 // The paint of an element; the root StaticImage is the gauge's background,

@@ -73,7 +73,6 @@ PixelRenderer::GaugeRecord& PixelRenderer::record_for(const Gauge& gauge) {
   // nothing made from the old bitmaps holds.
   if (record.installation != gauge.elements().installation()) {
     record.textures.clear();
-    record.elements.clear();
     record.drawn.clear();
     record.installation = gauge.elements().installation();
   }
@@ -85,27 +84,49 @@ Brightness PixelRenderer::brightness_of(const frame::ElementHeader& element) con
   return dark ? night_brightness : as_drawn;
 }
 
-void PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<const frame::ElementHeader*>& elements,
-                              std::vector<DrawnElement>& drawn) const {
+bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn) {
   frame::ElementHeader* root = gauge.root();
+  const bool installed = gauge.elements().installed();
   std::size_t count = 0;
+  bool same_tree = true;
   walk_tree(root, [&](frame::ElementHeader* element) {
     if (count == drawn.size()) drawn.emplace_back();
-    if (count == elements.size()) elements.push_back(element);
-    elements[count] = element;
-    DrawnElement& now = drawn[count++];
-    const ElementState* state = gauge.elements().find(element);
-    if (state == nullptr || (element->draw_flags & frame::draw_hidden) != 0) {
-      now.paint.way = ElementPaint::Way::nothing;
-      now.reach = {};
+    DrawnElement& entry = drawn[count++];
+    entry.reach_before = entry.reach;
+    entry.changed = false;
+    if (entry.element != element) {
+      same_tree = false;
+      entry = DrawnElement{};
+      entry.element = element;
+      // The states of an installation stay where they are until it ends.
+      entry.state = installed ? gauge.elements().find(element) : nullptr;
+    }
+    if (!installed) entry.state = nullptr;
+    if (entry.state == nullptr || (element->draw_flags & frame::draw_hidden) != 0) {
+      entry.sourced = false;
+      if (entry.paint.way != ElementPaint::Way::nothing) {
+        entry.paint.way = ElementPaint::Way::nothing;
+        entry.reach = {};
+        entry.changed = true;
+      }
       return;
     }
+    const Brightness brightness = brightness_of(*element);
+    PaintSource source;
+    const bool sourced = paint_source(*element, *entry.state, brightness, source);
+    if (sourced && entry.sourced && source == entry.source) return;
+    entry.sourced = sourced;
+    entry.source = source;
     const bool background = element == root && element->kind == frame::kind_static_image;
-    plan_element(canvas, *element, *state, background, brightness_of(*element), now.paint);
-    now.reach = element_reach(canvas, now.paint);
+    plan_element(canvas, *element, *entry.state, background, brightness, planned_);
+    if (planned_ == entry.paint) return;
+    std::swap(entry.paint, planned_);
+    entry.reach = element_reach(canvas, entry.paint);
+    entry.changed = true;
   });
-  elements.resize(count);
+  if (count < drawn.size()) same_tree = false;
   drawn.resize(count);
+  return same_tree;
 }
 
 void PixelRenderer::plot(Gauge& gauge) {
@@ -116,40 +137,38 @@ void PixelRenderer::plot(Gauge& gauge) {
   if (root == nullptr) {
     if (!picture.pixels.empty()) record.damage.push_back({0, 0, picture.width, picture.height});
     picture = Image();
-    record.elements.clear();
     record.drawn.clear();
     return;
   }
   const PictureSize size = picture_size(gauge, *root);
   const bool covered = covered_by_background(*root);
-  bool whole_gauge = record.elements.empty() || !covered || gauge.last_plot().whole_gauge;
+  bool whole_gauge = record.drawn.empty() || !covered || gauge.last_plot().whole_gauge;
   if (picture.width != size.width || picture.height != size.height) {
     picture = Image(size.width, size.height);
+    // Every reach was worked out on the picture's old size.
+    record.drawn.clear();
     whole_gauge = true;
   }
   Canvas canvas{picture, record.textures, text_.get()};
-  plan_tree(gauge, canvas, elements_now_, drawn_now_);
-  whole_gauge = whole_gauge || elements_now_ != record.elements;
+  whole_gauge = !plan_tree(gauge, canvas, record.drawn) || whole_gauge;
 
   if (whole_gauge) {
-    draw_whole(canvas, drawn_now_, covered);
+    draw_whole(canvas, record.drawn, covered);
     if (!picture.pixels.empty()) record.damage.push_back({0, 0, picture.width, picture.height});
-  } else {
-    changed_.clear();
-    for (std::size_t i = 0; i < drawn_now_.size(); ++i) {
-      if (drawn_now_[i].paint == record.drawn[i].paint) continue;
-      for (const PixelBox& reach : {record.drawn[i].reach, drawn_now_[i].reach}) {
-        if (!reach.empty()) changed_.push_back(reach);
-      }
-    }
-    merge_overlapping(changed_);
-    for (const PixelBox& part : changed_) {
-      paint_within(canvas, drawn_now_, part);
-      record.damage.push_back(box_of(part));
+    return;
+  }
+  changed_.clear();
+  for (const DrawnElement& element : record.drawn) {
+    if (!element.changed) continue;
+    for (const PixelBox& reach : {element.reach_before, element.reach}) {
+      if (!reach.empty()) changed_.push_back(reach);
     }
   }
-  std::swap(record.elements, elements_now_);
-  std::swap(record.drawn, drawn_now_);
+  merge_overlapping(changed_);
+  for (const PixelBox& part : changed_) {
+    paint_within(canvas, record.drawn, part);
+    record.damage.push_back(box_of(part));
+  }
 }
 
 const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
@@ -169,9 +188,8 @@ Image PixelRenderer::redrawn_whole(const Gauge& gauge) {
   const PictureSize size = picture_size(gauge, *root);
   Image picture(size.width, size.height);
   Canvas canvas{picture, record_for(gauge).textures, text_.get()};
-  std::vector<const frame::ElementHeader*> elements;
   std::vector<DrawnElement> drawn;
-  plan_tree(gauge, canvas, elements, drawn);
+  plan_tree(gauge, canvas, drawn);
   draw_whole(canvas, drawn, covered_by_background(*root));
   return picture;
 }

@@ -62,23 +62,22 @@ class PixelRenderer : public Renderer {
     std::uint64_t installation = 0;
     TextureCache textures;
     // Tree order, as the picture was last drawn; empty before the first plot.
-    std::vector<const frame::ElementHeader*> elements;
     std::vector<DrawnElement> drawn;
     std::vector<Box> damage;
   };
 
   GaugeRecord& record_for(const Gauge& gauge);
-  // Plans every element of the tree into drawn, in tree order.
-  void plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<const frame::ElementHeader*>& elements,
-                 std::vector<DrawnElement>& drawn) const;
+  // Brings drawn (the tree as last drawn, in tree order) up to the tree as
+  // it is now, planning again only what changed, and marks what did. False
+  // when the tree no longer holds the same elements.
+  bool plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn);
   Brightness brightness_of(const frame::ElementHeader& element) const;
 
   std::unique_ptr<TextPainter> text_;
   PanelLighting lighting_ = PanelLighting::day;
   std::map<const Gauge*, GaugeRecord> records_;
   // Reused from plot to plot.
-  std::vector<const frame::ElementHeader*> elements_now_;
-  std::vector<DrawnElement> drawn_now_;
+  ElementPaint planned_;
   std::vector<PixelBox> changed_;
 };
 
