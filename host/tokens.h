@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 namespace host {
 
@@ -17,7 +17,7 @@ class Tokens {
   std::uint64_t raw(std::uint32_t token) const;
 
  private:
-  std::map<std::uint32_t, std::uint64_t> values_;
+  std::unordered_map<std::uint32_t, std::uint64_t> values_;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "frame/records.h"
@@ -54,11 +55,23 @@ struct PaintSource {
   std::uint32_t kind = 0, flags = 0;
   std::int32_t x = 0, y = 0, offset_x = 0, offset_y = 0;
   Brightness brightness = as_drawn;
+  std::uint32_t unused = 0;                             // no padding: sources compare as bytes
   std::uint64_t value = 0, sprite_x = 0, sprite_y = 0;  // the doubles' bits
   std::array<std::byte, 32> record{};                   // the kind's own fields that drawing reads
 
-  bool operator==(const PaintSource&) const = default;
+  // Word by word, inline: every element's source is compared every frame.
+  bool operator==(const PaintSource& other) const {
+    std::uint64_t differ = 0;
+    for (std::size_t at = 0; at < sizeof(PaintSource); at += sizeof(std::uint64_t)) {
+      std::uint64_t a, b;
+      std::memcpy(&a, reinterpret_cast<const char*>(this) + at, sizeof a);
+      std::memcpy(&b, reinterpret_cast<const char*>(&other) + at, sizeof b);
+      differ |= a ^ b;
+    }
+    return differ == 0;
+  }
 };
+static_assert(sizeof(PaintSource) == 8 * 4 + 3 * 8 + 32, "a source has no padding");
 
 // The source of an element's paint. False for text, whose paint is planned
 // every time (its source is the text itself).
