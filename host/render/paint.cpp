@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "host/render/bilinear.h"
+#if defined(GAUGES_AVX2)
+#include "host/render/bilinear_avx2.h"
+#endif
 
 namespace host::render {
 namespace {
@@ -124,6 +127,21 @@ void narrow(double start, double step, double low, double high, double& first, d
 
 std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
 
+void sample_span(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu, std::int64_t fv,
+                 std::int64_t du, std::int64_t dv, Brightness brightness) {
+#if defined(GAUGES_AVX2)
+  if (has_avx2()) {
+    const int done = sample_row_avx2(row, shows, count, texels, fu, fv, du, dv, brightness);
+    row += done;
+    if (shows != nullptr) shows += done;
+    count -= done;
+    fu += du * done;
+    fv += dv * done;
+  }
+#endif
+  sample_row(row, shows, count, texels, fu, fv, du, dv, brightness);
+}
+
 // Samples every pixel of the reach that lies in the clip. The texel
 // coordinates of a pixel come from the start of its row of the reach, so a
 // clipped sample is the very sample an unclipped paint takes.
@@ -157,8 +175,8 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     const std::int64_t fv = fixed(v + map.yx * from) + dv * (clipped_from - from);
     Rgba* row = &picture.at(reach.left, y);
     const std::uint8_t* shows = window != nullptr ? window->row(reach.left, y) : nullptr;
-    sample_row(row + clipped_from, shows != nullptr ? shows + clipped_from : nullptr, clipped_to - clipped_from,
-               {texture.at(0, 0), std::ptrdiff_t(texture.stride())}, fu, fv, du, dv, brightness);
+    sample_span(row + clipped_from, shows != nullptr ? shows + clipped_from : nullptr, clipped_to - clipped_from,
+                {texture.at(0, 0), std::ptrdiff_t(texture.stride())}, fu, fv, du, dv, brightness);
   }
 }
 

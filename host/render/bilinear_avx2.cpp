@@ -1,0 +1,98 @@
+// Eight samples a step with AVX2, for processors that have it (the native
+// host asks at run time). The arithmetic is lay_sample's, lane for lane, so
+// each pixel comes out as the SSE2 and scalar steps give it.
+#include "host/render/bilinear_avx2.h"
+
+#include <immintrin.h>
+
+namespace host::render {
+namespace {
+
+// A pixel's four channels in the 16-bit lanes of its own 64-bit lane.
+__m256i widen_left(__m256i pairs) {
+  return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, 0, -1, 1,
+                                                     -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1));
+}
+__m256i widen_right(__m256i pairs) {
+  return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1, 4, -1,
+                                                     5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1));
+}
+// Bits 24 to 31 of each 64-bit coordinate, the sample's weight, in the four
+// lanes of its pixel.
+__m256i weight_of(__m256i fixed) {
+  return _mm256_shuffle_epi8(fixed, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1, 3, -1, 3,
+                                                     -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1));
+}
+
+__m256i blend(__m256i a, __m256i b, __m256i weight) {
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), weight);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight)), 8);
+}
+
+struct Sampler {
+  const long long* upper_rows;  // texel (-1, -1)
+  const long long* lower_rows;  // a row further on
+  __m256i stride;
+  __m256i level;  // brightness for the colour lanes, 256 for coverage
+  bool dim;
+
+  // Four pixels at the biased coordinates u, v (integer parts from 0 up),
+  // laid over under (four pixels, widened).
+  __m256i four(__m256i u, __m256i v, __m256i under) const {
+    const __m256i index = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), stride), _mm256_srli_epi64(u, 32));
+    const __m256i top = _mm256_i64gather_epi64(upper_rows, index, 4);
+    const __m256i bottom = _mm256_i64gather_epi64(lower_rows, index, 4);
+    const __m256i down = weight_of(v);
+    const __m256i left = blend(widen_left(top), widen_left(bottom), down);
+    const __m256i right = blend(widen_right(top), widen_right(bottom), down);
+    __m256i colour = blend(left, right, weight_of(u));
+    if (dim) colour = _mm256_srli_epi16(_mm256_mullo_epi16(colour, level), 8);
+    const __m256i coverage =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), coverage);
+    return _mm256_add_epi16(colour, _mm256_srli_epi16(_mm256_mullo_epi16(under, keep), 8));
+  }
+};
+
+}  // namespace
+
+int sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
+                    std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
+  const short level = short(brightness);
+  const Sampler sampler{reinterpret_cast<const long long*>(texels.origin - texels.stride - 1),
+                        reinterpret_cast<const long long*>(texels.origin - 1),
+                        _mm256_set1_epi64x(texels.stride),
+                        _mm256_setr_epi16(level, level, level, 256, level, level, level, 256, level, level, level, 256,
+                                          level, level, level, 256),
+                        brightness != as_drawn};
+  // One texel more in each direction keeps the integer parts from 0 up, so
+  // they shift out unsigned; the fractions stay as they are.
+  constexpr std::int64_t one = std::int64_t{1} << 32;
+  __m256i u = _mm256_setr_epi64x(fu + one, fu + one + du, fu + one + 2 * du, fu + one + 3 * du);
+  __m256i v = _mm256_setr_epi64x(fv + one, fv + one + dv, fv + one + 2 * dv, fv + one + 3 * dv);
+  const __m256i u_step = _mm256_set1_epi64x(4 * du), v_step = _mm256_set1_epi64x(4 * dv);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+    const __m256i first = sampler.four(u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
+    u = _mm256_add_epi64(u, u_step);
+    v = _mm256_add_epi64(v, v_step);
+    const __m256i second = sampler.four(u, v, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
+    u = _mm256_add_epi64(u, u_step);
+    v = _mm256_add_epi64(v, v_step);
+    __m256i result = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
+    if (shows != nullptr) {
+      const __m256i shown = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shows + i)));
+      result = _mm256_blendv_epi8(result, under, _mm256_cmpeq_epi32(shown, _mm256_setzero_si256()));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), result);
+  }
+  return i;
+}
+
+bool has_avx2() {
+  static const bool present = __builtin_cpu_supports("avx2");
+  return present;
+}
+
+}  // namespace host::render
