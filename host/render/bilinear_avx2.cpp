@@ -29,19 +29,26 @@ __m256i blend(__m256i a, __m256i b, __m256i weight) {
   return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, weight)), 8);
 }
 
+// Two texels side by side from each of four places, as one register.
+__m256i pairs(const Word* const upper[4], std::ptrdiff_t below) {
+  const auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper[k] + below)); };
+  return _mm256_set_m128i(_mm_unpacklo_epi64(pair(2), pair(3)), _mm_unpacklo_epi64(pair(0), pair(1)));
+}
+
 struct Sampler {
-  const long long* upper_rows;  // texel (-1, -1)
-  const long long* lower_rows;  // a row further on
-  __m256i stride;
+  std::ptrdiff_t stride;
   __m256i level;  // brightness for the colour lanes, 256 for coverage
   bool dim;
 
-  // Four pixels at the biased coordinates u, v (integer parts from 0 up),
-  // laid over under (four pixels, widened).
-  __m256i four(__m256i u, __m256i v, __m256i under) const {
-    const __m256i index = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), stride), _mm256_srli_epi64(u, 32));
-    const __m256i top = _mm256_i64gather_epi64(upper_rows, index, 4);
-    const __m256i bottom = _mm256_i64gather_epi64(lower_rows, index, 4);
+  // Four pixels whose upper-left texels are at upper, at the fixed-point
+  // coordinates u and v (for their weights), laid over under (four pixels,
+  // widened).
+  __m256i four(const Word* const upper[4], __m256i u, __m256i v, __m256i under) const {
+    const __m256i top = pairs(upper, 0), bottom = pairs(upper, stride);
+    // A clear patch of texture (a needle's margin, a card's corners) lays
+    // nothing.
+    const __m256i any = _mm256_or_si256(top, bottom);
+    if (_mm256_testz_si256(any, any)) return under;
     const __m256i down = weight_of(v);
     const __m256i left = blend(widen_left(top), widen_left(bottom), down);
     const __m256i right = blend(widen_right(top), widen_right(bottom), down);
@@ -56,38 +63,44 @@ struct Sampler {
 
 }  // namespace
 
-int sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
-                    std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
+void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
+                     std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
   const short level = short(brightness);
-  const Sampler sampler{reinterpret_cast<const long long*>(texels.origin - texels.stride - 1),
-                        reinterpret_cast<const long long*>(texels.origin - 1),
-                        _mm256_set1_epi64x(texels.stride),
+  const Sampler sampler{texels.stride,
                         _mm256_setr_epi16(level, level, level, 256, level, level, level, 256, level, level, level, 256,
                                           level, level, level, 256),
                         brightness != as_drawn};
-  // One texel more in each direction keeps the integer parts from 0 up, so
-  // they shift out unsigned; the fractions stay as they are.
-  constexpr std::int64_t one = std::int64_t{1} << 32;
-  __m256i u = _mm256_setr_epi64x(fu + one, fu + one + du, fu + one + 2 * du, fu + one + 3 * du);
-  __m256i v = _mm256_setr_epi64x(fv + one, fv + one + dv, fv + one + 2 * dv, fv + one + 3 * dv);
+  // The weights come from the coordinates in vector lanes, the texels'
+  // addresses from the same coordinates stepped alongside in scalars: loads
+  // from four places are quicker than a gather.
+  __m256i u = _mm256_setr_epi64x(fu, fu + du, fu + 2 * du, fu + 3 * du);
+  __m256i v = _mm256_setr_epi64x(fv, fv + dv, fv + 2 * dv, fv + 3 * dv);
   const __m256i u_step = _mm256_set1_epi64x(4 * du), v_step = _mm256_set1_epi64x(4 * dv);
+  const auto next_four = [&](const Word* upper[4]) {
+    for (int k = 0; k < 4; ++k, fu += du, fv += dv) upper[k] = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
+  };
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
-    const __m256i first = sampler.four(u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
+    const Word* upper[4];
+    Rgba* pixels = row + i;
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    next_four(upper);
+    const __m256i first = sampler.four(upper, u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
     u = _mm256_add_epi64(u, u_step);
     v = _mm256_add_epi64(v, v_step);
-    const __m256i second = sampler.four(u, v, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
+    next_four(upper);
+    const __m256i second = sampler.four(upper, u, v, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
     u = _mm256_add_epi64(u, u_step);
     v = _mm256_add_epi64(v, v_step);
     __m256i result = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
     if (shows != nullptr) {
-      const __m256i shown = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shows + i)));
-      result = _mm256_blendv_epi8(result, under, _mm256_cmpeq_epi32(shown, _mm256_setzero_si256()));
+      const __m256i flags = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shows + i)));
+      result = _mm256_blendv_epi8(result, under, _mm256_cmpeq_epi32(flags, _mm256_setzero_si256()));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), result);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), result);
   }
-  return i;
+  // The few pixels left, four and then one at a time.
+  sample_row(row + i, shows != nullptr ? shows + i : nullptr, count - i, texels, fu, fv, du, dv, brightness);
 }
 
 bool has_avx2() {

@@ -8,9 +8,8 @@
 
 namespace host::render {
 
-// Samples as sample_row does, as many whole groups of eight pixels as count
-// holds; returns how many pixels it did.
-int sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
+// Samples as sample_row does.
+void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
                     std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness);
 
 bool has_avx2();

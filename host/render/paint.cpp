@@ -130,14 +130,7 @@ std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
 void sample_span(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu, std::int64_t fv,
                  std::int64_t du, std::int64_t dv, Brightness brightness) {
 #if defined(GAUGES_AVX2)
-  if (has_avx2()) {
-    const int done = sample_row_avx2(row, shows, count, texels, fu, fv, du, dv, brightness);
-    row += done;
-    if (shows != nullptr) shows += done;
-    count -= done;
-    fu += du * done;
-    fv += dv * done;
-  }
+  if (has_avx2()) return sample_row_avx2(row, shows, count, texels, fu, fv, du, dv, brightness);
 #endif
   sample_row(row, shows, count, texels, fu, fv, du, dv, brightness);
 }
