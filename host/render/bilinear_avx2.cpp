@@ -5,6 +5,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace host::render {
 namespace {
 
@@ -76,31 +78,48 @@ void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows 
   __m256i u = _mm256_setr_epi64x(fu, fu + du, fu + 2 * du, fu + 3 * du);
   __m256i v = _mm256_setr_epi64x(fv, fv + dv, fv + 2 * dv, fv + 3 * dv);
   const __m256i u_step = _mm256_set1_epi64x(4 * du), v_step = _mm256_set1_epi64x(4 * dv);
-  const auto next_four = [&](const Word* upper[4]) {
-    for (int k = 0; k < 4; ++k, fu += du, fv += dv) upper[k] = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
+  // Pixels from left on are not sampled: their texels are read from the
+  // last place that is (so no read leaves the texture; a group with none
+  // keeps the last of the group before), and they are neither read nor
+  // written in the picture.
+  const auto next_four = [&](const Word* upper[4], int left) {
+    for (int k = 0; k < 4; ++k, fu += du, fv += dv) {
+      if (k < left) {
+        upper[k] = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
+      } else {
+        upper[k] = upper[k > 0 ? k - 1 : 3];
+      }
+    }
   };
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int i = 0; i < count; i += 8) {
+    const int left = count - i;
     const Word* upper[4];
     Rgba* pixels = row + i;
-    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
-    next_four(upper);
+    const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+    const __m256i under = left >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels))
+                                    : _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), wanted);
+    next_four(upper, left);
     const __m256i first = sampler.four(upper, u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
     u = _mm256_add_epi64(u, u_step);
     v = _mm256_add_epi64(v, v_step);
-    next_four(upper);
+    next_four(upper, left - 4);
     const __m256i second = sampler.four(upper, u, v, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
     u = _mm256_add_epi64(u, u_step);
     v = _mm256_add_epi64(v, v_step);
     __m256i result = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
     if (shows != nullptr) {
-      const __m256i flags = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shows + i)));
+      std::uint64_t shown = 0;
+      std::memcpy(&shown, shows + i, std::size_t(left >= 8 ? 8 : left));
+      const __m256i flags = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(shown)));
       result = _mm256_blendv_epi8(result, under, _mm256_cmpeq_epi32(flags, _mm256_setzero_si256()));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), result);
+    if (left >= 8) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), result);
+    } else {
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), wanted, result);
+    }
   }
-  // The few pixels left, four and then one at a time.
-  sample_row(row + i, shows != nullptr ? shows + i : nullptr, count - i, texels, fu, fv, du, dv, brightness);
 }
 
 bool has_avx2() {

@@ -114,12 +114,15 @@ void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, in
 
 // Narrows the steps [first, end) to those at which start + step × i lies
 // strictly between low and high.
-void narrow(double start, double step, double low, double high, double& first, double& end) {
+void narrow(double start, double step, double per_step, double low, double high, double& first, double& end) {
   if (step == 0) {
     if (!(start > low && start < high)) end = first;
     return;
   }
-  double from = (low - start) / step, to = (high - start) / step;
+  // per_step is 1 / step. A bound a rounding off lets in or leaves out a
+  // sample within 1/65536 texel of the bitmap's reach, which weighs nothing
+  // and reads no further than the border.
+  double from = (low - start) * per_step, to = (high - start) * per_step;
   if (step < 0) std::swap(from, to);
   first = std::max(first, std::floor(from) + 1);
   end = std::min(end, std::ceil(to));
@@ -144,6 +147,7 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
   const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
   const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
   const int top = std::max(reach.top, clip.top), bottom = std::min(reach.bottom, clip.bottom);
+  const double per_xx = 1 / map.xx, per_yx = 1 / map.yx;
   for (int y = top; y < bottom; ++y) {
     // Texel centres sit at whole texel coordinates.
     const double cx = reach.left + 0.5, cy = y + 0.5;
@@ -153,8 +157,8 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     // Only the run of the row where samples reach texels that are not
     // clear is visited.
     double first = 0, end = count;
-    narrow(u, map.xx, texture.left() - 1 + inside, texture.right() - inside, first, end);
-    narrow(v, map.yx, texture.top() - 1 + inside, texture.bottom() - inside, first, end);
+    narrow(u, map.xx, per_xx, texture.left() - 1 + inside, texture.right() - inside, first, end);
+    narrow(v, map.yx, per_yx, texture.top() - 1 + inside, texture.bottom() - inside, first, end);
     if (!(first < end)) continue;
     const int from = int(first), to = int(end);
     int clipped_from = std::max(from, clip.left - reach.left), clipped_to = std::min(to, clip.right - reach.left);
