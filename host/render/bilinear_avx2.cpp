@@ -46,11 +46,9 @@ struct Sampler {
   // coordinates u and v (for their weights), laid over under (four pixels,
   // widened).
   __m256i four(const Word* const upper[4], __m256i u, __m256i v, __m256i under) const {
+    // No branch on clear or flat texels: at the edges of a needle it would
+    // be guessed wrong too often to pay.
     const __m256i top = pairs(upper, 0), bottom = pairs(upper, stride);
-    // A clear patch of texture (a needle's margin, a card's corners) lays
-    // nothing.
-    const __m256i any = _mm256_or_si256(top, bottom);
-    if (_mm256_testz_si256(any, any)) return under;
     const __m256i down = weight_of(v);
     const __m256i left = blend(widen_left(top), widen_left(bottom), down);
     const __m256i right = blend(widen_right(top), widen_right(bottom), down);
