@@ -174,20 +174,20 @@ bool paint_source(const frame::ElementHeader& element, const ElementState& state
   std::memcpy(&source.value, &state.value, sizeof source.value);
   std::memcpy(&source.sprite_x, &state.sprite_x, sizeof source.sprite_x);
   std::memcpy(&source.sprite_y, &state.sprite_y, sizeof source.sprite_y);
+  source.record = {};
   if (element.kind == frame::kind_moving_image) {
     const auto& drum = as<frame::MovingImage>(element);
-    static_assert(sizeof drum.vertical_bounds <= sizeof source.record);
-    std::memcpy(source.record.data(), drum.vertical_bounds, sizeof drum.vertical_bounds);
+    std::memcpy(&source.record[0], &drum.vertical_bounds[0], sizeof(double));
+    std::memcpy(&source.record[1], &drum.vertical_bounds[1], sizeof(double));
   } else if (element.kind == frame::kind_sprite) {
     const auto& sprite = as<frame::Sprite>(element);
-    std::byte* field = source.record.data();
-    for (const frame::SpriteAxis* axis : {&sprite.x, &sprite.y, &sprite.rotation}) {
-      std::memcpy(field, &axis->scale, sizeof axis->scale);
-      field += sizeof axis->scale;
-    }
-    std::memcpy(field, &sprite.texture_scale_x, sizeof sprite.texture_scale_x);
-    std::memcpy(field + sizeof(float), &sprite.texture_scale_y, sizeof sprite.texture_scale_y);
-    static_assert(3 * sizeof(double) + 2 * sizeof(float) <= sizeof source.record);
+    std::memcpy(&source.record[0], &sprite.x.scale, sizeof(double));
+    std::memcpy(&source.record[1], &sprite.y.scale, sizeof(double));
+    std::memcpy(&source.record[2], &sprite.rotation.scale, sizeof(double));
+    std::uint32_t scales[2];
+    std::memcpy(&scales[0], &sprite.texture_scale_x, sizeof(float));
+    std::memcpy(&scales[1], &sprite.texture_scale_y, sizeof(float));
+    source.record[3] = std::uint64_t{scales[0]} << 32 | scales[1];
   }
   return true;
 }

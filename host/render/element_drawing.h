@@ -52,26 +52,20 @@ struct ElementPaint {
 // installation: two equal sources make equal paints, so a paint need not be
 // planned again while its source stays.
 struct PaintSource {
-  std::uint32_t kind = 0, flags = 0;
-  std::int32_t x = 0, y = 0, offset_x = 0, offset_y = 0;
-  Brightness brightness = as_drawn;
-  std::uint32_t unused = 0;                             // no padding: sources compare as bytes
-  std::uint64_t value = 0, sprite_x = 0, sprite_y = 0;  // the doubles' bits
-  std::array<std::byte, 32> record{};                   // the kind's own fields that drawing reads
+  std::uint32_t kind, flags;
+  std::int32_t x, y, offset_x, offset_y;
+  Brightness brightness;
+  std::uint64_t value, sprite_x, sprite_y;  // the doubles' bits
+  std::array<std::uint64_t, 4> record;       // the kind's own fields that drawing reads
 
-  // Word by word, inline: every element's source is compared every frame.
+  // Field by field, as they were written: every element's source is made
+  // and compared every frame.
   bool operator==(const PaintSource& other) const {
-    std::uint64_t differ = 0;
-    for (std::size_t at = 0; at < sizeof(PaintSource); at += sizeof(std::uint64_t)) {
-      std::uint64_t a, b;
-      std::memcpy(&a, reinterpret_cast<const char*>(this) + at, sizeof a);
-      std::memcpy(&b, reinterpret_cast<const char*>(&other) + at, sizeof b);
-      differ |= a ^ b;
-    }
-    return differ == 0;
+    return kind == other.kind && flags == other.flags && x == other.x && y == other.y && offset_x == other.offset_x &&
+           offset_y == other.offset_y && brightness == other.brightness && value == other.value &&
+           sprite_x == other.sprite_x && sprite_y == other.sprite_y && record == other.record;
   }
 };
-static_assert(sizeof(PaintSource) == 8 * 4 + 3 * 8 + 32, "a source has no padding");
 
 // The source of an element's paint. False for text, whose paint is planned
 // every time (its source is the text itself).
@@ -83,7 +77,7 @@ struct DrawnElement {
   const frame::ElementHeader* element = nullptr;
   const ElementState* state = nullptr;  // null: not installed, drawn nowhere
   bool sourced = false;                 // source holds what paint was planned from
-  PaintSource source;
+  PaintSource source{};
   ElementPaint paint;
   PixelBox reach;
   // Set by the last plot: whether the paint changed, and where it reached

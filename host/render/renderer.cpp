@@ -112,11 +112,11 @@ bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<Dr
       return;
     }
     const Brightness brightness = brightness_of(*element);
-    PaintSource source;
+    PaintSource source;  // filled by paint_source when it returns true
     const bool sourced = paint_source(*element, *entry.state, brightness, source);
     if (sourced && entry.sourced && source == entry.source) return;
     entry.sourced = sourced;
-    entry.source = source;
+    if (sourced) entry.source = source;
     const bool background = element == root && element->kind == frame::kind_static_image;
     plan_element(canvas, *element, *entry.state, background, brightness, planned_);
     if (planned_ == entry.paint) return;
