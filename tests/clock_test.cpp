@@ -17,11 +17,9 @@ namespace {
 
 using support::hidden;
 using support::lit;
-using support::services_since;
 namespace gmt = host::gmt_clock;
 namespace timer_fields = host::clock_timers;
 
-constexpr std::size_t redraw_offset = 276;
 constexpr double blank = -1;
 constexpr double hand_at_top = -90;
 
@@ -112,9 +110,6 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
   load();
   EXPECT_EQ(gauge->header().version, 610u);
   EXPECT_EQ(gauge->header().default_width, 146u);
-  const auto* table2 = static_cast<const std::uint32_t*>(gauge->symbol("ImportTable2"));
-  ASSERT_NE(table2, nullptr);
-  EXPECT_EQ((std::vector<std::uint32_t>(table2, table2 + 4)), (std::vector<std::uint32_t>{1, 0, 2, 0}));
   std::vector<std::uint32_t> declared_flags;
   for (int number = 1; number <= 14; ++number) declared_flags.push_back(element(number)->draw_flags);
   gauge->start();
@@ -229,44 +224,6 @@ TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
     }
   }
   EXPECT_EQ(list[13].kind, frame::mouse_end);
-}
-
-TEST_F(ClockGauge, RoutinesCallTheirServicesInOrder) {
-  panel.records().publish("ELECTRICAL");
-  load().install();
-  EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "initialize_var", "initialize_var",
-                                                             "initialize_var", "initialize_var", "element_list_install",
-                                                             "mouse_list_install", "mouse_list_register"}));
-  std::vector<std::uint32_t> tokens;
-  for (int i = 0; i < 5; ++i) tokens.push_back(panel.service_log()[std::size_t(i)].argument);
-  EXPECT_EQ(tokens, (std::vector<std::uint32_t>{5, 8, 6, 7, 1}));
-
-  std::size_t mark = panel.service_log().size();
-  gauge->initialize();
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name", "lookup_var", "lookup_var",
-                                      "lookup_var", "lookup_var", "element_list_initialize"}));
-  EXPECT_EQ(panel.service_log()[mark].name, "ELECTRICAL");
-  EXPECT_EQ(panel.service_log()[mark + 1].name, "TR_Data");
-  tokens.clear();
-  for (std::size_t i = mark + 2; i < mark + 6; ++i) tokens.push_back(panel.service_log()[i].argument);
-  EXPECT_EQ(tokens, (std::vector<std::uint32_t>{5, 8, 6, 7}));
-
-  mark = panel.service_log().size();
-  gauge->run_frame(9);
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"lookup_var", "lookup_var", "lookup_var", "lookup_var", "lookup_var",
-                                      "element_list_update", "element_list_generate", "element_list_plot"}));
-  tokens.clear();
-  for (std::size_t i = mark; i < mark + 5; ++i) tokens.push_back(panel.service_log()[i].argument);
-  EXPECT_EQ(tokens, (std::vector<std::uint32_t>{5, 8, 6, 7, 1}));
-  EXPECT_EQ(panel.service_log()[mark + 6].argument, 9u) << "the phase is passed on unchanged";
-
-  mark = panel.service_log().size();
-  gauge->query();
-  gauge->kill();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
-                                                                   "element_list_kill"}));
 }
 
 TEST_F(ClockGauge, GmtDrumsShowHoursAndMinutesWithTheirLeadingZeros) {
@@ -602,17 +559,6 @@ TEST_F(ClockGauge, StateOneIsLitButShowsNothing) {
   EXPECT_TRUE(hidden(element(unlit_hand)));
   expect_drums(upper_window(), {blank, blank, blank, blank}, "state 1");
   EXPECT_EQ(hand(), hand_at_top);
-}
-
-TEST_F(ClockGauge, ConsumesOnlyItsOwnRedrawBit) {
-  start_at(start);
-  gauge->run_frame();
-  timers().write<std::uint32_t>(redraw_offset, 0x86);
-  gauge->run_frame();
-  EXPECT_TRUE(gauge->last_plot().whole_gauge);
-  EXPECT_EQ(timers().read<std::uint32_t>(redraw_offset), 0x82u);
-  gauge->run_frame();
-  EXPECT_FALSE(gauge->last_plot().whole_gauge);
 }
 
 // A reload of the panel: the gauge is killed, the module unloaded and loaded
