@@ -394,6 +394,11 @@ TEST_F(MarkerCase, WrapsUpwardFrom990To0) {
   expect(read(), 990, 99 % 8, "after 99 steps up");
   click(marker_up);
   expect(read(), 0, 4, "the hundredth step wraps and still turns the knob");
+  // A marker left at 1000 would point where 0 does: the steps after the wrap tell them apart.
+  click(marker_up);
+  expect(read(), 10, 5, "counting on from 0");
+  click(marker_down, 2);
+  expect(read(), 0, 4, "and down again stops at 0");
 }
 
 TEST_F(MarkerCase, StopsDownwardAt0) {

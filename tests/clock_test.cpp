@@ -292,6 +292,8 @@ TEST_F(ClockGauge, ChronographShowsMinutesInTheWindowAndSecondsOnTheHand) {
       {0, 15, {blank, blank, blank, blank, 0}, 0},
       {12, 5, {blank, blank, blank, 1, 2}, -60},
       {59, 45, {blank, blank, blank, 5, 9}, 180},
+      // The window starts again at 100 minutes. At 30 s past, since a float32 holds 100 min as 99:59.99.
+      {100, 30, {blank, blank, blank, blank, 0}, 90},
       {150, 0, {blank, blank, blank, 5, 0}, hand_at_top},
       // 100 minutes come off once only: at 200 the tens drum gets 10.
       {200, 10, {blank, blank, blank, 10, 0}, -30},
@@ -585,6 +587,9 @@ TEST_F(ClockReload, RunningTimersContinue) {
   EXPECT_EQ(shown(et_knob), knob_run);
   press(chr_button);
   EXPECT_EQ(chr_running(), 0) << "the chronograph came back running: the next click stops it";
+  frame_at(start + hms(0, 50));
+  EXPECT_NEAR(chr_hours(), hms(0, 40), 1e-5) << "stopped, not reset: the elapsed time stays";
+  expect_drums(lower_window(), {blank, blank, blank, 4, 0}, "the stopped chronograph keeps the window");
 }
 
 TEST_F(ClockReload, AHeldEtStaysHeldAndAStoppedChronographStaysStopped) {

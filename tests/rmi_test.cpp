@@ -422,6 +422,8 @@ TEST_F(RmiGauge, CardFollowsTheSelectedIrsUnit) {
       {"heading above 360", {2, 25, 360.5, 0, 0}, 1, 358.5, false},
       {"latitude above 90", {2, -25, 0, 90.5, 0}, 359, 1.5, false},
       {"longitude above 180", {2, 25, 0, 0, 181}, 10, 7.5, false},
+      {"a correction landing on 360 is 0", {2, -100, 400, 0, 0}, 350, 0, false},
+      {"a correction landing on 0 stays 0", {2, 100, 400, 0, 0}, 10, 0, false},
       {"no offset", {2, no_offset, 400, 0, 0}, 10, 0, true},
       {"an offset however close to none", {2, near_no_offset, 400, 0, 0}, 1,
        1 - near_no_offset / 10 + 360, false},  // one correction only

@@ -1,8 +1,8 @@
 // Helpers for suites that drive gauge modules through the host.
 #pragma once
 
-#include <string>
 #include <initializer_list>
+#include <string>
 
 #include "frame/records.h"
 #include "host/library.h"
