@@ -18,6 +18,11 @@ constexpr std::uint32_t phase = 7;
 
 using Services = std::vector<std::string>;
 
+std::string numbered(int number) {
+  std::string text = "#";
+  return text += std::to_string(number);
+}
+
 // A variable's binding is named by the place of its initialize_var among all
 // the bindings the log holds ("#4": the fifth), so a lookup says which binding
 // it refreshes, and a binding made twice over one record says so too.
@@ -25,28 +30,29 @@ std::string binding_number(const host::ServiceLog& log, const void* subject) {
   int number = 0;
   for (const host::ServiceCall& call : log) {
     if (call.service != "initialize_var") continue;
-    if (call.subject == subject) return "#" + std::to_string(number);
+    if (call.subject == subject) return numbered(number);
     ++number;
   }
   return "unbound";
 }
 
+// "lookup_var 39 #5": the service, the token and the binding it works on.
+std::string variable_call(const std::string& service, std::uint32_t token, const std::string& binding) {
+  return service + " " + std::to_string(token) + " " + binding;
+}
+
 // One service call as the tables below spell it.
 std::string described(const host::ServiceLog& log, const host::ServiceCall& call) {
   if (call.service == "initialize_var" || call.service == "lookup_var") {
-    return call.service + " " + std::to_string(call.argument) + " " + binding_number(log, call.subject);
+    return variable_call(call.service, call.argument, binding_number(log, call.subject));
   }
   if (call.service == "initialize_var_by_name") return call.service + " " + call.name;
   if (call.service == "element_list_generate") return call.service + " " + std::to_string(call.argument);
   return call.service;
 }
 
-std::string bind(std::uint32_t token, int number) {
-  return "initialize_var " + std::to_string(token) + " #" + std::to_string(number);
-}
-std::string look_up(std::uint32_t token, int number) {
-  return "lookup_var " + std::to_string(token) + " #" + std::to_string(number);
-}
+std::string bind(std::uint32_t token, int number) { return variable_call("initialize_var", token, numbered(number)); }
+std::string look_up(std::uint32_t token, int number) { return variable_call("lookup_var", token, numbered(number)); }
 std::string by_name(const std::string& record) { return "initialize_var_by_name " + record; }
 const std::string generate = "element_list_generate " + std::to_string(phase);
 
@@ -54,8 +60,8 @@ struct Contract {
   const char* label;  // the test name's suffix
   const char* module;
   const char* gauge_name;
-  bool fixture;         // built apart from the deliverables, for the frame's own tests
-  bool import_table2;   // {1, 0, 2, 0} exported
+  bool fixture;              // built apart from the deliverables, for the frame's own tests
+  bool import_table2;        // {1, 0, 2, 0} exported
   std::uint32_t redraw_bit;  // 0: the gauge never takes a redraw request
   Services install, initialize, frame;
 };
