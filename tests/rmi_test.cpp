@@ -1,6 +1,6 @@
 // The RMI driven through the host: its declarations, the two bearing
 // pointers, the compass card under the IRS rules, the heading flag, the DME
-// readouts, lighting, redraw requests and the selector knobs.
+// readouts, lighting and the selector knobs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
