@@ -2,8 +2,11 @@
 // what it cannot make sense of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "host/render/png_file.h"
 #include "host/simulation/systems.h"
@@ -63,7 +66,7 @@ TEST(RenderTool, ListsEveryFlightVariableWithItsUnits) {
   for (const std::string& module : tools::panel_modules()) EXPECT_NE(result.out.find(module), std::string::npos);
 }
 
-TEST(RenderTool, WritesOneGaugeAtItsOwnSizeAndThePanelSideBySide) {
+TEST(RenderTool, WritesOneGaugeAtItsOwnSize) {
   const std::string one = temporary("render_tool_ins.png");
   const ToolRun single = run({"ins_gauge", "latitude=51.5deg", "longitude=-0.46 DEG", "--night", "--frames", "3", "-o", one});
   ASSERT_EQ(single.status, 0) << single.err;
@@ -71,15 +74,75 @@ TEST(RenderTool, WritesOneGaugeAtItsOwnSizeAndThePanelSideBySide) {
   const host::Image ins = host::render::read_png(one);
   EXPECT_EQ(ins.width, 300);
   EXPECT_EQ(ins.height, 239);
-
-  const std::string panel = temporary("render_tool_panel.png");
-  const ToolRun whole = run({"-o", panel});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  const host::Image picture = host::render::read_png(panel);
-  EXPECT_GE(picture.width, 300 + 24) << "the panel holds at least the INS, with a margin";
-  EXPECT_GE(picture.height, 239 + 24);
   std::remove(one.c_str());
-  std::remove(panel.c_str());
+}
+
+// The gauge names the tool's report lists after the picture's size.
+std::string named_gauges(const std::string& report) {
+  const std::size_t from = report.find("): ") + 3, to = report.find(',', from);
+  return report.substr(from, to - from);
+}
+
+struct Drawn {
+  std::string name;
+  host::Image picture;
+};
+
+// Drawn alone, with the tool's defaults, as the panel draws it among the others.
+Drawn draw_alone(const std::string& module) {
+  const std::string file = temporary(("render_tool_" + module + ".png").c_str());
+  const ToolRun single = run({module, "-o", file});
+  EXPECT_EQ(single.status, 0) << single.err;
+  Drawn drawn = {named_gauges(single.out), host::render::read_png(file)};
+  std::remove(file.c_str());
+  return drawn;
+}
+
+TEST(RenderTool, ThePanelHoldsEveryGaugeSideBySideEachAsItIsDrawnAlone) {
+  const std::vector<std::string>& modules = tools::panel_modules();
+  for (const char* module : {"rmi_gauge", "altimeter_gauge", "clock_gauge", "ins_gauge"}) {
+    EXPECT_NE(std::find(modules.begin(), modules.end(), module), modules.end()) << module;
+  }
+  std::vector<Drawn> gauges;
+  for (const std::string& module : modules) gauges.push_back(draw_alone(module));
+
+  const std::string file = temporary("render_tool_panel.png");
+  const ToolRun whole = run({"-o", file});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const host::Image panel = host::render::read_png(file);
+  std::remove(file.c_str());
+
+  // Left to right in the order of the modules, each centred on the tallest, a
+  // margin of 12 around and between them.
+  constexpr int margin = 12;
+  std::string names;
+  int width = margin, tallest = 0;
+  for (const Drawn& gauge : gauges) {
+    names += (names.empty() ? "" : " ") + gauge.name;
+    width += gauge.picture.width + margin;
+    tallest = std::max(tallest, gauge.picture.height);
+  }
+  EXPECT_EQ(named_gauges(whole.out), names);
+  ASSERT_EQ(panel.width, width);
+  ASSERT_EQ(panel.height, tallest + 2 * margin);
+
+  // Where a gauge is opaque, the panel shows exactly its pixel.
+  int left = margin;
+  for (const Drawn& gauge : gauges) {
+    const host::Image& alone = gauge.picture;
+    const int top = margin + (tallest - alone.height) / 2;
+    int opaque = 0, different = 0;
+    for (int y = 0; y < alone.height; ++y) {
+      for (int x = 0; x < alone.width; ++x) {
+        if (alone.at(x, y).a != 255) continue;
+        ++opaque;
+        if (!(panel.at(left + x, top + y) == alone.at(x, y))) ++different;
+      }
+    }
+    EXPECT_GT(opaque, alone.width * alone.height / 2) << gauge.name << " is mostly opaque";
+    EXPECT_EQ(different, 0) << gauge.name << " at (" << left << ", " << top << ")";
+    left += alone.width + margin;
+  }
 }
 
 }  // namespace
