@@ -15,6 +15,8 @@ class Tokens {
   double number(std::uint32_t token) const;
   // The raw 8 bytes; 0 for a token nobody has set.
   std::uint64_t raw(std::uint32_t token) const;
+  // Every token set so far, by number.
+  const std::map<std::uint32_t, std::uint64_t>& all() const { return values_; }
 
  private:
   std::map<std::uint32_t, std::uint64_t> values_;

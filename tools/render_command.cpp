@@ -8,6 +8,7 @@
 #include "host/panel.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
+#include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 #include "tools/panel_picture.h"
@@ -25,12 +26,15 @@ constexpr const char* usage =
     "  --night            panel lighting at night: only backlit elements at full brightness\n"
     "  --frames N         panel frames to run before the picture is taken (default 1)\n"
     "  --list             list the flight variables with their units, and the panel's gauges\n"
+    "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
+    "                     folder -o names (default the current one)\n"
     "  -h, --help         this text\n";
 
 struct Request {
   std::vector<std::string> modules;
   std::vector<FlightSetting> settings;
   std::string output;
+  std::string datasheet;  // the module whose datasheet is asked for
   host::render::PanelLighting lighting = host::render::PanelLighting::day;
   int frames = 1;
   bool one_gauge = false;  // drawn at its own size, not on the panel
@@ -65,6 +69,8 @@ Request parse(const std::vector<std::string>& arguments) {
       request.frames = frame_count(next());
     } else if (argument == "--list") {
       request.list = true;
+    } else if (argument == "--datasheet") {
+      request.datasheet = next();
     } else if (argument == "-h" || argument == "--help") {
       request.help = true;
     } else if (argument.starts_with("-")) {
@@ -74,6 +80,12 @@ Request parse(const std::vector<std::string>& arguments) {
     } else {
       request.modules.push_back(argument);
     }
+  }
+  if (!request.datasheet.empty()) {
+    if (!request.modules.empty() || !request.settings.empty()) {
+      throw UsageError("--datasheet watches its module alone at the host's defaults: it takes no other module and no flight variable");
+    }
+    return request;
   }
   request.one_gauge = request.modules.size() == 1;
   if (request.modules.empty()) request.modules = panel_modules();
@@ -125,6 +137,10 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
     }
     if (request.list) {
       list(out);
+      return 0;
+    }
+    if (!request.datasheet.empty()) {
+      datasheet::write_datasheet(request.datasheet, request.output.empty() ? "." : request.output, out);
       return 0;
     }
     return render(request, out);
