@@ -105,6 +105,7 @@ void expect_positions(const std::vector<double>& actual, const std::vector<doubl
 }
 
 TEST_F(Altimeter, RoutinesCallTheirServicesInOrder) {
+  panel.keep_service_log(true);
   gauge.install();
   EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "initialize_var", "initialize_var",
                                                              "element_list_install", "mouse_list_install",

@@ -232,6 +232,7 @@ TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
 }
 
 TEST_F(ClockGauge, RoutinesCallTheirServicesInOrder) {
+  panel.keep_service_log(true);
   panel.records().publish("ELECTRICAL");
   load().install();
   EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "initialize_var", "initialize_var",

@@ -33,6 +33,7 @@ struct FixtureGauge : ::testing::Test {
 };
 
 TEST_F(FixtureGauge, EachRoutineCallsItsServicesInOrder) {
+  panel.keep_service_log(true);
   load();
   gauge->install();
   EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "element_list_install",
@@ -75,6 +76,7 @@ TEST_F(FixtureGauge, ClicksReachTheHandlerOrSendTheAreasKeyEvent) {
 }
 
 TEST_F(FixtureGauge, WithoutElectricalTheGaugeStaysLitAndNeverSwitchesAgain) {
+  panel.keep_service_log(true);
   load().start();
   EXPECT_EQ(panel.service_log().back().service, "element_list_initialize");
   EXPECT_TRUE(lit_variants_showing());

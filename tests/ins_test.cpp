@@ -29,6 +29,7 @@ struct InsGauge : ::testing::Test {
 };
 
 TEST_F(InsGauge, RoutinesCallTheirServicesInOrder) {
+  panel.keep_service_log(true);
   gauge.install();
   EXPECT_EQ(services_since(panel), (std::vector<std::string>{"element_list_install", "mouse_list_install",
                                                              "mouse_list_register"}));

@@ -85,6 +85,7 @@ struct RmiGauge : ::testing::Test {
 };
 
 TEST_F(RmiGauge, RoutinesCallTheirServicesInOrder) {
+  panel.keep_service_log(true);
   gauge.install();
   const host::ServiceLog& log = panel.service_log();
   EXPECT_EQ(services_since(panel),

@@ -6,11 +6,11 @@
 
 #include "host/error.h"
 #include "host/panel.h"
+#include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
-#include "tools/panel_picture.h"
 
 namespace tools {
 namespace {
@@ -92,7 +92,6 @@ int render(const Request& request, std::ostream& out) {
   for (const std::string& module : request.modules) paths.push_back(module_path(module));
 
   host::Panel panel;
-  panel.keep_service_log(false);
   host::render::PixelRenderer renderer;
   renderer.set_lighting(request.lighting);
   panel.set_renderer(&renderer);
@@ -103,9 +102,7 @@ int render(const Request& request, std::ostream& out) {
   for (host::Gauge* gauge : gauges) gauge->start();
   panel.run_frames(request.frames);
 
-  std::vector<const host::Image*> pictures;
-  for (const host::Gauge* gauge : gauges) pictures.push_back(&gauge->picture());
-  const host::Image picture = request.one_gauge ? *pictures[0] : panel_picture(pictures);
+  const host::Image picture = request.one_gauge ? gauges[0]->picture() : host::render::compose_panel(panel);
   host::render::write_png(picture, request.output);
   out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "):";
   for (const host::Gauge* gauge : gauges) out << " " << gauge->name();

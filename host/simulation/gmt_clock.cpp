@@ -62,15 +62,26 @@ void write(Tokens& tokens, const GmtTime& time) {
   tokens.set_number(seconds_token, time.seconds);
 }
 
-void install(Panel& panel) {
-  write(panel.tokens(), start_time);
-  // The tokens are the clock: whatever sets them sets the time it runs on from.
-  panel.on_frame([&panel] { step(panel, frame_seconds); });
-  panel.key_events().on(hours_back_event, [&panel](std::uint32_t) { step(panel, -seconds_per_hour); });
-  panel.key_events().on(hours_forward_event, [&panel](std::uint32_t) { step(panel, seconds_per_hour); });
-  panel.key_events().on(minutes_back_event, [&panel](std::uint32_t) { step(panel, -seconds_per_minute); });
-  panel.key_events().on(minutes_forward_event, [&panel](std::uint32_t) { step(panel, seconds_per_minute); });
-}
+namespace {
+
+// The tokens are the clock: whatever sets them sets the time it runs on from.
+class GmtClock : public System {
+ public:
+  std::string name() const override { return "gmt_clock"; }
+  void install(Panel& panel) override {
+    write(panel.tokens(), start_time);
+    const auto stepping = [&panel](double seconds) { return [&panel, seconds](std::uint32_t) { step(panel, seconds); }; };
+    panel.key_events().on(hours_back_event, stepping(-seconds_per_hour), this);
+    panel.key_events().on(hours_forward_event, stepping(seconds_per_hour), this);
+    panel.key_events().on(minutes_back_event, stepping(-seconds_per_minute), this);
+    panel.key_events().on(minutes_forward_event, stepping(seconds_per_minute), this);
+  }
+  void advance(Panel& panel, double seconds) override { step(panel, seconds); }
+};
+
+}  // namespace
+
+std::unique_ptr<System> system() { return std::make_unique<GmtClock>(); }
 
 std::vector<FlightVariable> variables() {
   return {
