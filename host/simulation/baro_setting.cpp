@@ -32,9 +32,13 @@ std::unique_ptr<System> system() { return std::make_unique<BaroSetting>(); }
 std::vector<FlightVariable> variables() {
   return {
       {"altitude", {{"ft"}}, "altitude on the altimeter's pointer and drums",
-       [](Panel& panel, double feet) { panel.tokens().set_number(altitude_token, feet); }},
+       [](Panel& panel, double feet) { panel.tokens().set_number(altitude_token, feet); },
+       // The drums read 0 to 99,990 ft, and a negative altitude as 0.
+       {0, 99999}},
       {"baro_setting", {{"mb"}, {"inHg", millibars_per_inch}}, "altimeter setting, in millibars or inches of mercury",
-       [](Panel& panel, double millibars) { set_millibars(panel, millibars); }},
+       [](Panel& panel, double millibars) { set_millibars(panel, millibars); },
+       // The inch drums end at 99.99 inHg, well before the millibar drums.
+       {0, 99.99 * millibars_per_inch}},
   };
 }
 

@@ -86,13 +86,13 @@ std::unique_ptr<System> system() { return std::make_unique<GmtClock>(); }
 std::vector<FlightVariable> variables() {
   return {
       {"gmt_day", {{"day"}}, "GMT day number",
-       [](Panel& panel, double day) { set_token(panel, day_token, day); }},
+       [](Panel& panel, double day) { set_token(panel, day_token, day); }, {-unbounded, unbounded, true}},
       {"gmt_hours", {{"h"}}, "GMT hours, 0 to 23",
-       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }},
+       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }, {0, 23, true}},
       {"gmt_minutes", {{"min"}}, "GMT minutes, 0 to 59",
-       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }},
+       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }, {0, 59, true}},
       {"gmt_seconds", {{"s"}}, "GMT seconds of the minute",
-       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }},
+       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }, {0, 60}},
   };
 }
 
