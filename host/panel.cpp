@@ -59,7 +59,9 @@ Gauge& Panel::load_module(const std::string& module, const std::string& expected
 
 void Panel::unload(Gauge& gauge) {
   const auto loaded = [&gauge](const std::unique_ptr<Gauge>& held) { return held.get() == &gauge; };
-  if (std::none_of(gauges_.begin(), gauges_.end(), loaded)) throw HostError("unload of a gauge that is not on the panel");
+  if (std::none_of(gauges_.begin(), gauges_.end(), loaded)) {
+    throw HostError("unload of a gauge that is not on the panel");
+  }
   layout_.remove(gauge);
   // The module goes whatever its kill routine reports, and the report follows.
   std::exception_ptr failure;

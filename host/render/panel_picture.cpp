@@ -68,7 +68,8 @@ void lay_picture(Image& panel, const Image& picture, const Box& box) {
   for (int y = shown.y; y < shown.y + shown.height; ++y) {
     for (int x = shown.x; x < shown.x + shown.width; ++x) {
       Rgba& under = panel.at(x, y);
-      store(under, over(word_of(under), averaged(picture, columns[std::size_t(x - box.x)], rows[std::size_t(y - box.y)])));
+      const Word colour = averaged(picture, columns[std::size_t(x - box.x)], rows[std::size_t(y - box.y)]);
+      store(under, over(word_of(under), colour));
     }
   }
 }

@@ -70,7 +70,9 @@ class GmtClock : public System {
   std::string name() const override { return "gmt_clock"; }
   void install(Panel& panel) override {
     write(panel.tokens(), start_time);
-    const auto stepping = [&panel](double seconds) { return [&panel, seconds](std::uint32_t) { step(panel, seconds); }; };
+    const auto stepping = [&panel](double seconds) {
+      return [&panel, seconds](std::uint32_t) { step(panel, seconds); };
+    };
     panel.key_events().on(hours_back_event, stepping(-seconds_per_hour), this);
     panel.key_events().on(hours_forward_event, stepping(seconds_per_hour), this);
     panel.key_events().on(minutes_back_event, stepping(-seconds_per_minute), this);
