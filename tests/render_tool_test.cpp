@@ -145,4 +145,70 @@ TEST(RenderTool, ThePanelHoldsEveryGaugeSideBySideEachAsItIsDrawnAlone) {
   }
 }
 
+TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
+  const std::string path = temporary("render_tool_warned.png");
+  const char* unshown[] = {"latitude=123.456", "longitude=999", "irs_selected_unit=5", "gmt_hours=25",
+                           "altitude=nan",     "heading=inf",   "dme1_distance=-inf"};
+  for (const char* setting : unshown) {
+    const ToolRun result = run({"-o", path, setting});
+    EXPECT_EQ(result.status, 0) << setting << ": " << result.err;
+    const std::string name = std::string(setting).substr(0, std::string(setting).find('='));
+    EXPECT_NE(result.err.find("warning: " + name + "="), std::string::npos) << setting << ": " << result.err;
+  }
+  const ToolRun shown = run({"-o", path, "latitude=-90", "longitude=180", "irs_selected_unit=2", "gmt_hours=23"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.err, "") << "every value at the end of its range shows";
+  std::remove(path.c_str());
+}
+
+TEST(RenderTool, RefusesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"nav1_status=1.7"}, "nav1_status takes a whole number"},
+      {{"irs_selected_unit=nan"}, "irs_selected_unit takes a whole number"},
+      {{"irs_selected_unit=1e12"}, "irs_selected_unit takes a whole number from"},
+      {{"altitude=1e999"}, "\"1e999\" is beyond the range of a number"},
+      {{"altitude=-1e999ft"}, "is beyond the range of a number"},
+      {{"baro_setting=1e307inHg"}, "is beyond the range of a number"},
+      {{"--frames", "100001"}, "--frames takes a whole number of frames from 1 to 100000"},
+      {{"-o", ""}, "-o needs a file name"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.says;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help for the usage"), std::string::npos) << result.err;
+  }
+  EXPECT_NE(run({"--help"}).out.find("100000"), std::string::npos) << "the bound is in the usage";
+}
+
+TEST(RenderTool, DrawsASettledPictureByDefault) {
+  // The cases a first frame gets wrong: the RMI's pointer swinging to its
+  // bearing, and the clock's RESET image and missing colon.
+  const std::vector<std::string> requests[] = {
+      {"rmi_gauge", "heading=100", "nav1_status=1", "vor1_radial=200", "dme1_distance=7.5"},
+      {"clock_gauge", "gmt_hours=23", "gmt_minutes=59"},
+  };
+  const std::string settled = temporary("render_tool_settled.png"), fifty = temporary("render_tool_fifty.png"),
+                    first = temporary("render_tool_first.png");
+  for (const auto& request : requests) {
+    const auto draw = [&request](const std::string& path, std::vector<std::string> frames) {
+      std::vector<std::string> arguments = request;
+      arguments.insert(arguments.end(), frames.begin(), frames.end());
+      arguments.insert(arguments.end(), {"-o", path});
+      const ToolRun result = run(arguments);
+      EXPECT_EQ(result.status, 0) << result.err;
+      return host::render::read_png(path);
+    };
+    const host::Image picture = draw(settled, {});
+    EXPECT_EQ(picture.pixels, draw(fifty, {"--frames", "50"}).pixels) << request[0];
+    EXPECT_NE(picture.pixels, draw(first, {"--frames", "1"}).pixels) << request[0] << ": one frame is not settled";
+  }
+  EXPECT_NE(run({"--help"}).out.find("--day"), std::string::npos);
+  for (const std::string& path : {settled, fifty, first}) std::remove(path.c_str());
+}
+
 }  // namespace

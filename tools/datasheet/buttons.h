@@ -1,22 +1,20 @@
-// The mouse buttons an area's button-flag word accepts, decoded in this one
-// place until the host says it for itself.
+// The mouse buttons an area's button-flag word accepts, as the host reads it.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "host/mouse.h"
 
 namespace tools::datasheet {
 
-enum class Button { left, right };
-
-constexpr std::uint32_t left_button_flag = 0x20000000;
-constexpr std::uint32_t right_button_flag = 0x00200000;
+using Button = host::MouseButton;
 
 inline std::vector<Button> buttons_taken(std::uint32_t button_flags) {
   std::vector<Button> buttons;
-  if ((button_flags & left_button_flag) != 0) buttons.push_back(Button::left);
-  if ((button_flags & right_button_flag) != 0) buttons.push_back(Button::right);
+  for (const Button button : {Button::left, Button::right}) {
+    if (host::accepts(button_flags, button)) buttons.push_back(button);
+  }
   return buttons;
 }
 

@@ -1,6 +1,5 @@
 #include "tools/datasheet/click_effects.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -10,16 +9,6 @@
 
 namespace tools::datasheet {
 namespace {
-
-// The host routes every click as the left button's.
-void click_on(host::Gauge& gauge, Point at, Button) { gauge.click(at.x, at.y); }
-
-bool takes(const Area& area, Button button) {
-  for (const Button taken : buttons_taken(area.button_flags)) {
-    if (taken == button) return true;
-  }
-  return false;
-}
 
 // A status word sits in the low 32 bits and leaves the rest clear, which as
 // a number would be a vanishing denormal.
@@ -109,26 +98,19 @@ std::vector<Reading> readings_of(std::uint32_t kind) {
 
 }  // namespace
 
-std::optional<Point> click_point(const std::vector<Area>& areas, std::size_t index, Button button, int width,
-                                 int height) {
-  const host::Box& box = areas[index].box;
-  const host::Box on_picture = host::intersected(box, {0, 0, width, height});
+std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button) {
+  const host::Box on_picture = host::intersected(area.box, gauge.size());
   // Twice the centre, so that even and odd sizes compare in whole numbers.
-  const std::int64_t centre_x = 2 * std::int64_t{box.x} + box.width, centre_y = 2 * std::int64_t{box.y} + box.height;
+  const std::int64_t centre_x = 2 * std::int64_t{area.box.x} + area.box.width;
+  const std::int64_t centre_y = 2 * std::int64_t{area.box.y} + area.box.height;
   std::optional<Point> best;
   std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
   for (int y = on_picture.y; y < on_picture.y + on_picture.height; ++y) {
     for (int x = on_picture.x; x < on_picture.x + on_picture.width; ++x) {
-      bool covered = false;
-      for (std::size_t earlier = 0; earlier < index && !covered; ++earlier) {
-        covered = takes(areas[earlier], button) && areas[earlier].box.contains(x, y);
-      }
-      if (covered) continue;
       const std::int64_t dx = 2 * std::int64_t{x} + 1 - centre_x, dy = 2 * std::int64_t{y} + 1 - centre_y;
-      if (dx * dx + dy * dy < best_distance) {
-        best_distance = dx * dx + dy * dy;
-        best = Point{x, y};
-      }
+      if (dx * dx + dy * dy >= best_distance || gauge.hit_test(x, y, button).area != area.number) continue;
+      best_distance = dx * dx + dy * dy;
+      best = Point{x, y};
     }
   }
   return best;
@@ -141,7 +123,11 @@ std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, 
   for (const auto& [token, raw] : clicked.tokens) tokens.insert(token);
   for (const std::uint32_t token : tokens) {
     const auto before = token_in(twin, token), after = token_in(clicked, token);
-    if (before == after) continue;
+    if (before == after ||
+        (before && after && !status_word(before) && !status_word(after) &&
+         same_number(token_number(before), token_number(after)))) {
+      continue;
+    }
     const std::vector<std::string> variables = names.token_names(token);
     const std::string number = "token " + std::to_string(token);
     const auto [was, is] = token_texts(before, after);
@@ -173,7 +159,7 @@ std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicke
     }
     for (const Reading& reading : readings_of(tree[i].kind)) {
       const double was = before.*reading.field, is = after.*reading.field;
-      if (was == is || (std::isnan(was) && std::isnan(is))) continue;
+      if (same_number(was, is)) continue;
       const auto [was_text, is_text] = distinct_texts(was, is);
       changes.push_back({element + " " + reading.what, was_text, is_text});
     }
@@ -194,16 +180,17 @@ host::Box changed_pixels(const host::Image& twin, const host::Image& clicked) {
 }
 
 void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
-                    int width, int height, std::vector<Area>& areas) {
+                    std::vector<Area>& areas) {
   // The panel a frame after its settling, clicked just before that frame
   // when a click is given; what the click sent and played is noted in it.
   const auto run = [&](Click* click) {
     ScratchPanel scratch(setting.path, host::render::PanelLighting::day);
-    scratch.start(setting.settle_frames);
+    scratch.start();
+    scratch.settle(setting.settle_frames);
     if (click != nullptr) {
       scratch.panel().key_events().clear_log();
       forget_sounds();
-      click_on(scratch.gauge(), *click->at, click->button);
+      scratch.gauge().click(click->at->x, click->at->y, click->button);
     }
     scratch.panel().run_frames(1);
     if (click != nullptr) {
@@ -213,18 +200,14 @@ void observe_clicks(const ClickSetting& setting, const HostNames& names, const s
     return scratch.snapshot(setting.records);
   };
   const Snapshot twin = run(nullptr);
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    for (const Button button : buttons_taken(areas[i].button_flags)) {
-      Click click;
-      click.button = button;
-      click.at = click_point(areas, i, button, width, height);
+  for (Area& area : areas) {
+    for (Click& click : area.clicks) {
       if (click.at) {
         const Snapshot clicked = run(&click);
         click.host_changes = host_changes(twin, clicked, names);
         click.element_changes = element_changes(twin, clicked, tree);
         click.changed_pixels = changed_pixels(twin.picture, clicked.picture);
       }
-      areas[i].clicks.push_back(std::move(click));
     }
   }
 }

@@ -13,11 +13,10 @@
 
 namespace tools::datasheet {
 
-// The point of area `index` nearest its centre that lies on the picture and
-// in no earlier area taking the button, where the host routes a click to
-// that area; none when earlier areas cover all of it.
-std::optional<Point> click_point(const std::vector<Area>& areas, std::size_t index, Button button, int width,
-                                 int height);
+// The point of the area nearest its centre, on the gauge's picture, where
+// the host routes a click of the button to that area; none when earlier
+// areas take every point of it.
+std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button);
 
 // How a clicked panel differs from its twin.
 std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names);
@@ -31,8 +30,9 @@ struct ClickSetting {
   std::vector<std::string> records;  // the named records to compare
 };
 
-// Fills every area's clicks: one per button it takes.
+// Fills every area's clicks, one per button it takes, at the points that
+// click_point found on a started gauge.
 void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
-                    int width, int height, std::vector<Area>& areas);
+                    std::vector<Area>& areas);
 
 }  // namespace tools::datasheet

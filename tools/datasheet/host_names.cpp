@@ -50,8 +50,10 @@ HostNames::HostNames(const std::vector<std::string>& records) {
         const auto& before = records_before.at(name);
         if (!after) continue;
         if (!before) writes.publishes.insert(name);
+        // A record is published as zeros.
+        const std::vector<std::uint8_t> was = before.value_or(std::vector<std::uint8_t>(after->size(), 0));
         for (std::size_t i = 0; i < after->size(); ++i) {
-          if (!before || i >= before->size() || (*before)[i] != (*after)[i]) writes.record_bytes[name].insert(i);
+          if (i >= was.size() || was[i] != (*after)[i]) writes.record_bytes[name].insert(i);
         }
       }
     }

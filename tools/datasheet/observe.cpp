@@ -124,7 +124,8 @@ void read_service_log(const host::ServiceLog& log, bool in_frame, std::map<std::
 
 host::Image picture_at(const std::string& path, PanelLighting lighting) {
   ScratchPanel scratch(path, lighting);
-  scratch.start(settle_frames);
+  scratch.start();
+  scratch.settle(settle_frames);
   return scratch.gauge().picture();
 }
 
@@ -146,19 +147,24 @@ Sheet observe(const std::string& module, const std::string& path) {
     sheet.default_width = gauge.header().default_width;
     sheet.tree = declared_tree(gauge, tokens);
     host::Panel& panel = scratch.panel();
-    scratch.start(0);
+    scratch.start();
     read_service_log(panel.service_log(), false, tokens, record_names);
     panel.keep_service_log(false);
-    panel.run_frames(settle_frames - 1);
+    scratch.settle(settle_frames - 1);
     panel.service_log().clear();
     panel.keep_service_log(true);
-    panel.run_frames(1);
+    scratch.settle(1);
     read_service_log(panel.service_log(), true, tokens, record_names);
     for (const std::string& name : record_names) {
       if (panel.records().find(name) != nullptr) published.push_back(name);
     }
     fill_installed(gauge, sheet.tree);
     sheet.mouse = mouse_list(gauge);
+    for (Area& area : sheet.mouse.areas) {
+      for (const Button button : buttons_taken(area.button_flags)) {
+        area.clicks.push_back({button, click_point(gauge, area, button), {}, {}, {}, {}, {}});
+      }
+    }
     sheet.day = gauge.picture();
     sheet.width = sheet.day.width;
     sheet.height = sheet.day.height;
@@ -175,7 +181,7 @@ Sheet observe(const std::string& module, const std::string& path) {
     const bool at_defaults = std::find(published.begin(), published.end(), name) != published.end();
     sheet.records.push_back({name, at_defaults, names.publishers(name)});
   }
-  observe_clicks({path, settle_frames, record_names}, names, sheet.tree, sheet.width, sheet.height, sheet.mouse.areas);
+  observe_clicks({path, settle_frames, record_names}, names, sheet.tree, sheet.mouse.areas);
   return sheet;
 }
 

@@ -206,7 +206,7 @@ std::string page(const Sheet& sheet) {
   out << "# " << sheet.gauge_name << " (`" << sheet.module << "`)\n\n";
   out << "Written by `gauge_render --datasheet " << sheet.module
       << "` from what the module declares and what the host saw it do on panels of its own, " << sheet.settle_frames
-      << " frames after it started at the host's defaults. Do not edit: `scripts/datasheets.sh` writes it anew.\n\n";
+      << " frames (with the panel's clock held) after it started at the host's defaults. Do not edit: `scripts/datasheets.sh` writes it anew.\n\n";
   module_table(out, sheet);
   pictures(out, sheet);
   click_areas(out, sheet);

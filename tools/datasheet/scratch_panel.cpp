@@ -9,9 +9,14 @@ ScratchPanel::ScratchPanel(const std::string& path, host::render::PanelLighting 
   gauge_ = &panel_.load(path);
 }
 
-void ScratchPanel::start(int frames) {
-  gauge_->start();
+void ScratchPanel::start() { gauge_->start(); }
+
+void ScratchPanel::settle(int frames) {
+  // With the clock held, as the render tool settles: the pictures show the
+  // very state it draws. The frames after run at the panel's own pace.
+  panel_.set_frame_seconds(0);
   panel_.run_frames(frames);
+  panel_.set_frame_seconds(host::Panel::default_frame_seconds);
 }
 
 Snapshot ScratchPanel::snapshot(const std::vector<std::string>& records) {

@@ -32,8 +32,10 @@ class ScratchPanel {
  public:
   // Loads the module; throws HostError when the host cannot.
   ScratchPanel(const std::string& path, host::render::PanelLighting lighting, bool keep_service_log = false);
-  // Installs and initializes the gauge, then runs the frames.
-  void start(int frames);
+  // Installs and initializes the gauge.
+  void start();
+  // Runs the frames with the panel's clock held.
+  void settle(int frames);
 
   host::Panel& panel() { return panel_; }
   host::Gauge& gauge() { return *gauge_; }
