@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -193,6 +194,32 @@ TEST(Datasheet, NamesAreWhatTheHostsVariablesWrite) {
   EXPECT_EQ(names.field_names("TR_Data", 40, 40), (std::vector<std::string>{"et_hours"}));
   EXPECT_EQ(names.field_names("TR_Data", 43, 43), (std::vector<std::string>{"et_hours"}));
   EXPECT_TRUE(names.field_names("TR_Data", 0, 31).empty());
+}
+
+TEST(Datasheet, HostChangesAreNamedAfterTheVariablesThatWriteThem) {
+  const HostNames names({"TR_Data"});
+  Snapshot twin, clicked;
+  twin.tokens = {{75, std::bit_cast<std::uint64_t>(1013.25)}, {46, 0x1}, {900, std::bit_cast<std::uint64_t>(2.0)}};
+  clicked.tokens = {{75, std::bit_cast<std::uint64_t>(1012.25)}, {46, 0x81}, {900, std::bit_cast<std::uint64_t>(2.0)},
+                    {901, std::bit_cast<std::uint64_t>(5.0)}};
+  twin.records["TR_Data"] = std::vector<std::uint8_t>(64, 0);
+  clicked.records["TR_Data"] = twin.records["TR_Data"];
+  clicked.records["TR_Data"][32] = 1;   // et_running
+  clicked.records["TR_Data"][60] = 7;   // no variable's
+  clicked.records["ELECTRICAL"] = std::vector<std::uint8_t>(64, 0);
+  const std::vector<Change> changes = host_changes(twin, clicked, names);
+  const std::vector<std::vector<std::string>> expected = {
+      {"nav1_status (token 46)", "0x1", "0x81"},  // a status word, not a denormal number
+      {"baro_setting (token 75)", "1013.25", "1012.25"},
+      {"token 901", "unset", "5"},
+      {"ELECTRICAL", "unpublished", "published"},
+      {"TR_Data bytes 32–32 (et_running)", "00", "01"},
+      {"TR_Data bytes 60–60", "00", "07"},
+  };
+  ASSERT_EQ(changes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((std::vector<std::string>{changes[i].subject, changes[i].before, changes[i].after}), expected[i]);
+  }
 }
 
 TEST(Datasheet, TheAreaPictureOutlinesAndNumbersEachAreaAtTwiceTheSize) {
