@@ -3,6 +3,8 @@
 // 32 bits as a host that fills the value as a union would leave it.
 #pragma once
 
+#include <utility>
+#include <vector>
 #include <cstdint>
 #include <map>
 
@@ -15,8 +17,8 @@ class Tokens {
   double number(std::uint32_t token) const;
   // The raw 8 bytes; 0 for a token nobody has set.
   std::uint64_t raw(std::uint32_t token) const;
-  // Every token set so far, by number.
-  const std::map<std::uint32_t, std::uint64_t>& all() const { return values_; }
+  // Every token set so far with its raw value, by token number.
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> all() const;
 
  private:
   std::map<std::uint32_t, std::uint64_t> values_;

@@ -35,7 +35,8 @@ HostNames::HostNames(const std::vector<std::string>& records) {
     host::Panel panel;
     Writes writes{variable.name, {}, {}, {}};
     for (const double probe : probes) {
-      const auto tokens_before = panel.tokens().all();
+      std::map<std::uint32_t, std::uint64_t> tokens_before;
+      for (const auto& [token, raw] : panel.tokens().all()) tokens_before[token] = raw;
       const RecordBytes records_before = read_records(panel, records);
       try {
         variable.set(panel, probe);

@@ -29,7 +29,7 @@ Snapshot ScratchPanel::snapshot(const std::vector<std::string>& records) {
     reading.hidden = (element->draw_flags & frame::draw_hidden) != 0;
     taken.elements.push_back(reading);
   });
-  taken.tokens = panel_.tokens().all();
+  for (const auto& [token, raw] : panel_.tokens().all()) taken.tokens[token] = raw;
   for (const std::string& name : records) {
     if (host::ByteRecord* record = panel_.records().find(name)) {
       taken.records[name] = std::vector<std::uint8_t>(record->data(), record->data() + record->size());
