@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,33 +45,32 @@ std::string bitmap_file(const std::string& folder, std::int32_t id) {
 std::string sound_file(const std::string& folder, const char* name) { return folder + "/sound_" + name + ".wav"; }
 
 void write_resource_lists(const art::ModuleArt& module, const std::string& folder) {
-  std::string rc;
-  std::string blobs;
-  std::string entries;
+  std::ostringstream rc, blobs, entries;
   int n = 0;
-  const auto add = [&](const std::string& file, const std::string& type, const std::string& id,
-                       const std::string& name) {
-    const std::string symbol = "r" + std::to_string(n++);
-    blobs += "GAUGE_RESOURCE(" + symbol + ", \"" + file + "\")\n";
-    entries += "  {frame::" + type + ", " + id + ", " + name + ", " + symbol + ", std::uint32_t(" + symbol + "_end - " +
-               symbol + ")},\n";
+  const auto embed = [&](const std::string& file, const char* type, std::int32_t id, const char* name) {
+    blobs << "GAUGE_RESOURCE(r" << n << ", \"" << file << "\")\n";
+    entries << "  {frame::" << type << ", " << id << ", " << name << ", r" << n << ", std::uint32_t(r" << n << "_end - r"
+            << n << ")},\n";
+    ++n;
   };
   for (const art::BitmapArt& bitmap : module.bitmaps) {
     const std::string file = bitmap_file(folder, bitmap.id);
-    rc += std::to_string(bitmap.id) + " BITMAP \"" + file + "\"\n";
-    add(file, "resource_bitmap", std::to_string(bitmap.id), "nullptr");
+    rc << bitmap.id << " BITMAP \"" << file << "\"\n";
+    embed(file, "resource_bitmap", bitmap.id, "nullptr");
   }
   for (const art::SoundArt& sound : module.sounds) {
     const std::string file = sound_file(folder, sound.name);
-    rc += std::string(sound.name) + " WAVE \"" + file + "\"\n";
-    add(file, "resource_wave", "0", "\"" + std::string(sound.name) + "\"");
+    const std::string name = std::string("\"") + sound.name + "\"";
+    rc << sound.name << " WAVE \"" << file << "\"\n";
+    embed(file, "resource_wave", 0, name.c_str());
   }
-  write_text(folder + "/resources.rc", rc);
-  write_text(folder + "/resources.cpp", "// Made by the art program from the art of " + std::string(module.module) +
-                                            ".\n#include \"frame/embedded_resources.h\"\n\n" + blobs +
-                                            "\nextern \"C\" GAUGE_EXPORT const frame::ResourceEntry "
-                                            "gauge_resources[] = {\n" +
-                                            entries + "  {frame::resource_end, 0, nullptr, nullptr, 0},\n};\n");
+  std::ostringstream cpp;
+  cpp << "// Made by the art program from the art of " << module.module << ".\n"
+      << "#include \"frame/embedded_resources.h\"\n\n"
+      << blobs.str() << "\nextern \"C\" GAUGE_EXPORT const frame::ResourceEntry gauge_resources[] = {\n"
+      << entries.str() << "  {frame::resource_end, 0, nullptr, nullptr, 0},\n};\n";
+  write_text(folder + "/resources.rc", rc.str());
+  write_text(folder + "/resources.cpp", cpp.str());
 }
 
 void draw_module(const art::ModuleArt& module, const std::string& folder) {

@@ -6,12 +6,10 @@
 namespace clock_gauge {
 namespace {
 
-using namespace art_parts;
-
-// Drum strips have cells of 15 px; each window is one cell of its strip.
 using bitmaps::icon_frame;
 using bitmaps::window_of;
 
+// Drum strips have cells of 15 px; each window is one cell of its strip.
 constexpr art::BitmapArt bitmap_art[] = {
     {bitmaps::dial, 146, 150, draw_dial},
     {bitmaps::sweep_hand, 60, 13, draw_sweep_hand},

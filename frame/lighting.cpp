@@ -1,8 +1,12 @@
 #include "frame/lighting.h"
 
 namespace frame {
+namespace {
 
 void set_flags(ElementHeader* element, std::uint32_t bits) { element->draw_flags |= bits; }
+
+}  // namespace
+
 void clear_flags(ElementHeader* element, std::uint32_t bits) { element->draw_flags &= ~bits; }
 void show(ElementHeader* element, bool visible) {
   visible ? clear_flags(element, draw_hidden) : set_flags(element, draw_hidden);

@@ -23,7 +23,6 @@ struct LightingSets {
 // whole gauge, from root, anew.
 void update_lighting(ElementHeader* root, const LightingSets& sets, std::int32_t state);
 
-void set_flags(ElementHeader* element, std::uint32_t bits);
 void clear_flags(ElementHeader* element, std::uint32_t bits);
 void show(ElementHeader* element, bool visible);
 

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/sound_flags.h"
 #include "host/error.h"
 #include "host/library.h"
 
@@ -55,7 +56,7 @@ Library::~Library() {
   // A sound a gauge started asynchronously may still be playing from this
   // module's resources, and a gauge may be unloaded without its kill
   // routine: stop the sound (and wait for it) before the module's memory goes.
-  PlaySoundA(nullptr, nullptr, 0);
+  PlaySoundA(nullptr, nullptr, frame::stop_sound);
   FreeLibrary(handle_);
 }
 
