@@ -47,6 +47,15 @@ function(add_gauge_module name)
   if(WIN32)
     set_target_properties(${name} PROPERTIES SUFFIX ".gau")
     target_link_libraries(${name} PRIVATE winmm kernel32)
+    # Shipped stripped of its symbols and debug sections (most from the static
+    # runtimes); they stay beside it in NAME.gau.debug, which the module names
+    # for a debugger.
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${name}.gau ${name}.gau.debug
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${name}.gau.debug ${name}.gau
+      WORKING_DIRECTORY ${GAUGE_OUTPUT_DIRECTORY}
+      BYPRODUCTS ${GAUGE_OUTPUT_DIRECTORY}/${name}.gau.debug
+      VERBATIM)
   else()
     set_target_properties(${name} PROPERTIES SUFFIX ".so")
     # The module's own references stay its own, whatever else is loaded.
