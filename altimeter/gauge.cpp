@@ -12,10 +12,10 @@
 #include "altimeter/dial.h"
 #include "altimeter/drum_split.h"
 #include "altimeter/reference_marker.h"
-#include "altimeter/setting_knob.h"
 #include "altimeter/resources.h"
+#include "altimeter/setting_knob.h"
 #include "frame/elements.h"
-#include "frame/gauge.h"
+#include "frame/gauge_definition.h"
 #include "frame/named_records.h"
 
 namespace altimeter {
@@ -99,11 +99,19 @@ std::int32_t GAUGE_CALL marker_down(std::uint32_t, std::uint32_t) {
 // element on the line above. Declared from the chain's end.
 
 constexpr Point dial_centre = {72, 72};
-constexpr NeedleSpec altitude_pointer = {.bitmap = bitmaps::pointer, .at = dial_centre, .pivot = {5, 5},
-                                         .point = {58, 5}, .token = altitude_token, .angle = altitude_pointer_value};
+constexpr NeedleSpec altitude_pointer = {.bitmap = bitmaps::pointer,
+                                         .at = dial_centre,
+                                         .pivot = {5, 5},
+                                         .point = {58, 5},
+                                         .token = altitude_token,
+                                         .angle = altitude_pointer_value};
 // The index runs just inside the rim.
-constexpr NeedleSpec reference_marker = {.bitmap = bitmaps::marker, .at = dial_centre, .pivot = {-50, 5},
-                                         .point = {0, 5}, .token = no_token, .angle = marker_pointer_value};
+constexpr NeedleSpec reference_marker = {.bitmap = bitmaps::marker,
+                                         .at = dial_centre,
+                                         .pivot = {-50, 5},
+                                         .point = {0, 5},
+                                         .token = no_token,
+                                         .angle = marker_pointer_value};
 
 constexpr std::uint32_t drum_flags = 0x3;
 constexpr IconSpec knob(std::int32_t first_frame, Point at, ValueCallback frame) {
@@ -116,6 +124,7 @@ constexpr DrumSpec counter_drum(std::int32_t strip, Point at, ValueCallback posi
 
 using bitmaps::digit_strip, bitmaps::setting_strip, bitmaps::tens_strip, bitmaps::ten_thousands_strip;
 
+// clang-format off
 // Elements 20 to 1.
 Needle unlit_marker                = needle(reference_marker, 0x3);
 Needle unlit_pointer               = needle(altitude_pointer, 0x3, children<unlit_marker>);
@@ -138,14 +147,24 @@ MovingImage mb_units_drum          = drum(counter_drum(setting_strip,       {61,
 Icon setting_knob                  = icon(knob(bitmaps::setting_knob, {11, 118},  baro_knob_frame),   0x1, children<mb_units_drum>);
 Icon marker_knob                   = icon(knob(bitmaps::marker_knob,  {118, 119}, marker_knob_frame), 0x1, children<setting_knob>);
 StaticImage background             = static_image({bitmaps::dial_face, {0, 0}}, 0x1, children<marker_knob>);
+// clang-format on
 
 // ---- Lighting -----------------------------------------------------------
 
 ElementHeader* const lit_set[] = {
     &background.header,
-    &mb_units_drum.header, &mb_tens_drum.header, &mb_hundreds_drum.header, &mb_thousands_drum.header,
-    &inhg_hundredths_drum.header, &inhg_tenths_drum.header, &inhg_units_drum.header, &inhg_tens_drum.header,
-    &alt_tens_drum.header, &alt_hundreds_drum.header, &alt_thousands_drum.header, &alt_ten_thousands_drum.header,
+    &mb_units_drum.header,
+    &mb_tens_drum.header,
+    &mb_hundreds_drum.header,
+    &mb_thousands_drum.header,
+    &inhg_hundredths_drum.header,
+    &inhg_tenths_drum.header,
+    &inhg_units_drum.header,
+    &inhg_tens_drum.header,
+    &alt_tens_drum.header,
+    &alt_hundreds_drum.header,
+    &alt_thousands_drum.header,
+    &alt_ten_thousands_drum.header,
     &off_flag.header,
 };
 ElementHeader* const lit_variants[] = {&lit_pointer.header, &lit_marker.header};
@@ -159,6 +178,7 @@ constexpr std::int32_t turn_down_cursor = 2;
 constexpr std::int32_t turn_up_cursor = 1;
 constexpr std::uint32_t knob_buttons = 0x20200000;
 
+// clang-format off
 MouseRect mouse_list[] = {
     mouse_parent_area(0),
     //               box                 cursor            buttons       key event           handler
@@ -168,6 +188,7 @@ MouseRect mouse_list[] = {
     mouse_child_area({125, 115, 15, 25}, turn_up_cursor,   knob_buttons, 0,                  marker_up),
     mouse_list_end(),
 };
+// clang-format on
 
 // ---- Routines -----------------------------------------------------------
 

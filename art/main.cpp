@@ -49,8 +49,8 @@ void write_resource_lists(const art::ModuleArt& module, const std::string& folde
   int n = 0;
   const auto embed = [&](const std::string& file, const char* type, std::int32_t id, const char* name) {
     blobs << "GAUGE_RESOURCE(r" << n << ", \"" << file << "\")\n";
-    entries << "  {frame::" << type << ", " << id << ", " << name << ", r" << n << ", std::uint32_t(r" << n << "_end - r"
-            << n << ")},\n";
+    entries << "  {frame::" << type << ", " << id << ", " << name << ", r" << n << ", std::uint32_t(r" << n
+            << "_end - r" << n << ")},\n";
     ++n;
   };
   for (const art::BitmapArt& bitmap : module.bitmaps) {
@@ -80,8 +80,8 @@ void draw_module(const art::ModuleArt& module, const std::string& folder) {
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     bitmap.draw(cr.get(), bitmap.width, bitmap.height);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-      throw std::runtime_error("drawing bitmap " + std::to_string(bitmap.id) + " failed: " +
-                               cairo_status_to_string(cairo_status(cr.get())));
+      throw std::runtime_error("drawing bitmap " + std::to_string(bitmap.id) +
+                               " failed: " + cairo_status_to_string(cairo_status(cr.get())));
     }
     art::write_palette_bmp(surface.get(), bitmap.matte, bitmap_file(folder, bitmap.id));
   }

@@ -10,10 +10,10 @@
 // Raises  65657 / 65658 (GMT hours back / forward), 65659 / 65660 (GMT
 //         minutes back / forward), each with argument 1
 // Plays   no sounds
-#include "clock/timers.h"
 #include "clock/resources.h"
+#include "clock/timers.h"
 #include "frame/elements.h"
-#include "frame/gauge.h"
+#include "frame/gauge_definition.h"
 #include "frame/named_records.h"
 #include "frame/services.h"
 
@@ -97,9 +97,14 @@ constexpr DrumSpec window(Strip strip, Point at, std::uint32_t token, ValueCallb
 constexpr std::uint32_t drum_flags = 0x6;
 constexpr std::uint32_t knob_flags = 0x3;
 
-constexpr NeedleSpec chronograph_hand = {.bitmap = bitmaps::sweep_hand, .at = {72, 72}, .pivot = {7, 7},
-                                         .point = {60, 7}, .token = seconds_token, .angle = chr_hand_value};
+constexpr NeedleSpec chronograph_hand = {.bitmap = bitmaps::sweep_hand,
+                                         .at = {72, 72},
+                                         .pivot = {7, 7},
+                                         .point = {60, 7},
+                                         .token = seconds_token,
+                                         .angle = chr_hand_value};
 
+// clang-format off
 //                                 bitmap               position    frame          frames
 constexpr IconSpec et_knob_spec = {bitmaps::et_knob,    {4, 106},   et_knob_frame, bitmaps::et_knob_frames};
 constexpr IconSpec fixed_knob_spec = {bitmaps::fixed_knob, {112, 110}, fixed_frame, 1};
@@ -119,6 +124,7 @@ MovingImage lower_digit_4 = drum(window(      digit_strip, {88, 88}, no_token,  
 MovingImage lower_colon = drum(window(        colon_strip, {68, 88}, no_token,      lower_colon_value),         drum_flags, children<lower_digit_4>);      // #3
 MovingImage upper_colon = drum(window(        colon_strip, {68, 40}, no_token,      upper_colon_value),         drum_flags, children<lower_colon>);        // #2
 StaticImage dial = static_image({bitmaps::dial, {0, 0}}, 0x1, children<upper_colon>);                    // #1
+// clang-format on
 
 // Lighting: the dial is lit for any nonzero electrical state, and one of the
 // two sweep hands shows.
@@ -144,11 +150,13 @@ std::int32_t GAUGE_CALL set_clock(std::uint32_t, std::uint32_t) {
   return 0;
 }
 
+// clang-format off
 //                                         test                      limit        reference change
 constexpr EtAdjustment et_hours_down =   {EtAdjustment::at_least,  1.0,         +1.0};
 constexpr EtAdjustment et_hours_up =     {EtAdjustment::below,     99.0,        -1.0};
 constexpr EtAdjustment et_minutes_down = {EtAdjustment::above,     one_minute,  +one_minute};
 constexpr EtAdjustment et_minutes_up =   {EtAdjustment::below,     99.9833334,  -one_minute};
+// clang-format on
 
 template <const EtAdjustment& adjustment>
 std::int32_t GAUGE_CALL adjust(std::uint32_t, std::uint32_t) {
@@ -176,6 +184,7 @@ std::int32_t GAUGE_CALL chr_button(std::uint32_t, std::uint32_t) {
 constexpr std::uint32_t buttons = 0x20000000;
 constexpr std::int32_t decreases = 2, increases = 1, knob_or_button = 5;
 
+// clang-format off
 MouseRect mouse_list[] = {
     mouse_parent_area(41996),
     //                box                  cursor          flags    event  operation
@@ -193,6 +202,7 @@ MouseRect mouse_list[] = {
     mouse_child_area({8, 12, 15, 15},    knob_or_button, buttons, 0,     chr_button),
     mouse_list_end(),
 };
+// clang-format on
 
 const NamedRecord* const record_order[] = {&electrical_record, &tr_data_record};
 constexpr DrawStep draw_order[] = {DrawStep::redraw_request, DrawStep::power_read, DrawStep::lighting_change};

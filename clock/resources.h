@@ -22,8 +22,18 @@ constexpr std::int32_t colon_strip = 2050;  // colon, blank
 constexpr std::uint32_t et_knob_frames = 3;
 
 constexpr std::int32_t all[] = {
-    dial,       sweep_hand, et_knob,     icon_frame(et_knob, 1),  icon_frame(et_knob, 2), fixed_knob,
-    digit_strip, window_of(digit_strip), hours_strip, window_of(hours_strip), colon_strip, window_of(colon_strip),
+    dial,
+    sweep_hand,
+    et_knob,
+    icon_frame(et_knob, 1),
+    icon_frame(et_knob, 2),
+    fixed_knob,
+    digit_strip,
+    window_of(digit_strip),
+    hours_strip,
+    window_of(hours_strip),
+    colon_strip,
+    window_of(colon_strip),
 };
 
 }  // namespace clock_gauge::bitmaps

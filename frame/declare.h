@@ -30,8 +30,8 @@ constexpr MouseRect mouse_parent_area(std::uint32_t help_id) {
   return rect;
 }
 
-constexpr MouseRect mouse_child_area(Box box, std::int32_t cursor, std::uint32_t button_flags,
-                                     std::uint32_t key_event, MouseHandler handler) {
+constexpr MouseRect mouse_child_area(Box box, std::int32_t cursor, std::uint32_t button_flags, std::uint32_t key_event,
+                                     MouseHandler handler) {
   MouseRect rect{};
   rect.kind = mouse_child;
   rect.x = box.x;

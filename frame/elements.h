@@ -124,8 +124,7 @@ struct SpriteSpec {
 
 constexpr Sprite sprite(const SpriteSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
   Sprite sprite{};
-  sprite.header =
-      element_header(kind_sprite, spec.texture, spec.at, flags, children, spec.failures, spec.centre);
+  sprite.header = element_header(kind_sprite, spec.texture, spec.at, flags, children, spec.failures, spec.centre);
   sprite.rotation = {token_var(spec.rotation_token), spec.rotation, 1.0};
   sprite.texture_scale_x = spec.texture_scale;
   sprite.texture_scale_y = spec.texture_scale;
@@ -146,7 +145,7 @@ struct TextSpec {
   std::uint32_t tokens[3];
   ValueCallback callbacks[3];
   StringCallback write;
-  Point box;  // width and height
+  Point box;                 // width and height
   std::uint32_t colours[3];  // text, background, highlight
   const char* font;          // at most 31 characters
   std::uint32_t max_length;

@@ -10,9 +10,9 @@
 
 namespace frame {
 
-constexpr std::size_t power_state_offset = 44;     // "ELECTRICAL": state word
-constexpr std::size_t redraw_flags_offset = 276;   // "TR_Data": one redraw bit per gauge
-constexpr std::size_t tr_data_size = 280;          // as far as any gauge reads it
+constexpr std::size_t power_state_offset = 44;    // "ELECTRICAL": state word
+constexpr std::size_t redraw_flags_offset = 276;  // "TR_Data": one redraw bit per gauge
+constexpr std::size_t tr_data_size = 280;         // as far as any gauge reads it
 
 constexpr std::int32_t powered = 2;
 

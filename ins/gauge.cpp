@@ -5,7 +5,7 @@
 // Raises  no key events
 // Plays   no sounds
 #include "frame/elements.h"
-#include "frame/gauge.h"
+#include "frame/gauge_definition.h"
 #include "ins/position_text.h"
 #include "ins/resources.h"
 
@@ -35,11 +35,13 @@ constexpr TextSpec position_line(Point at, std::uint32_t token, ValueCallback wr
           .failures = failures};
 }
 
+// clang-format off
 //                                           position   variable          callback        box  length
 StringElement latitude = text(position_line({34, 16}, latitude_token, latitude_text, 96, 8), 0x4);
 StringElement longitude = text(position_line({152, 16}, longitude_token, longitude_text, 108, 9), 0x4,
                                children<latitude>);
 StaticImage background = static_image({bitmaps::display_face, {0, 0}, failures}, 0x1, children<longitude>);
+// clang-format on
 
 // The gauge reacts to no click.
 MouseRect mouse_list[] = {mouse_parent_area(0), mouse_list_end()};

@@ -102,10 +102,10 @@ constexpr art::BitmapArt bitmap_art[] = {
     {window_of(compass_card), 162, 162, draw_card_window, card_face},
     {pointer1_bar, 140, 23, draw_pointer1},
     {pointer2_bar, 140, 27, draw_pointer2},
-    {left_knob, 69, 69, knob_frame<90>},                  // ADF: pointing right
-    {icon_frame(left_knob, 1), 69, 69, knob_frame<0>},    // VOR: pointing up
-    {right_knob, 69, 69, knob_frame<270>},                // ADF: pointing left
-    {icon_frame(right_knob, 1), 69, 69, knob_frame<0>},   // VOR: pointing up
+    {left_knob, 69, 69, knob_frame<90>},                 // ADF: pointing right
+    {icon_frame(left_knob, 1), 69, 69, knob_frame<0>},   // VOR: pointing up
+    {right_knob, 69, 69, knob_frame<270>},               // ADF: pointing left
+    {icon_frame(right_knob, 1), 69, 69, knob_frame<0>},  // VOR: pointing up
     {heading_flag, 138, 36, draw_heading_flag},
 };
 static_assert(art::draws_exactly(bitmap_art, rmi::bitmaps::all));

@@ -11,7 +11,7 @@
 // Raises  no key events
 // Plays   "CLICK" from its own resources when a knob turns
 #include "frame/elements.h"
-#include "frame/gauge.h"
+#include "frame/gauge_definition.h"
 #include "frame/named_records.h"
 #include "frame/services.h"
 #include "rmi/bearings.h"
@@ -61,6 +61,7 @@ FailureRecord card_failures[] = {{11, 1, 0}, {1, 1, 0}, failure_list_end};
 FailureRecord string_failures[] = {{1, 3, 0}, failure_list_end};
 
 // The 256-pixel texture covers 162 x 162 pixels of the face.
+// clang-format off
 constexpr SpriteSpec card = {.texture = bitmaps::compass_card, .at = {32, 80}, .centre = {113, 161},
                              .rotation_token = heading_token, .rotation = card_value, .texture_scale = 1.58f,
                              .integers = {113, 76}, .failures = card_failures};
@@ -74,6 +75,7 @@ constexpr NeedleSpec pointer2 = {.bitmap = bitmaps::pointer2_bar, .at = {113, 16
 constexpr std::uint32_t knob_flags = 0x3;
 constexpr IconSpec left_selector = {.first_frame = bitmaps::left_knob, .at = {13, 209}, .frame = selector1_frame, .frame_count = 2};
 constexpr IconSpec right_selector = {.first_frame = bitmaps::right_knob, .at = {145, 212}, .frame = selector2_frame, .frame_count = 2};
+// clang-format on
 
 constexpr TextSpec dme_readout(Point at, std::uint32_t distance_token, std::uint32_t second_token,
                                std::uint32_t third_token, StringCallback write_distance) {
@@ -99,9 +101,11 @@ Icon left_knob = icon(left_selector, knob_flags, children<pointer1_lit>);
 Icon right_knob = icon(right_selector, knob_flags, children<left_knob>);
 Sprite card_unlit = sprite(card, 0x3, children<right_knob>);
 Sprite card_lit = sprite(card, 0x7, children<card_unlit>);
+// clang-format off
 //                                        position  tokens      text
 StringElement dme_left = text(dme_readout({28, 40}, 31, 32, 30, dme_left_text), 0x2);
 StringElement dme_right = text(dme_readout({126, 40}, 35, 36, 34, dme_right_text), 0x2);
+// clang-format on
 StaticImage background = static_image({bitmaps::face, {0, 0}}, 0x1, children<card_lit, dme_left, dme_right>);
 
 // ---- Mouse areas ---------------------------------------------------------
@@ -110,6 +114,7 @@ StaticImage background = static_image({bitmaps::face, {0, 0}}, 0x1, children<car
 constexpr std::int32_t hand_cursor = 5;
 constexpr std::uint32_t knob_buttons = 0x20000000;
 
+// clang-format off
 MouseRect mouse_list[] = {
     mouse_parent_area(42022),
     //                box                 cursor       buttons       key  handler
@@ -117,6 +122,7 @@ MouseRect mouse_list[] = {
     mouse_child_area({145, 220, 50, 50}, hand_cursor, knob_buttons, 0,   toggle_selector_2),
     mouse_list_end(),
 };
+// clang-format on
 
 // ---- Bindings ------------------------------------------------------------
 
@@ -134,8 +140,7 @@ const NamedRecord* const record_order[] = {&tr_data_record, &irs_units, &electri
 
 // ---- Lighting ------------------------------------------------------------
 
-ElementHeader* const lit_set[] = {&background.header, &heading_flag.header, &dme_left.header,
-                                  &dme_right.header};
+ElementHeader* const lit_set[] = {&background.header, &heading_flag.header, &dme_left.header, &dme_right.header};
 ElementHeader* const lit_variants[] = {&card_lit.header, &pointer1_lit.header, &pointer2_lit.header};
 ElementHeader* const unlit_variants[] = {&card_unlit.header, &pointer1_unlit.header, &pointer2_unlit.header};
 
@@ -145,9 +150,7 @@ constexpr DrawStep draw_order[] = {DrawStep::power_read, DrawStep::redraw_reques
 
 bool powered_now() { return power_state == powered; }
 
-std::optional<IrsUnit> irs_unit() {
-  return irs_record != nullptr ? selected_unit(irs_record) : std::nullopt;
-}
+std::optional<IrsUnit> irs_unit() { return irs_record != nullptr ? selected_unit(irs_record) : std::nullopt; }
 
 // Without an IRS record the heading keeps the validity it had.
 void check_heading() {
@@ -218,9 +221,7 @@ void aim() {
   aim_pointers();
 }
 
-void show_heading_flag() {
-  show(&heading_flag.header, heading_flag_shown(powered_now(), heading_valid, irs_unit()));
-}
+void show_heading_flag() { show(&heading_flag.header, heading_flag_shown(powered_now(), heading_valid, irs_unit())); }
 
 // The platform plays the click from this module's resources, which are gone
 // once the host unloads the module: a click still playing stops here.

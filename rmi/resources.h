@@ -21,8 +21,16 @@ constexpr std::int32_t right_knob = 2100;  // frame 0 ADF, frame 1 VOR
 constexpr std::int32_t heading_flag = 2200;
 
 constexpr std::int32_t all[] = {
-    face,         compass_card, window_of(compass_card), pointer1_bar,           pointer2_bar,
-    left_knob,    icon_frame(left_knob, 1), right_knob,  icon_frame(right_knob, 1), heading_flag,
+    face,
+    compass_card,
+    window_of(compass_card),
+    pointer1_bar,
+    pointer2_bar,
+    left_knob,
+    icon_frame(left_knob, 1),
+    right_knob,
+    icon_frame(right_knob, 1),
+    heading_flag,
 };
 
 }  // namespace rmi::bitmaps

@@ -1,4 +1,4 @@
-#include "frame/gauge.h"
+#include "frame/gauge_definition.h"
 
 #include <algorithm>
 

@@ -32,12 +32,12 @@ struct GaugeDefinition {
   std::uint32_t default_width;
   ElementHeader* root;
   MouseRect* mouse_list;
-  VarList bind_order = {};           // bound at install
-  RecordList record_order = {};      // named records, bound at initialize
-  VarList late_bind_order = {};      // bound at initialize, after the element tree
-  VarList lookup_order = {};         // refreshed at every update
-  LightingSets lighting = {};        // none: the gauge is never switched
-  std::uint32_t redraw_bit = 0;      // this gauge's bit in TR_Data's redraw flags
+  VarList bind_order = {};       // bound at install
+  RecordList record_order = {};  // named records, bound at initialize
+  VarList late_bind_order = {};  // bound at initialize, after the element tree
+  VarList lookup_order = {};     // refreshed at every update
+  LightingSets lighting = {};    // none: the gauge is never switched
+  std::uint32_t redraw_bit = 0;  // this gauge's bit in TR_Data's redraw flags
   DrawOrder draw_order = {};
   // The gauge's own steps, each run where its routine says.
   void (*on_install)(void* resource_handle) = nullptr;
@@ -84,9 +84,19 @@ inline ElementHeader* element_list = gauge.root;
 template <const GaugeDefinition& gauge>
 constexpr GaugeHeader header_of() {
   using R = Routines<gauge>;
-  return {gauge_header_version, gauge.name,  &element_list<gauge>, R::query, R::install, R::initialize,
-          R::update,            R::generate, R::draw,              R::kill,  0,          gauge.default_width,
-          {}};
+  GaugeHeader header{};
+  header.version = gauge_header_version;
+  header.name = gauge.name;
+  header.element_list = &element_list<gauge>;
+  header.query_routine = R::query;
+  header.install_routine = R::install;
+  header.initialize_routine = R::initialize;
+  header.update_routine = R::update;
+  header.generate_routine = R::generate;
+  header.draw_routine = R::draw;
+  header.kill_routine = R::kill;
+  header.default_width = gauge.default_width;
+  return header;
 }
 
 }  // namespace frame
