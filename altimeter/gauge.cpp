@@ -99,26 +99,26 @@ std::int32_t GAUGE_CALL marker_down(std::uint32_t, std::uint32_t) {
 // element on the line above. Declared from the chain's end.
 
 constexpr Point dial_centre = {72, 72};
-constexpr NeedleSpec altitude_pointer = {.bitmap = bitmaps::pointer,
-                                         .at = dial_centre,
-                                         .pivot = {5, 5},
-                                         .point = {58, 5},
-                                         .token = altitude_token,
-                                         .angle = altitude_pointer_value};
+constexpr NeedleFields altitude_pointer = {.bitmap = bitmaps::pointer,
+                                           .at = dial_centre,
+                                           .pivot = {5, 5},
+                                           .point = {58, 5},
+                                           .token = altitude_token,
+                                           .angle = altitude_pointer_value};
 // The index runs just inside the rim.
-constexpr NeedleSpec reference_marker = {.bitmap = bitmaps::marker,
-                                         .at = dial_centre,
-                                         .pivot = {-50, 5},
-                                         .point = {0, 5},
-                                         .token = no_token,
-                                         .angle = marker_pointer_value};
+constexpr NeedleFields reference_marker = {.bitmap = bitmaps::marker,
+                                           .at = dial_centre,
+                                           .pivot = {-50, 5},
+                                           .point = {0, 5},
+                                           .token = no_token,
+                                           .angle = marker_pointer_value};
 
 constexpr std::uint32_t drum_flags = 0x3;
-constexpr IconSpec knob(std::int32_t first_frame, Point at, ValueCallback frame) {
+constexpr IconFields knob(std::int32_t first_frame, Point at, ValueCallback frame) {
   return {.first_frame = first_frame, .at = at, .frame = frame, .frame_count = bitmaps::knob_frames};
 }
 // Value 0 shows the strip's top cell, last_cell its bottom one.
-constexpr DrumSpec counter_drum(std::int32_t strip, Point at, ValueCallback position, double last_cell) {
+constexpr DrumFields counter_drum(std::int32_t strip, Point at, ValueCallback position, double last_cell) {
   return {.strip = strip, .at = at, .position = position, .bounds = {0, last_cell}};
 }
 

@@ -91,26 +91,26 @@ constexpr Strip digit_strip = {bitmaps::digit_strip, 10};
 constexpr Strip hours_strip = {bitmaps::hours_strip, 23};
 constexpr Strip colon_strip = {bitmaps::colon_strip, 0};
 
-constexpr DrumSpec window(Strip strip, Point at, std::uint32_t token, ValueCallback value) {
+constexpr DrumFields window(Strip strip, Point at, std::uint32_t token, ValueCallback value) {
   return {.strip = strip.bitmap, .at = at, .position = value, .bounds = {strip.top_value, blank}, .token = token};
 }
 constexpr std::uint32_t drum_flags = 0x6;
 constexpr std::uint32_t knob_flags = 0x3;
 
-constexpr NeedleSpec chronograph_hand = {.bitmap = bitmaps::sweep_hand,
-                                         .at = {72, 72},
-                                         .pivot = {7, 7},
-                                         .point = {60, 7},
-                                         .token = seconds_token,
-                                         .angle = chr_hand_value};
+constexpr NeedleFields chronograph_hand = {.bitmap = bitmaps::sweep_hand,
+                                           .at = {72, 72},
+                                           .pivot = {7, 7},
+                                           .point = {60, 7},
+                                           .token = seconds_token,
+                                           .angle = chr_hand_value};
 
 // clang-format off
-//                                 bitmap               position    frame          frames
-constexpr IconSpec et_knob_spec = {bitmaps::et_knob,    {4, 106},   et_knob_frame, bitmaps::et_knob_frames};
-constexpr IconSpec fixed_knob_spec = {bitmaps::fixed_knob, {112, 110}, fixed_frame, 1};
+//                                      bitmap               position    frame          frames
+constexpr IconFields et_knob_fields =    {bitmaps::et_knob,    {4, 106},   et_knob_frame, bitmaps::et_knob_frames};
+constexpr IconFields fixed_knob_fields = {bitmaps::fixed_knob, {112, 110}, fixed_frame,   1};
 
-Icon et_knob = icon(et_knob_spec, knob_flags);                                                           // #14
-Icon fixed_knob = icon(fixed_knob_spec, knob_flags, children<et_knob>);                                  // #13
+Icon et_knob = icon(et_knob_fields, knob_flags);                                                           // #14
+Icon fixed_knob = icon(fixed_knob_fields, knob_flags, children<et_knob>);                                  // #13
 Needle unlit_hand = needle(chronograph_hand, 0x3, children<fixed_knob>);                                 // #12
 Needle lit_hand = needle(chronograph_hand, 0x7, children<unlit_hand>);                                   // #11
 //                                            strip        position  token          value

@@ -36,19 +36,19 @@ constexpr ElementHeader element_header(ElementKind kind, std::int32_t bitmap, Po
   return header;
 }
 
-struct ImageSpec {
+struct ImageFields {
   std::int32_t bitmap;
   Point at;
   FailureRecord* failures = nullptr;
 };
 
-constexpr StaticImage static_image(const ImageSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
-  return {element_header(kind_static_image, spec.bitmap, spec.at, flags, children, spec.failures), nullptr, {}};
+constexpr StaticImage static_image(const ImageFields& fields, std::uint32_t flags, ElementHeader** children = nullptr) {
+  return {element_header(kind_static_image, fields.bitmap, fields.at, flags, children, fields.failures), nullptr, {}};
 }
 
 // A needle turns its bitmap's pivot about the element's position; point is
 // the second point of the bar, which sets its length.
-struct NeedleSpec {
+struct NeedleFields {
   std::int32_t bitmap;
   Point at;
   Point pivot;
@@ -58,19 +58,19 @@ struct NeedleSpec {
   std::uint32_t extra_word = 0;
 };
 
-constexpr Needle needle(const NeedleSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
+constexpr Needle needle(const NeedleFields& fields, std::uint32_t flags, ElementHeader** children = nullptr) {
   Needle needle{};
-  needle.header = element_header(kind_needle, spec.bitmap, spec.at, flags, children, nullptr, spec.pivot);
-  needle.source = token_var(spec.token);
-  needle.callback = spec.angle;
-  needle.point_x = spec.point.x;
-  needle.point_y = spec.point.y;
-  needle.extra_word = spec.extra_word;
+  needle.header = element_header(kind_needle, fields.bitmap, fields.at, flags, children, nullptr, fields.pivot);
+  needle.source = token_var(fields.token);
+  needle.callback = fields.angle;
+  needle.point_x = fields.point.x;
+  needle.point_y = fields.point.y;
+  needle.extra_word = fields.extra_word;
   return needle;
 }
 
 // An icon shows frame n of its bitmap, the bitmap id plus three times n.
-struct IconSpec {
+struct IconFields {
   std::int32_t first_frame;
   Point at;
   ValueCallback frame;
@@ -78,19 +78,19 @@ struct IconSpec {
   std::uint32_t token = 0;
 };
 
-constexpr Icon icon(const IconSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
+constexpr Icon icon(const IconFields& fields, std::uint32_t flags, ElementHeader** children = nullptr) {
   Icon icon{};
-  icon.header = element_header(kind_icon, spec.first_frame, spec.at, flags, children);
-  icon.source = token_var(spec.token);
-  icon.callback = spec.frame;
-  icon.frame_count = spec.frame_count;
+  icon.header = element_header(kind_icon, fields.first_frame, fields.at, flags, children);
+  icon.source = token_var(fields.token);
+  icon.callback = fields.frame;
+  icon.frame_count = fields.frame_count;
   return icon;
 }
 
 // A drum: a strip seen through its one-cell window (the strip's id plus 3),
 // moved only vertically. bounds[0] shows the strip's top cell, bounds[1] its
 // bottom one.
-struct DrumSpec {
+struct DrumFields {
   std::int32_t strip;
   Point at;
   ValueCallback position;
@@ -98,20 +98,20 @@ struct DrumSpec {
   std::uint32_t token = 0;
 };
 
-constexpr MovingImage drum(const DrumSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
+constexpr MovingImage drum(const DrumFields& fields, std::uint32_t flags, ElementHeader** children = nullptr) {
   MovingImage drum{};
-  drum.header = element_header(kind_moving_image, spec.strip, spec.at, flags, children);
+  drum.header = element_header(kind_moving_image, fields.strip, fields.at, flags, children);
   drum.horizontal_callback = drum_column_value;
-  drum.vertical_source = token_var(spec.token);
-  drum.vertical_callback = spec.position;
-  drum.vertical_bounds[0] = spec.bounds[0];
-  drum.vertical_bounds[1] = spec.bounds[1];
+  drum.vertical_source = token_var(fields.token);
+  drum.vertical_callback = fields.position;
+  drum.vertical_bounds[0] = fields.bounds[0];
+  drum.vertical_bounds[1] = fields.bounds[1];
   return drum;
 }
 
 // A sprite: a texture (the bitmap) turned about its centre and seen through
 // a window (the bitmap's id plus 3) placed at the element's position.
-struct SpriteSpec {
+struct SpriteFields {
   std::int32_t texture;
   Point at;
   Point centre;
@@ -122,14 +122,15 @@ struct SpriteSpec {
   FailureRecord* failures = nullptr;
 };
 
-constexpr Sprite sprite(const SpriteSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
+constexpr Sprite sprite(const SpriteFields& fields, std::uint32_t flags, ElementHeader** children = nullptr) {
   Sprite sprite{};
-  sprite.header = element_header(kind_sprite, spec.texture, spec.at, flags, children, spec.failures, spec.centre);
-  sprite.rotation = {token_var(spec.rotation_token), spec.rotation, 1.0};
-  sprite.texture_scale_x = spec.texture_scale;
-  sprite.texture_scale_y = spec.texture_scale;
-  sprite.integers[0] = spec.integers[0];
-  sprite.integers[1] = spec.integers[1];
+  sprite.header =
+      element_header(kind_sprite, fields.texture, fields.at, flags, children, fields.failures, fields.centre);
+  sprite.rotation = {token_var(fields.rotation_token), fields.rotation, 1.0};
+  sprite.texture_scale_x = fields.texture_scale;
+  sprite.texture_scale_y = fields.texture_scale;
+  sprite.integers[0] = fields.integers[0];
+  sprite.integers[1] = fields.integers[1];
   return sprite;
 }
 
@@ -140,7 +141,7 @@ constexpr std::uint32_t font_weight_normal = 400;
 constexpr std::uint32_t character_set_default = 1;
 
 // Colours are 0x00BBGGRR.
-struct TextSpec {
+struct TextFields {
   Point at;
   std::uint32_t tokens[3];
   ValueCallback callbacks[3];
@@ -152,22 +153,22 @@ struct TextSpec {
   FailureRecord* failures = nullptr;
 };
 
-constexpr StringElement text(const TextSpec& spec, std::uint32_t flags, ElementHeader** children = nullptr) {
+constexpr StringElement text(const TextFields& fields, std::uint32_t flags, ElementHeader** children = nullptr) {
   StringElement text{};
-  text.header = element_header(kind_string, no_bitmap, spec.at, flags, children, spec.failures);
+  text.header = element_header(kind_string, no_bitmap, fields.at, flags, children, fields.failures);
   for (int i = 0; i < 3; ++i) {
-    text.sources[i] = token_var(spec.tokens[i]);
-    text.callbacks[i] = spec.callbacks[i];
-    text.colours[i] = spec.colours[i];
+    text.sources[i] = token_var(fields.tokens[i]);
+    text.callbacks[i] = fields.callbacks[i];
+    text.colours[i] = fields.colours[i];
   }
-  text.string_callback = spec.write;
-  text.box_width = static_cast<std::uint32_t>(spec.box.x);
-  text.box_height = static_cast<std::uint32_t>(spec.box.y);
-  for (unsigned i = 0; spec.font[i] != '\0' && i + 1 < sizeof text.font_face; ++i) text.font_face[i] = spec.font[i];
+  text.string_callback = fields.write;
+  text.box_width = static_cast<std::uint32_t>(fields.box.x);
+  text.box_height = static_cast<std::uint32_t>(fields.box.y);
+  for (unsigned i = 0; fields.font[i] != '\0' && i + 1 < sizeof text.font_face; ++i) text.font_face[i] = fields.font[i];
   text.font_weight = font_weight_normal;
   text.character_set = character_set_default;
   text.text_format = text_centred_on_one_line;
-  text.max_string_length = spec.max_length;
+  text.max_string_length = fields.max_length;
   return text;
 }
 

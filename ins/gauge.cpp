@@ -22,8 +22,8 @@ double GAUGE_CALL longitude_text(ModuleVar* source);
 
 FailureRecord failures[] = {{1, 2, 0}, failure_list_end};
 
-constexpr TextSpec position_line(Point at, std::uint32_t token, ValueCallback write_line, std::int32_t box_width,
-                                 std::uint32_t max_length) {
+constexpr TextFields position_line(Point at, std::uint32_t token, ValueCallback write_line, std::int32_t box_width,
+                                   std::uint32_t max_length) {
   return {.at = at,
           .tokens = {token, 0, 0},
           .callbacks = {write_line, source_value, source_value},

@@ -3,13 +3,15 @@
 // ADF by a knob that clicks, a heading flag and the two DME readouts.
 //
 // Reads   tokens 81 (heading), 25 and 59 (VOR 1 and 2 bearings), 46 and 55
-//         (NAV 1 and 2 status words), 39 (ADF relative bearing, bound twice),
-//         30 to 36 (DME 1 and 2 distances and their companions), 1 (ticks)
-//         "ELECTRICAL" state word; "STARTERS_IRS" selected unit, its
-//         alignment and heading fields; "TR_Data" redraw flags (bit 0x80)
+//         (NAV 1 and 2 status words), 39 (ADF relative bearing, bound
+//         twice), 31 and 35 (DME 1 and 2 distances; 32, 30 and 36, 34 are
+//         bound beside them), 1 (ticks); "ELECTRICAL" state word;
+//         "STARTERS_IRS" selected unit and that unit's mode, heading offset,
+//         heading and position; "TR_Data" redraw flags (bit 0x80)
 // Writes  "TR_Data" redraw flags: clears its own bit once it has redrawn
 // Raises  no key events
-// Plays   "CLICK" from its own resources when a knob turns
+// Plays   "CLICK" from its own resources as a knob turns, asynchronously;
+//         stops it at kill
 #include "frame/elements.h"
 #include "frame/gauge_definition.h"
 #include "frame/named_records.h"
@@ -62,23 +64,23 @@ FailureRecord string_failures[] = {{1, 3, 0}, failure_list_end};
 
 // The 256-pixel texture covers 162 x 162 pixels of the face.
 // clang-format off
-constexpr SpriteSpec card = {.texture = bitmaps::compass_card, .at = {32, 80}, .centre = {113, 161},
+constexpr SpriteFields card = {.texture = bitmaps::compass_card, .at = {32, 80}, .centre = {113, 161},
                              .rotation_token = heading_token, .rotation = card_value, .texture_scale = 1.58f,
                              .integers = {113, 76}, .failures = card_failures};
 
 // Every needle turns on the card's centre.
-constexpr NeedleSpec pointer1 = {.bitmap = bitmaps::pointer1_bar, .at = {113, 161}, .pivot = {70, 11}, .point = {139, 14},
+constexpr NeedleFields pointer1 = {.bitmap = bitmaps::pointer1_bar, .at = {113, 161}, .pivot = {70, 11}, .point = {139, 14},
                                  .token = tick_token, .angle = pointer1_value, .extra_word = 8};
-constexpr NeedleSpec pointer2 = {.bitmap = bitmaps::pointer2_bar, .at = {113, 161}, .pivot = {70, 13}, .point = {139, 11},
+constexpr NeedleFields pointer2 = {.bitmap = bitmaps::pointer2_bar, .at = {113, 161}, .pivot = {70, 13}, .point = {139, 11},
                                  .token = tick_token, .angle = pointer2_value, .extra_word = 8};
 
 constexpr std::uint32_t knob_flags = 0x3;
-constexpr IconSpec left_selector = {.first_frame = bitmaps::left_knob, .at = {13, 209}, .frame = selector1_frame, .frame_count = 2};
-constexpr IconSpec right_selector = {.first_frame = bitmaps::right_knob, .at = {145, 212}, .frame = selector2_frame, .frame_count = 2};
+constexpr IconFields left_selector = {.first_frame = bitmaps::left_knob, .at = {13, 209}, .frame = selector1_frame, .frame_count = 2};
+constexpr IconFields right_selector = {.first_frame = bitmaps::right_knob, .at = {145, 212}, .frame = selector2_frame, .frame_count = 2};
 // clang-format on
 
-constexpr TextSpec dme_readout(Point at, std::uint32_t distance_token, std::uint32_t second_token,
-                               std::uint32_t third_token, StringCallback write_distance) {
+constexpr TextFields dme_readout(Point at, std::uint32_t distance_token, std::uint32_t second_token,
+                                 std::uint32_t third_token, StringCallback write_distance) {
   return {.at = at,
           .tokens = {distance_token, second_token, third_token},
           .callbacks = {},
