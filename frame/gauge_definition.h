@@ -50,7 +50,8 @@ struct GaugeDefinition {
 // element_list_query
 void query(const GaugeDefinition& gauge);
 // on_install; initialize_var for each of bind_order; element_list_install;
-// mouse_list_install; mouse_list_register
+// mouse_list_install; mouse_list_register. A gauge that binds TR_Data reads
+// the module's own record of zeros until initialize binds it.
 void install(const GaugeDefinition& gauge, void* resource_handle);
 // initialize_var_by_name for each of record_order; on_initialize; the
 // lighting; element_list_initialize; initialize_var for each of late_bind_order
