@@ -109,7 +109,6 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
       errors.push_back(module + " declares an element of unknown kind " + std::to_string(element->kind));
     }
   });
-  installed_ = true;
 }
 
 void ElementTree::update(frame::ElementHeader* root, const std::function<std::uint64_t(std::uint32_t)>& token_value) {
@@ -160,7 +159,6 @@ void ElementTree::kill(frame::ElementHeader* root) {
     if (element->kind == frame::kind_string) reinterpret_cast<frame::StringElement*>(element)->text_buffer = nullptr;
   });
   states_.clear();
-  installed_ = false;
 }
 
 ElementState* ElementTree::find(const frame::ElementHeader* element) {
