@@ -11,10 +11,8 @@
 #include "host/render/renderer.h"
 #include "support.h"
 
-#if !defined(_WIN32)
-#include "host/render/font_lookup.h"
+#include "host/render/embedded_fonts.h"
 #include "host/render/png_file.h"
-#endif
 
 namespace {
 
@@ -281,9 +279,6 @@ TEST(Painting, NoMapDrawsOutsideItsWindowOrReadsOutsideItsTexture) {
   }
 }
 
-#if !defined(_WIN32)
-// Text needs the native host's font library.
-
 TEST_F(RenderFixture, TextIsCentredInItsBoxInItsColour) {
   // Box 60 × 20 at (10, 96); the colour word 0x0000FF is red.
   for (double value : {8.0, 88.0, 1888.0}) {
@@ -320,25 +315,30 @@ TEST_F(RenderFixture, LitTextStaysBrightAtNight) {
   EXPECT_GT(brightest, 240);
 }
 
-TEST(FontLookup, FacesThatAreNotInstalledFallBackToTheirStandIns) {
+TEST(EmbeddedFonts, EveryFaceIsDrawnInTheHostsOwnFontWhateverIsInstalled) {
   struct Case {
     const char* face;
+    std::uint32_t weight;
     const char* family;
   };
   const Case cases[] = {
-      {"Quartz", "DSEG7 Classic"},
-      {"Courier New", "Liberation Mono"},
-      {"DejaVu Sans", "DejaVu Sans"},
+      {"Quartz", 400, "DSEG7 Classic"},
+      {"quartz", 700, "DSEG7 Classic"},
+      {"Courier New", 400, "Liberation Mono"},
+      {"COURIER NEW", 700, "Liberation Mono"},
+      {"Arial", 400, "Liberation Sans"},
+      {"DejaVu Sans", 400, "Liberation Sans"},
+      {"", 400, "Liberation Sans"},
   };
-  const host::render::FontConfiguration fonts;
   for (const Case& c : cases) {
-    const auto font = fonts.find(c.face, 400);
-    ASSERT_TRUE(font.has_value()) << c.face;
-    EXPECT_EQ(font->family, c.family) << c.face;
+    const host::render::EmbeddedFont font = host::render::embedded_font(c.face, c.weight);
+    EXPECT_EQ(font.family, c.family) << c.face;
+    // A TrueType file starts with version 1.0 of its table directory.
+    ASSERT_GT(font.file.size(), 4u) << c.face;
+    EXPECT_EQ(font.file[0] << 24 | font.file[1] << 16 | font.file[2] << 8 | font.file[3], 0x00010000) << c.face;
   }
-  const auto unknown = fonts.find("No Such Face At All", 400);
-  ASSERT_TRUE(unknown.has_value());
-  EXPECT_FALSE(unknown->path.empty()) << "the closest installed face";
+  const auto regular = host::render::embedded_font("Courier New", 599), bold = host::render::embedded_font("Courier New", 600);
+  EXPECT_NE(regular.file.data(), bold.file.data()) << "600 up is bold";
 }
 
 TEST(InsPicture, BothPositionLinesShowInWhiteInTheReadoutWindow) {
@@ -378,6 +378,5 @@ TEST(PngFile, APictureComesBackAsItWasWritten) {
   EXPECT_EQ(read.pixels, picture.pixels);
   EXPECT_THROW(host::render::write_png(picture, "/nonexistent-folder/x.png"), host::HostError);
 }
-#endif
 
 }  // namespace
