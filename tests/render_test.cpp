@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 
 #include "host/error.h"
 #include "host/render/paint.h"
 #include "host/render/renderer.h"
+#include "host/render/turn.h"
 #include "support.h"
 
 #include "host/render/embedded_fonts.h"
@@ -313,6 +315,26 @@ TEST_F(RenderFixture, LitTextStaysBrightAtNight) {
     for (int x = 10; x < 70; ++x) brightest = std::max<int>(brightest, picture.at(x, y).r);
   }
   EXPECT_GT(brightest, 240);
+}
+
+TEST(Turn, IsTheAnglesCosineAndSineToTheLastBitOrSoAndExactOnQuarterTurns) {
+  for (int step = -7300; step <= 7300; ++step) {
+    const double degrees = step * 0.0993;  // past two turns either way, off every quarter
+    const host::render::Turn turn = host::render::turn_by(degrees);
+    // Within a unit in the last place of an answer worked in wider arithmetic.
+    const long double radians = std::fmod(static_cast<long double>(degrees), 360.0L) * std::numbers::pi_v<long double> / 180;
+    ASSERT_NEAR(turn.cos, double(std::cos(radians)), 2.3e-16) << degrees;
+    ASSERT_NEAR(turn.sin, double(std::sin(radians)), 2.3e-16) << degrees;
+  }
+  struct Case {
+    double degrees, cos, sin;
+  };
+  const Case exact[] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {-90, 0, -1}, {450, 0, 1}, {-720, 1, 0}, {nan, 1, 0}, {inf, 1, 0}};
+  for (const Case& c : exact) {
+    const host::render::Turn turn = host::render::turn_by(c.degrees);
+    EXPECT_EQ(turn.cos, c.cos) << c.degrees;
+    EXPECT_EQ(turn.sin, c.sin) << c.degrees;
+  }
 }
 
 TEST(EmbeddedFonts, EveryFaceIsDrawnInTheHostsOwnFontWhateverIsInstalled) {
