@@ -1,6 +1,7 @@
 #include "host/panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/error.h"
 #include "host/simulation/systems.h"
@@ -44,7 +45,18 @@ void Panel::unload(Gauge& gauge) {
 void Panel::run_frames(int count) {
   for (int i = 0; i < count; ++i) {
     for (const auto& advance : systems_) advance();
-    for (const auto& gauge : gauges_) gauge->run_frame();
+    // A gauge that stops does not stop the others: the frame runs to its
+    // end, then the first such error is reported.
+    std::optional<HostError> stopped;
+    for (const auto& gauge : gauges_) {
+      try {
+        gauge->run_frame();
+      } catch (const HostError& error) {
+        if (!gauge->stopped()) throw;
+        if (!stopped) stopped = error;
+      }
+    }
+    if (stopped) throw *stopped;
   }
 }
 

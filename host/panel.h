@@ -34,7 +34,8 @@ class Panel {
   Panel& operator=(const Panel&) = delete;
   static Panel& active();
 
-  // Loads a module file. With expected_name, the module must hold that gauge.
+  // Loads a module file, and the gauge of that name from it (the first it
+  // lists when the name is empty).
   Gauge& load(const std::string& path, const std::string& expected_name = "");
   // Loads a built module by its name ("ins_gauge") from the gauges folder
   // beside the running program.
@@ -43,7 +44,9 @@ class Panel {
   const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
 
   // One panel frame: the host's own systems advance, then every gauge runs
-  // update, generate and draw.
+  // update, generate and draw. A gauge stopped in a frame (see
+  // Gauge::stopped) lets the others run; its error is thrown once the frame
+  // is over, and later frames pass it by.
   void run_frames(int count = 1);
   // A host system that advances every frame, before the gauges run.
   void on_frame(std::function<void()> advance);
