@@ -80,28 +80,40 @@ struct Pipe {
   }
 };
 
-// Copies both pipes to their streams until the tool has closed both.
-void relay(Pipe& out_pipe, std::ostream& out, Pipe& err_pipe, std::ostream& err) {
+// Copies both pipes to their streams until the tool has exited and what it
+// wrote is read. Not until both pipes close: wine starts its server on the
+// first run, which keeps them open for a while after the tool is gone.
+int relay_until_exit(pid_t child, Pipe& out_pipe, std::ostream& out, Pipe& err_pipe, std::ostream& err) {
+  constexpr int check_every_ms = 20;
   pollfd ends[2] = {{out_pipe.read, POLLIN, 0}, {err_pipe.read, POLLIN, 0}};
   std::ostream* streams[2] = {&out, &err};
-  int open_ends = 2;
   char buffer[4096];
-  while (open_ends > 0) {
-    if (poll(ends, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
+  const auto read_ready = [&](int timeout_ms) {
+    bool any = false;
+    if (poll(ends, 2, timeout_ms) <= 0) return false;
     for (int i = 0; i < 2; ++i) {
       if (ends[i].fd < 0 || ends[i].revents == 0) continue;
       const ssize_t count = read(ends[i].fd, buffer, sizeof buffer);
       if (count > 0) {
         streams[i]->write(buffer, count);
+        any = true;
       } else if (count == 0 || errno != EINTR) {
-        ends[i].fd = -1;
-        --open_ends;
+        ends[i].fd = -1;  // closed: poll passes it by
       }
     }
+    return any;
+  };
+  int status = 0;
+  for (;;) {
+    read_ready(check_every_ms);
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) return -1;
   }
+  // The tool is gone: what it wrote is in the pipes already.
+  while (read_ready(0)) {
+  }
+  return status;
 }
 
 }  // namespace
@@ -151,12 +163,8 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
   }
   out_pipe.close_write();
   err_pipe.close_write();
-  relay(out_pipe, out, err_pipe, err);
-
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 1;
-  }
+  const int status = relay_until_exit(child, out_pipe, out, err_pipe, err);
+  if (status < 0) return 1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   err << tool.program << " under wine ended by signal " << WTERMSIG(status) << "\n";
   return 1;
