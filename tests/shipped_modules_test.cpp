@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "host/render/png_file.h"
@@ -60,13 +61,40 @@ const State states[] = {
      {"latitude=47.4647", "longitude=8.5492", "heading=287", "altitude=12390ft", "gmt_hours=14", "--frames", "8"}},
 };
 
-TEST(ShippedModules, UnderWineDrawTheSamePicturesAsTheLinuxModules) {
-  try {
-    tools::find_wine_tool("gauge_render");
-  } catch (const tools::BridgeError& missing) {
-    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
-    GTEST_SKIP() << missing.what();
+// Wine and the win32 build are there, or the test is skipped, unless the
+// run says they must be (scripts/run-tests.sh does).
+#define REQUIRE_WINE()                                                               \
+  do {                                                                               \
+    try {                                                                            \
+      tools::find_wine_tool("gauge_render");                                         \
+    } catch (const tools::BridgeError& missing) {                                    \
+      if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();   \
+      GTEST_SKIP() << missing.what();                                                \
+    }                                                                                \
+  } while (false)
+
+// A variable of the environment set for one scope.
+class Setting {
+ public:
+  Setting(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
   }
+  ~Setting() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(ShippedModules, UnderWineDrawTheSamePicturesAsTheLinuxModules) {
+  REQUIRE_WINE();
   int n = 0;
   for (const State& state : states) {
     std::vector<std::string> linux_arguments = state.modules, windows_arguments;
@@ -92,6 +120,42 @@ TEST(ShippedModules, UnderWineDrawTheSamePicturesAsTheLinuxModules) {
     EXPECT_EQ(differing, 0u) << "pixels differ, the first at (" << first % std::size_t(linux_picture.picture.width)
                              << ", " << first / std::size_t(linux_picture.picture.width) << ")";
   }
+}
+
+TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
+  REQUIRE_WINE();
+  const std::string rmi = windows_gauges + "rmi_gauge.gau";
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* variable;  // set to "/nonexistent" for the run
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{rmi}, "PATH", 1, "wine is not installed (no wine on the PATH)"},
+      {{rmi}, "GAUGES_WIN32_BUILD", 1, "the Windows build of gauge_render is missing: there is no /nonexistent/gauge_render.exe"},
+      {{rmi, "/nowhere/ins_gauge.so"}, nullptr, 2, "cannot be drawn beside a Linux module file (/nowhere/ins_gauge.so)"},
+      // From the Windows tool itself, with its exit status.
+      {{rmi + "!TRaltimeter"}, nullptr, 1, "holds no gauge \"TRaltimeter\" (it holds \"nq52xa.TRrmi\")"},
+      {{rmi, "heading=north"}, nullptr, 2, "\"north\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    std::optional<Setting> setting;
+    if (c.variable != nullptr) setting.emplace(c.variable, "/nonexistent");
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::render_command(c.arguments, out, err), c.status) << c.says;
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+  }
+
+  // Every argument reaches the Windows tool as it is: no shell reads them.
+  const std::string folder = ::testing::TempDir() + "bridge $(echo no) 'quoted' ; folder/";
+  std::filesystem::create_directories(folder);
+  const std::string output = folder + "rmi && more.png";
+  std::ostringstream out, err;
+  ASSERT_EQ(tools::render_command({rmi, "-o", output}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("wrote " + output + " (229 x 330): nq52xa.TRrmi"), std::string::npos) << out.str();
+  EXPECT_EQ(host::render::read_png(output).width, 229);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
