@@ -110,12 +110,16 @@ int render(const Request& request, std::ostream& out, std::ostream& err) {
   // Before the gauges start: they bind what the systems publish.
   for (const FlightSetting& setting : request.settings) setting.variable->set(panel, setting.value);
   for (host::Gauge* gauge : gauges) gauge->start();
-  // A gauge that stops is drawn as it last was, and the others go on.
+  // A gauge that stops is drawn as it last was, and the others go on; the
+  // picture is written and the tool fails.
+  const auto stopped_gauges = [&gauges] { return std::ranges::count_if(gauges, &host::Gauge::stopped); };
   int status = 0;
   for (int frame = 0; frame < request.frames; ++frame) {
+    const auto stopped_before = stopped_gauges();
     try {
       panel.run_frames();
     } catch (const host::HostError& error) {
+      if (stopped_gauges() == stopped_before) throw;
       err << "gauge_render: " << error.what() << "\n";
       status = 1;
     }
