@@ -65,6 +65,10 @@ Gauge::Gauge(Panel& panel, const std::string& path, const std::string& gauge_nam
 Gauge::~Gauge() = default;
 
 void Gauge::report_errors(const char* routine) {
+  // A service the routine called with what belongs to no gauge is its fault too.
+  std::vector<std::string>& stray = panel_.stray_errors();
+  errors_.insert(errors_.end(), stray.begin(), stray.end());
+  stray.clear();
   if (errors_.empty()) return;
   std::string message = std::string(name()) + " " + routine + ": " + errors_.front();
   for (std::size_t i = 1; i < errors_.size(); ++i) message += "; " + errors_[i];
@@ -73,12 +77,21 @@ void Gauge::report_errors(const char* routine) {
 }
 
 void Gauge::query() { run("query", header_->query_routine); }
-void Gauge::install() { run("install", header_->install_routine, library_->handle()); }
+void Gauge::install() {
+  // Whatever install took, kill gives back, even when install failed on the way.
+  started_ = true;
+  run("install", header_->install_routine, library_->handle());
+  panel_.arrange();
+}
 void Gauge::initialize() { run("initialize", header_->initialize_routine); }
 void Gauge::update() { run("update", header_->update_routine); }
 void Gauge::generate(std::uint32_t phase) { run("generate", header_->generate_routine, phase); }
 void Gauge::draw() { run("draw", header_->draw_routine); }
-void Gauge::kill() { run("kill", header_->kill_routine); }
+void Gauge::kill() {
+  started_ = false;
+  run("kill", header_->kill_routine);
+  panel_.arrange();
+}
 
 void Gauge::start() {
   install();
@@ -96,12 +109,24 @@ void Gauge::stop(const std::string& reason) {
   errors_.push_back(reason);
 }
 
-int Gauge::click(int x, int y) {
+Box Gauge::size() const {
+  const ElementState* background = root() != nullptr ? elements_.find(root()) : nullptr;
+  if (background == nullptr || background->bitmaps.empty()) return {};
+  return {0, 0, background->bitmaps[0].width, background->bitmaps[0].height};
+}
+
+Hit Gauge::hit_test(int x, int y, MouseButton button) {
+  Hit hit = mouse_.hit_test(x, y, button);
+  hit.gauge = this;
+  return hit;
+}
+
+int Gauge::click(int x, int y, MouseButton button) {
   if (stopped()) return 0;
-  int area = 0;
-  call_module(this, [&] { area = mouse_.click(x, y, panel_.key_events()); });
+  const Hit hit = hit_test(x, y, button);
+  call_module(this, [&] { MouseAreas::act(hit, button, panel_.key_events()); });
   report_errors("click");
-  return area;
+  return hit.area;
 }
 
 std::string Gauge::text(const frame::ElementHeader* element) const {

@@ -8,6 +8,7 @@
 
 #include "frame/records.h"
 #include "host/element_tree.h"
+#include "host/geometry.h"
 #include "host/image.h"
 #include "host/library.h"
 #include "host/module_call.h"
@@ -53,11 +54,20 @@ class Gauge {
   void kill();
   // install then initialize, as the panel does when it places the gauge.
   void start();
+  // Installed and not killed since: what unloading must kill.
+  bool started() const { return started_; }
   // update, generate and draw, as the panel does every frame.
   void run_frame(std::uint32_t phase = 0);
 
-  // Routes a click at a point of the background; see MouseAreas::click.
-  int click(int x, int y);
+  // The background's size in pixels; empty while the gauge is not installed.
+  Box size() const;
+
+  // What lies under a point of the background for the button; acts on nothing.
+  Hit hit_test(int x, int y, MouseButton button = MouseButton::left);
+  // Clicks a point of the background: the first area there that accepts the
+  // button runs its handler or sends its key event. Returns its number (1
+  // for the first child area), 0 when no area took the click.
+  int click(int x, int y, MouseButton button = MouseButton::left);
 
   ElementTree& elements() { return elements_; }
   const ElementTree& elements() const { return elements_; }
@@ -105,6 +115,7 @@ class Gauge {
   Image picture_;
   std::vector<std::string> errors_;
   std::string stop_reason_;
+  bool started_ = false;
 };
 
 }  // namespace host
