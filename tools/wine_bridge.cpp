@@ -1,5 +1,6 @@
 #include "tools/wine_bridge.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,16 +27,20 @@ std::string lowercase(std::string text) {
   return text;
 }
 
+// The program in the first folder of the PATH that has it. Only absolute
+// folders count: an empty or relative entry would run whatever the current
+// folder holds under that name.
 std::string on_path(const std::string& program) {
   const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   std::size_t from = 0;
   while (from <= folders.size()) {
     const std::size_t colon = std::min(folders.find(':', from), folders.size());
     const std::string folder = folders.substr(from, colon - from);
-    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate)) return candidate;
     from = colon + 1;
+    if (!folder.starts_with('/')) continue;
+    const std::string candidate = folder + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate)) return candidate;
   }
   return {};
 }
@@ -63,8 +68,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 struct Pipe {
   int read = -1, write = -1;
   Pipe() {
+    // Closed in the tool but for the copy it writes to.
     int ends[2];
-    if (pipe(ends) != 0) throw BridgeError(std::string("cannot make a pipe for wine: ") + std::strerror(errno));
+    if (pipe2(ends, O_CLOEXEC) != 0) throw BridgeError(std::string("cannot make a pipe for wine: ") + std::strerror(errno));
     read = ends[0];
     write = ends[1];
   }
@@ -151,8 +157,6 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out_pipe.write, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_pipe.write, STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out_pipe.read);
-  posix_spawn_file_actions_addclose(&actions, err_pipe.read);
   pid_t child = 0;
   const int started = posix_spawn(&child, tool.wine.c_str(), &actions, nullptr, pointers(argv).data(),
                                   pointers(environment).data());
