@@ -1,5 +1,7 @@
 # add_gauge_module(NAME
 #   ENTRY on_attach|every_call      which entry point the module has
+#   [NO_FRAME]                      a module of its own records and entry, as
+#                                   from elsewhere: no frame library (no ENTRY)
 #   [IMPORT_TABLE2]                 export ImportTable2
 #   [ART name]                      the art program's name for its art (default NAME)
 #   [OUTPUT_DIRECTORY dir]          where the module goes (default: the gauges folder)
@@ -10,7 +12,7 @@
 # list from its art: an .rc file on win32, embedded data on native. The ids
 # are the module's own resources header's.
 function(add_gauge_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 GAUGE "IMPORT_TABLE2" "ENTRY;ART;OUTPUT_DIRECTORY" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 GAUGE "IMPORT_TABLE2;NO_FRAME" "ENTRY;ART;OUTPUT_DIRECTORY" "SOURCES")
   if(NOT GAUGE_OUTPUT_DIRECTORY)
     set(GAUGE_OUTPUT_DIRECTORY ${GAUGE_MODULES_DIRECTORY})
   endif()
@@ -29,15 +31,22 @@ function(add_gauge_module name)
     DEPENDS ${GAUGE_ART_DEPENDS}
     COMMENT "Drawing the art of ${name}")
 
-  set(entry ${PROJECT_SOURCE_DIR}/frame/entry_${GAUGE_ENTRY}.cpp)
   set(extra)
+  if(NOT GAUGE_NO_FRAME)
+    list(APPEND extra ${PROJECT_SOURCE_DIR}/frame/entry_${GAUGE_ENTRY}.cpp)
+  endif()
   if(GAUGE_IMPORT_TABLE2)
     list(APPEND extra ${PROJECT_SOURCE_DIR}/frame/import_table2.cpp)
   endif()
-  add_library(${name} MODULE ${GAUGE_SOURCES} ${entry} ${extra} ${resources})
+  add_library(${name} MODULE ${GAUGE_SOURCES} ${extra} ${resources})
   add_custom_target(${name}_art DEPENDS ${art_dir}/resources.rc ${art_dir}/resources.cpp)
   add_dependencies(${name} ${name}_art)
-  target_link_libraries(${name} PRIVATE gauge_frame)
+  if(GAUGE_NO_FRAME)
+    # The record layouts only.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  else()
+    target_link_libraries(${name} PRIVATE gauge_frame)
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${GAUGE_OUTPUT_DIRECTORY}
