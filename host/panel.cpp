@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "host/error.h"
 
@@ -44,9 +45,9 @@ Panel& Panel::active() {
 Gauge& Panel::load(const std::string& path, const std::string& expected_name) {
   auto gauge = std::make_unique<Gauge>(*this, path, expected_name);
   for (const auto& loaded : gauges_) {
-    if (loaded->module_handle() == gauge->module_handle()) {
-      throw HostError(path + " is loaded on the panel already (as " + loaded->path() +
-                      "): a module holds one gauge instance");
+    if (&loaded->header() == &gauge->header()) {
+      throw HostError(path + " is loaded on the panel already (as " + loaded->path() + "): its gauge \"" +
+                      gauge->name() + "\" has one instance");
     }
   }
   gauges_.push_back(std::move(gauge));
@@ -86,7 +87,18 @@ void Panel::run_frames(int count) {
       stray_errors_.clear();
       throw HostError(message);
     }
-    for (const auto& gauge : gauges_) gauge->run_frame();
+    // A gauge that stops does not stop the others: the frame runs to its
+    // end, then the first such error is reported.
+    std::optional<HostError> stopped;
+    for (const auto& gauge : gauges_) {
+      try {
+        gauge->run_frame();
+      } catch (const HostError& error) {
+        if (!gauge->stopped()) throw;
+        if (!stopped) stopped = error;
+      }
+    }
+    if (stopped) throw *stopped;
   }
 }
 

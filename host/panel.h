@@ -38,9 +38,10 @@ class Panel {
   Panel& operator=(const Panel&) = delete;
   static Panel& active();
 
-  // Loads a module file. With expected_name, the module must hold that gauge.
-  // A module already loaded on the panel is refused: its records are static
-  // data, so it holds one gauge instance.
+  // Loads a module file, and the gauge of that name from it (the first it
+  // lists when the name is empty). A gauge already on the panel is refused:
+  // its records are static data of its module, so it has one instance (a
+  // module's other gauges can be loaded beside it).
   Gauge& load(const std::string& path, const std::string& expected_name = "");
   // Loads a built module by its name ("ins_gauge") from the gauges folder
   // beside the running program.
@@ -58,7 +59,9 @@ class Panel {
   std::uint64_t frame_number() const { return frame_number_; }
   // One panel frame: every system advances by the frame's time step, then
   // every gauge runs update, generate and draw. A HostError that a gauge's
-  // routine or a system's service call met reaches the caller.
+  // routine or a system's service call met reaches the caller. A gauge
+  // stopped in a frame (see Gauge::stopped) lets the others run: its error
+  // is thrown once the frame is over, and later frames pass it by.
   void run_frames(int count = 1);
 
   // The system of that name, or null.

@@ -19,6 +19,7 @@
 #include "tools/datasheet/click_effects.h"
 #include "tools/datasheet/host_names.h"
 #include "tools/datasheet/observe.h"
+#include "tools/datasheet/page.h"
 #include "tools/panel_modules.h"
 #include "tools/render_command.h"
 
@@ -118,9 +119,9 @@ TEST(Datasheet, AClickIsWhatDiffersFromAnUnclickedTwinAFrameLater) {
   };
   std::map<std::string, Sheet> sheets;
   for (const Case& c : cases) {
-    if (!sheets.contains(c.file)) sheets[c.file] = observe(fs::path(c.file).stem().string(), c.file);
+    if (!sheets.contains(c.file)) sheets[c.file] = observe(fs::path(c.file).stem().string(), c.file).gauges.at(0);
     const Sheet& sheet = sheets[c.file];
-    SCOPED_TRACE(sheet.module + " area " + std::to_string(c.area));
+    SCOPED_TRACE(sheet.gauge_name + " area " + std::to_string(c.area));
     ASSERT_GE(sheet.mouse.areas.size(), std::size_t(c.area));
     const Area& area = sheet.mouse.areas[std::size_t(c.area - 1)];
     ASSERT_FALSE(area.clicks.empty());
@@ -154,6 +155,26 @@ TEST(Datasheet, AClickIsWhatDiffersFromAnUnclickedTwinAFrameLater) {
   for (const Area& area : sheets[gauge_file("clock_gauge")].mouse.areas) {
     for (const Change& change : area.clicks[0].host_changes) EXPECT_NE(change.subject, "gmt_seconds (token 5)");
   }
+}
+
+TEST(Datasheet, AModuleOfSeveralGaugesHasASectionForEach) {
+  const ModuleSheet sheet = observe("pair", fixture_file("fixture_elsewhere_pair"));
+  ASSERT_EQ(sheet.gauges.size(), 2u);
+  EXPECT_EQ(sheet.gauges[0].gauge_name, "elsewhere.wide");
+  EXPECT_EQ(sheet.gauges[1].gauge_name, "elsewhere.square");
+  EXPECT_EQ(sheet.gauges[0].width, 120);
+  EXPECT_EQ(sheet.gauges[1].width, 80);
+  EXPECT_EQ(sheet.gauges[0].mouse.areas.size(), 1u);
+  EXPECT_FALSE(sheet.gauges[1].mouse.registered);
+  EXPECT_NE(picture_files(sheet.gauges[0]).day, picture_files(sheet.gauges[1]).day);
+
+  const std::string text = page(sheet);
+  const std::size_t wide = text.find("## `elsewhere.wide`"), square = text.find("## `elsewhere.square`");
+  ASSERT_NE(wide, std::string::npos);
+  ASSERT_NE(square, std::string::npos);
+  // Said plainly where the host could learn nothing.
+  EXPECT_NE(text.find("registers no mouse list", square), std::string::npos);
+  EXPECT_NE(text.find("nothing visible changed", wide), std::string::npos);
 }
 
 TEST(Datasheet, TheClickPointIsWhereTheHostRoutesTheClickToTheArea) {

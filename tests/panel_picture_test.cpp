@@ -10,11 +10,9 @@
 #include "host/render/renderer.h"
 #include "support.h"
 
-#if !defined(_WIN32)
 #include <png.h>
 
 #include "host/render/png_file.h"
-#endif
 
 namespace {
 
@@ -84,7 +82,6 @@ TEST_F(InsPanel, APlaceHalfAsWideAveragesEachPairOfPixels) {
                   1);
 }
 
-#if !defined(_WIN32)
 TEST(PngMemory, TheBytesAreThoseOfTheFileAndDecodeToThePicture) {
   host::Image picture(7, 3);
   for (int y = 0; y < 3; ++y) {
@@ -111,6 +108,5 @@ TEST(PngMemory, TheBytesAreThoseOfTheFileAndDecodeToThePicture) {
 
   EXPECT_THROW(host::render::encode_png(host::Image()), host::HostError);
 }
-#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/library.h"
 #include "host/render/png_file.h"
 #include "host/simulation/systems.h"
 #include "tools/panel_modules.h"
@@ -44,6 +45,7 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"--frames", "2x"}, "--frames takes a whole number"},
       {{"--frames"}, "--frames needs a value"},
       {{"--colour"}, "unknown option --colour"},
+      {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
   };
   for (const Case& c : cases) {
     const ToolRun result = run(c.arguments);
@@ -209,6 +211,33 @@ TEST(RenderTool, DrawsASettledPictureByDefault) {
   }
   EXPECT_NE(run({"--help"}).out.find("--day"), std::string::npos);
   for (const std::string& path : {settled, fifty, first}) std::remove(path.c_str());
+}
+
+TEST(RenderTool, PicksAGaugeOfAModuleByNameAndDrawsItAtItsOwnSize) {
+  const std::string module = host::program_folder() + "fixtures/" + host::module_file_name("fixture_elsewhere_pair");
+  struct Case {
+    std::string argument;
+    const char* gauge;
+    int width, height;
+  };
+  const Case cases[] = {
+      {module, "elsewhere.wide", 120, 50},
+      {module + "!elsewhere.wide", "elsewhere.wide", 120, 50},
+      {module + "!elsewhere.square", "elsewhere.square", 80, 80},
+  };
+  const std::string path = temporary("render_tool_elsewhere.png");
+  for (const Case& c : cases) {
+    const ToolRun result = run({c.argument, "-o", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(std::string(": ") + c.gauge + ", by day"), std::string::npos) << result.out;
+    const host::Image picture = host::render::read_png(path);
+    EXPECT_EQ(picture.width, c.width) << c.argument;
+    EXPECT_EQ(picture.height, c.height) << c.argument;
+  }
+  std::remove(path.c_str());
+  const ToolRun unknown = run({module + "!elsewhere.round", "-o", path});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("holds no gauge \"elsewhere.round\""), std::string::npos) << unknown.err;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/render_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <memory>
@@ -12,15 +13,20 @@
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
+#if !defined(_WIN32)
+#include "tools/wine_bridge.h"
+#endif
 
 namespace tools {
 namespace {
 
 constexpr const char* usage =
-    "usage: gauge_render [options] [MODULE ...] [NAME=VALUE[UNIT] ...]\n"
+    "usage: gauge_render [options] [MODULE[!GAUGE] ...] [NAME=VALUE[UNIT] ...]\n"
     "Draws gauges as the panel host does and writes the picture as a PNG. With no\n"
     "MODULE it draws the whole panel: every gauge module of the build, side by side.\n"
-    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file\n"
+    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file;\n"
+    "                     a Windows module (.gau) on Linux is drawn by the Windows build under wine\n"
+    "  !GAUGE             which of the module's gauges (default: the first it lists)\n"
     "  NAME=VALUE[UNIT]   a flight variable, e.g. latitude=51.5deg; without a unit, its first\n"
     "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
     "  --day              panel lighting by day (the default)\n"
@@ -102,7 +108,10 @@ Request parse(const std::vector<std::string>& arguments) {
   }
   request.one_gauge = request.modules.size() == 1;
   if (request.modules.empty()) request.modules = panel_modules();
-  if (request.output.empty()) request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
+  if (request.output.empty()) {
+    const std::string module = request.modules[0].substr(0, request.modules[0].find('!'));
+    request.output = request.one_gauge ? std::filesystem::path(module).stem().string() + ".png" : "panel.png";
+  }
   return request;
 }
 
@@ -123,15 +132,15 @@ void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ost
 }
 
 int render(const Request& request, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> paths;
-  for (const std::string& module : request.modules) paths.push_back(module_path(module));
+  std::vector<ModuleChoice> choices;
+  for (const std::string& module : request.modules) choices.push_back(module_choice(module));
 
   host::Panel panel;
   host::render::PixelRenderer renderer;
   renderer.set_lighting(request.lighting);
   panel.set_renderer(&renderer);
   std::vector<host::Gauge*> gauges;
-  for (const std::string& path : paths) gauges.push_back(&panel.load(path));
+  for (const ModuleChoice& choice : choices) gauges.push_back(&panel.load(choice.path, choice.gauge));
   // Before the gauges start: they bind what the systems publish.
   for (const FlightSetting& setting : request.settings) {
     try {
@@ -142,11 +151,27 @@ int render(const Request& request, std::ostream& out, std::ostream& err) {
   }
   warn_of_unshown_values(request.settings, err);
   for (host::Gauge* gauge : gauges) gauge->start();
+  // A gauge that stops is drawn as it last was, and the others go on; the
+  // picture is written and the tool fails.
+  const auto stopped_gauges = [&gauges] { return std::ranges::count_if(gauges, &host::Gauge::stopped); };
+  int status = 0;
+  const auto run_frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      const auto stopped_before = stopped_gauges();
+      try {
+        panel.run_frames();
+      } catch (const host::HostError& error) {
+        if (stopped_gauges() == stopped_before) throw;
+        err << "gauge_render: " << error.what() << "\n";
+        status = 1;
+      }
+    }
+  };
   if (request.frames == 0) {
     panel.set_frame_seconds(0);
-    panel.run_frames(settling_frames);
+    run_frames(settling_frames);
   } else {
-    panel.run_frames(request.frames);
+    run_frames(request.frames);
   }
 
   const host::Image picture = request.one_gauge ? gauges[0]->picture() : host::render::compose_panel(panel);
@@ -159,8 +184,22 @@ int render(const Request& request, std::ostream& out, std::ostream& err) {
   } else {
     out << ", after " << request.frames << (request.frames == 1 ? " frame" : " frames") << "\n";
   }
-  return 0;
+  return status;
 }
+
+#if !defined(_WIN32)
+// The Windows build of this tool draws the request under wine. Beside a
+// Windows module only modules by name can go: a Linux module file cannot.
+int render_under_wine(const Request& request, const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err) {
+  for (const std::string& module : request.modules) {
+    if (!is_windows_module(module) && module.find('/') != std::string::npos) {
+      throw UsageError("a Windows module (.gau) cannot be drawn beside a Linux module file (" + module + ")");
+    }
+  }
+  return run_under_wine(find_wine_tool("gauge_render"), arguments, out, err);
+}
+#endif
 
 }  // namespace
 
@@ -175,6 +214,11 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
       list(out);
       return 0;
     }
+#if !defined(_WIN32)
+    if (is_windows_module(request.datasheet) || std::ranges::any_of(request.modules, is_windows_module)) {
+      return render_under_wine(request, arguments, out, err);
+    }
+#endif
     if (!request.datasheet.empty()) {
       datasheet::write_datasheet(request.datasheet, request.output.empty() ? "." : request.output, out);
       return 0;

@@ -1,4 +1,4 @@
-// Pictures as PNG files (native host only: Debian has no libpng for MinGW).
+// Pictures as PNG files.
 #pragma once
 
 #include <cstdint>

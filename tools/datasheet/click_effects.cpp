@@ -184,7 +184,7 @@ void observe_clicks(const ClickSetting& setting, const HostNames& names, const s
   // The panel a frame after its settling, clicked just before that frame
   // when a click is given; what the click sent and played is noted in it.
   const auto run = [&](Click* click) {
-    ScratchPanel scratch(setting.path, host::render::PanelLighting::day);
+    ScratchPanel scratch(setting.path, setting.gauge_name, host::render::PanelLighting::day);
     scratch.start();
     scratch.settle(setting.settle_frames);
     if (click != nullptr) {

@@ -25,7 +25,7 @@ std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicke
 host::Box changed_pixels(const host::Image& twin, const host::Image& clicked);
 
 struct ClickSetting {
-  std::string path;
+  std::string path, gauge_name;
   int settle_frames;
   std::vector<std::string> records;  // the named records to compare
 };

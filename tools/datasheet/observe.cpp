@@ -74,16 +74,6 @@ void fill_installed(host::Gauge& gauge, std::vector<TreeElement>& tree) {
   });
 }
 
-std::vector<std::string> linkage_gauges(const host::Gauge& gauge) {
-  std::vector<std::string> names;
-  const auto* linkage = static_cast<const frame::ModuleLinkage*>(gauge.symbol("Linkage"));
-  for (const frame::GaugeHeader* header : linkage->gauges) {
-    if (header == nullptr) break;
-    names.push_back(header->name != nullptr ? header->name : "");
-  }
-  return names;
-}
-
 MouseList mouse_list(host::Gauge& gauge) {
   MouseList mouse;
   const host::MouseAreas& areas = gauge.mouse();
@@ -122,28 +112,22 @@ void read_service_log(const host::ServiceLog& log, bool in_frame, std::map<std::
   }
 }
 
-host::Image picture_at(const std::string& path, PanelLighting lighting) {
-  ScratchPanel scratch(path, lighting);
+host::Image picture_at(const std::string& path, const std::string& gauge_name, PanelLighting lighting) {
+  ScratchPanel scratch(path, gauge_name, lighting);
   scratch.start();
   scratch.settle(settle_frames);
   return scratch.gauge().picture();
 }
 
-}  // namespace
-
-Sheet observe(const std::string& module, const std::string& path) {
+Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
   Sheet sheet;
-  sheet.module = module;
-  sheet.file = std::filesystem::path(path).filename().string();
-  sheet.settle_frames = settle_frames;
+  sheet.gauge_name = gauge_name;
   std::map<std::uint32_t, TokenUse> tokens;
   std::vector<std::string> record_names;
   std::vector<std::string> published;
   {
-    ScratchPanel scratch(path, PanelLighting::day, true);
+    ScratchPanel scratch(path, gauge_name, PanelLighting::day, true);
     host::Gauge& gauge = scratch.gauge();
-    sheet.gauge_name = gauge.name();
-    sheet.linkage_gauges = linkage_gauges(gauge);
     sheet.default_width = gauge.header().default_width;
     sheet.tree = declared_tree(gauge, tokens);
     host::Panel& panel = scratch.panel();
@@ -169,7 +153,7 @@ Sheet observe(const std::string& module, const std::string& path) {
     sheet.width = sheet.day.width;
     sheet.height = sheet.day.height;
   }
-  sheet.night = picture_at(path, PanelLighting::night);
+  sheet.night = picture_at(path, gauge_name, PanelLighting::night);
 
   const HostNames names(record_names);
   for (auto& [token, use] : tokens) {
@@ -181,7 +165,24 @@ Sheet observe(const std::string& module, const std::string& path) {
     const bool at_defaults = std::find(published.begin(), published.end(), name) != published.end();
     sheet.records.push_back({name, at_defaults, names.publishers(name)});
   }
-  observe_clicks({path, settle_frames, record_names}, names, sheet.tree, sheet.mouse.areas);
+  observe_clicks({path, gauge_name, settle_frames, record_names}, names, sheet.tree, sheet.mouse.areas);
+  return sheet;
+}
+
+}  // namespace
+
+ModuleSheet observe(const std::string& module, const std::string& path) {
+  ModuleSheet sheet{module, std::filesystem::path(path).filename().string(), {}};
+  std::vector<std::string> gauge_names;
+  {
+    host::Panel panel;
+    gauge_names = panel.load(path).module_gauge_names();
+  }
+  for (std::size_t i = 0; i < gauge_names.size(); ++i) {
+    sheet.gauges.push_back(observe_gauge(path, gauge_names[i]));
+    // A module of one gauge names its pictures after itself alone.
+    sheet.gauges.back().picture_stem = gauge_names.size() == 1 ? module : module + "_" + std::to_string(i + 1);
+  }
   return sheet;
 }
 

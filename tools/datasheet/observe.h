@@ -12,9 +12,9 @@ namespace tools::datasheet {
 // clock's RESET knob image gone).
 constexpr int settle_frames = 50;
 
-// Loads the module on scratch panels of its own and reads everything the
-// datasheet tells. No other panel may be alive. Throws HostError when the
-// host cannot load or run the module.
-Sheet observe(const std::string& module, const std::string& path);
+// Loads each gauge of the module on scratch panels of its own and reads
+// everything the datasheet tells. No other panel may be alive. Throws
+// HostError when the host cannot load or run the module.
+ModuleSheet observe(const std::string& module, const std::string& path);
 
 }  // namespace tools::datasheet

@@ -5,6 +5,7 @@
 
 #include "host/element_tree.h"
 #include "tools/datasheet/area_picture.h"
+#include "tools/datasheet/observe.h"
 
 namespace tools::datasheet {
 namespace {
@@ -73,25 +74,31 @@ std::string click_text(const Area& area, const Click& click) {
   return listed(items, "<br>");
 }
 
-void module_table(std::ostream& out, const Sheet& sheet) {
+void module_table(std::ostream& out, const ModuleSheet& sheet) {
+  std::vector<std::string> names;
+  for (const Sheet& gauge : sheet.gauges) names.push_back(gauge.gauge_name);
   out << "| | |\n|---|---|\n";
   out << "| module file | `" << sheet.file << "` |\n";
-  out << "| gauges its `Linkage` lists | " << code_list(sheet.linkage_gauges) << " |\n";
-  out << "| size | " << sheet.width << " × " << sheet.height << " pixels, its background bitmap's |\n";
-  out << "| default width its header declares | " << sheet.default_width << " |\n\n";
+  out << "| gauges its `Linkage` lists | " << code_list(names) << " |\n";
+  for (const Sheet& gauge : sheet.gauges) {
+    out << "| size" << (sheet.gauges.size() == 1 ? "" : " of `" + gauge.gauge_name + "`") << " | " << gauge.width
+        << " × " << gauge.height << " pixels, its background bitmap's; its header declares a default width of "
+        << gauge.default_width << " |\n";
+  }
+  out << "\n";
 }
 
-void pictures(std::ostream& out, const Sheet& sheet) {
+void pictures(std::ostream& out, const std::string& heading, const Sheet& sheet) {
   const PictureFiles files = picture_files(sheet);
-  out << "## Pictures\n\n";
+  out << heading << " Pictures\n\n";
   out << "| by day | at night | click areas, " << area_picture_scale << " times the size |\n|---|---|---|\n";
   out << "| ![" << sheet.gauge_name << " by day](" << files.day << ") | ![" << sheet.gauge_name << " at night]("
       << files.night << ") | ![" << sheet.gauge_name << "'s click areas, outlined and numbered](" << files.areas
       << ") |\n\n";
 }
 
-void click_areas(std::ostream& out, const Sheet& sheet) {
-  out << "## Click areas\n\n";
+void click_areas(std::ostream& out, const std::string& heading, const Sheet& sheet) {
+  out << heading << " Click areas\n\n";
   if (!sheet.mouse.registered) {
     out << "The gauge registers no mouse list: the host knows no click areas for it.\n\n";
     return;
@@ -127,8 +134,8 @@ std::string lookups(const TokenUse& use) {
   return listed(when);
 }
 
-void variables(std::ostream& out, const Sheet& sheet) {
-  out << "## Variables\n\n";
+void variables(std::ostream& out, const std::string& heading, const Sheet& sheet) {
+  out << heading << " Variables\n\n";
   if (sheet.tokens.empty()) {
     out << "The gauge reads no variable of the host.\n\n";
     return;
@@ -146,8 +153,8 @@ void variables(std::ostream& out, const Sheet& sheet) {
   out << "\n";
 }
 
-void named_records(std::ostream& out, const Sheet& sheet) {
-  out << "## Named records\n\n";
+void named_records(std::ostream& out, const std::string& heading, const Sheet& sheet) {
+  out << heading << " Named records\n\n";
   if (sheet.records.empty()) {
     out << "The gauge binds no named record.\n\n";
     return;
@@ -184,8 +191,8 @@ std::string flags_text(const TreeElement& element) {
   return text;
 }
 
-void element_tree(std::ostream& out, const Sheet& sheet) {
-  out << "## Element tree\n\n";
+void element_tree(std::ostream& out, const std::string& heading, const Sheet& sheet) {
+  out << heading << " Element tree\n\n";
   out << "Drawn parent first, then each child with its own children; positions in the gauge's pixels, flags as "
          "the module declares them.\n\n";
   for (const TreeElement& element : sheet.tree) {
@@ -198,21 +205,30 @@ void element_tree(std::ostream& out, const Sheet& sheet) {
 }  // namespace
 
 PictureFiles picture_files(const Sheet& sheet) {
-  return {sheet.module + "_day.png", sheet.module + "_night.png", sheet.module + "_areas.png"};
+  return {sheet.picture_stem + "_day.png", sheet.picture_stem + "_night.png", sheet.picture_stem + "_areas.png"};
 }
 
-std::string page(const Sheet& sheet) {
+std::string page(const ModuleSheet& sheet) {
   std::ostringstream out;
-  out << "# " << sheet.gauge_name << " (`" << sheet.module << "`)\n\n";
+  const bool one_gauge = sheet.gauges.size() == 1;
+  out << "# " << (one_gauge ? sheet.gauges[0].gauge_name + " (`" + sheet.module + "`)" : "`" + sheet.module + "`")
+      << "\n\n";
   out << "Written by `gauge_render --datasheet " << sheet.module
-      << "` from what the module declares and what the host saw it do on panels of its own, " << sheet.settle_frames
-      << " frames (with the panel's clock held) after it started at the host's defaults. Do not edit: `scripts/datasheets.sh` writes it anew.\n\n";
+      << "` from what the module declares and what the host saw it do on panels of its own, " << settle_frames
+      << " frames (with the panel's clock held) after it started at the host's defaults. Do not edit: "
+         "`scripts/datasheets.sh` writes it anew.\n\n";
   module_table(out, sheet);
-  pictures(out, sheet);
-  click_areas(out, sheet);
-  variables(out, sheet);
-  named_records(out, sheet);
-  element_tree(out, sheet);
+  // A gauge of several has a section of its own.
+  const std::string heading = one_gauge ? "##" : "###";
+  for (const Sheet& gauge : sheet.gauges) {
+    if (!one_gauge) out << "## `" << gauge.gauge_name << "`\n\n";
+    pictures(out, heading, gauge);
+    click_areas(out, heading, gauge);
+    variables(out, heading, gauge);
+    named_records(out, heading, gauge);
+    element_tree(out, heading, gauge);
+    if (&gauge != &sheet.gauges.back()) out << "\n";
+  }
   return out.str();
 }
 

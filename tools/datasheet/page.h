@@ -12,6 +12,6 @@ struct PictureFiles {
 };
 
 PictureFiles picture_files(const Sheet& sheet);
-std::string page(const Sheet& sheet);
+std::string page(const ModuleSheet& sheet);
 
 }  // namespace tools::datasheet

@@ -30,8 +30,10 @@ struct Snapshot {
 
 class ScratchPanel {
  public:
-  // Loads the module; throws HostError when the host cannot.
-  ScratchPanel(const std::string& path, host::render::PanelLighting lighting, bool keep_service_log = false);
+  // Loads the gauge of the module (the first its Linkage lists when no name
+  // is given); throws HostError when the host cannot.
+  ScratchPanel(const std::string& path, const std::string& gauge_name, host::render::PanelLighting lighting,
+               bool keep_service_log = false);
   // Installs and initializes the gauge.
   void start();
   // Runs the frames with the panel's clock held.

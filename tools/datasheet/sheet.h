@@ -90,19 +90,23 @@ struct TreeElement {
   bool hidden = false;  // at the host's defaults
 };
 
+// One gauge of the module.
 struct Sheet {
-  std::string module;  // "rmi_gauge": what the page and pictures are named after
-  std::string file;    // the module file's name
-  std::vector<std::string> linkage_gauges;
   std::string gauge_name;
+  std::string picture_stem;  // what its pictures' file names start with
   int width = 0, height = 0;
   std::uint32_t default_width = 0;  // as the GaugeHeader declares it
-  int settle_frames = 0;
   host::Image day, night;
   MouseList mouse;
   std::vector<TokenUse> tokens;
   std::vector<RecordUse> records;
   std::vector<TreeElement> tree;
+};
+
+struct ModuleSheet {
+  std::string module;  // "rmi_gauge": what the page is named after
+  std::string file;    // the module file's name
+  std::vector<Sheet> gauges;  // every gauge its Linkage lists, in that order
 };
 
 }  // namespace tools::datasheet
