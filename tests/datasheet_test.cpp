@@ -85,6 +85,45 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
   fs::remove_all(written);
 }
 
+// A page without what it says of sounds: each is an item of a click's cell,
+// after a <br> and up to the next item or the cell's end.
+std::string without_sounds(std::string page) {
+  for (const char* sound : {"<br>played \"", "<br>stopped the sound playing", "<br>sounds: this host cannot see them"}) {
+    for (std::size_t at; (at = page.find(sound)) != std::string::npos;) {
+      page.erase(at, std::min(page.find("<br>", at + 4), page.find(" |", at)) - at);
+    }
+  }
+  return page;
+}
+
+// Through the bridge the Windows host writes the datasheet of a .gau: the
+// same page and the same pixels as the Linux module's, but for the file's
+// name and the sounds, which the Windows host plays without seeing them.
+TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
+  const fs::path committed = fs::path(GAUGES_SOURCE_DIR) / "docs" / "gauges";
+  const fs::path written = fs::path(::testing::TempDir()) / "gau_datasheets";
+  fs::remove_all(written);
+  for (const std::string& module : tools::panel_modules()) {
+    const std::string gau = std::string(GAUGES_WIN32_BUILD) + "/gauges/" + module + ".gau";
+    const ToolRun result = run({"--datasheet", gau, "-o", written.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string linux_page = file_text(committed / (module + ".md"));
+    const std::string so = "`" + module + ".so`";
+    linux_page.replace(linux_page.find(so), so.size(), "`" + module + ".gau`");
+    const std::string gau_page = file_text(written / (module + ".md"));
+    EXPECT_EQ(without_sounds(gau_page), without_sounds(linux_page)) << module;
+    if (linux_page.find("played \"") != std::string::npos) {
+      EXPECT_NE(gau_page.find("sounds: this host cannot see them"), std::string::npos) << module;
+    }
+    for (const std::string suffix : {"_day.png", "_night.png", "_areas.png"}) {
+      EXPECT_TRUE(host::render::read_png((committed / (module + suffix)).string()).pixels ==
+                  host::render::read_png((written / (module + suffix)).string()).pixels)
+          << module + suffix;
+    }
+  }
+  fs::remove_all(written);
+}
+
 bool has_change(const std::vector<Change>& changes, const std::string& subject, const std::string& before,
                 const std::string& after) {
   return std::any_of(changes.begin(), changes.end(), [&](const Change& change) {

@@ -54,7 +54,8 @@ std::string bytes_text(const std::vector<std::uint8_t>& bytes, std::size_t first
   for (std::size_t i = first; i <= last; ++i) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
-    text += (i == first ? "" : " ") + std::string(hex);
+    if (i != first) text += ' ';
+    text += hex;
   }
   return text;
 }

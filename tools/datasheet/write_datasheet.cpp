@@ -30,7 +30,7 @@ void write_datasheet(const std::string& module, const std::string& folder, std::
     areas += gauge.mouse.areas.size();
   }
 
-  const std::string page_path = (into / (sheet.module + ".md")).string();
+  const std::string page_path = (into / (sheet.module + ".md")).generic_string();
   std::ofstream page_file(page_path, std::ios::binary);
   page_file << page(sheet);
   page_file.close();
