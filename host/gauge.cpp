@@ -65,10 +65,9 @@ Gauge::Gauge(Panel& panel, const std::string& path, const std::string& gauge_nam
 Gauge::~Gauge() = default;
 
 std::vector<std::string> Gauge::module_gauge_names() const {
+  const auto* linkage = static_cast<frame::ModuleLinkage*>(symbol("Linkage"));
   std::vector<std::string> names;
-  for (const frame::GaugeHeader* header : listed_gauges(*static_cast<frame::ModuleLinkage*>(symbol("Linkage")), path_)) {
-    names.push_back(header->name);
-  }
+  for (const frame::GaugeHeader* header : listed_gauges(*linkage, path_)) names.push_back(header->name);
   return names;
 }
 

@@ -3,10 +3,10 @@
 // 32 bits as a host that fills the value as a union would leave it.
 #pragma once
 
-#include <utility>
-#include <vector>
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace host {
 

@@ -88,7 +88,8 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
 // A page without what it says of sounds: each is an item of a click's cell,
 // after a <br> and up to the next item or the cell's end.
 std::string without_sounds(std::string page) {
-  for (const char* sound : {"<br>played \"", "<br>stopped the sound playing", "<br>sounds: this host cannot see them"}) {
+  for (const char* sound :
+       {"<br>played \"", "<br>stopped the sound playing", "<br>sounds: this host cannot see them"}) {
     for (std::size_t at; (at = page.find(sound)) != std::string::npos;) {
       page.erase(at, std::min(page.find("<br>", at + 4), page.find(" |", at)) - at);
     }
@@ -244,7 +245,8 @@ TEST(Datasheet, NamesAreWhatTheHostsVariablesWrite) {
   const HostNames names({"ELECTRICAL", "TR_Data"});
   EXPECT_EQ(names.token_names(75), (std::vector<std::string>{"baro_setting"}));
   EXPECT_EQ(names.token_names(76), (std::vector<std::string>{"baro_setting"}));
-  EXPECT_EQ(names.token_names(8), (std::vector<std::string>{"gmt_day"}));  // starts at 1: the probe of 1 alone misses it
+  EXPECT_EQ(names.token_names(8),
+            (std::vector<std::string>{"gmt_day"}));  // starts at 1: the probe of 1 alone misses it
   EXPECT_TRUE(names.token_names(0).empty());
   // Every variable of a record publishes it, not only the first one set.
   EXPECT_EQ(names.publishers("TR_Data"),
@@ -260,12 +262,14 @@ TEST(Datasheet, HostChangesAreNamedAfterTheVariablesThatWriteThem) {
   const HostNames names({"TR_Data"});
   Snapshot twin, clicked;
   twin.tokens = {{75, std::bit_cast<std::uint64_t>(1013.25)}, {46, 0x1}, {900, std::bit_cast<std::uint64_t>(2.0)}};
-  clicked.tokens = {{75, std::bit_cast<std::uint64_t>(1012.25)}, {46, 0x81}, {900, std::bit_cast<std::uint64_t>(2.0)},
+  clicked.tokens = {{75, std::bit_cast<std::uint64_t>(1012.25)},
+                    {46, 0x81},
+                    {900, std::bit_cast<std::uint64_t>(2.0)},
                     {901, std::bit_cast<std::uint64_t>(5.0)}};
   twin.records["TR_Data"] = std::vector<std::uint8_t>(64, 0);
   clicked.records["TR_Data"] = twin.records["TR_Data"];
-  clicked.records["TR_Data"][32] = 1;   // et_running
-  clicked.records["TR_Data"][60] = 7;   // no variable's
+  clicked.records["TR_Data"][32] = 1;  // et_running
+  clicked.records["TR_Data"][60] = 7;  // no variable's
   clicked.records["ELECTRICAL"] = std::vector<std::uint8_t>(64, 0);
   const std::vector<Change> changes = host_changes(twin, clicked, names);
   const std::vector<std::vector<std::string>> expected = {

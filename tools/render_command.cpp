@@ -102,7 +102,9 @@ Request parse(const std::vector<std::string>& arguments) {
   }
   if (!request.datasheet.empty()) {
     if (!request.modules.empty() || !request.settings.empty()) {
-      throw UsageError("--datasheet watches its module alone at the host's defaults: it takes no other module and no flight variable");
+      throw UsageError(
+          "--datasheet watches its module alone at the host's defaults: it takes no other module and no flight "
+          "variable");
     }
     return request;
   }

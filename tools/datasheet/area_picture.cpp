@@ -11,9 +11,8 @@ constexpr int scale = area_picture_scale;
 // Digits 3 pixels wide and 5 high, a row of three bits to a line, the top
 // row in the highest bits.
 constexpr std::uint16_t digit_rows[10] = {
-    0b111'101'101'101'111, 0b010'110'010'010'111, 0b111'001'111'100'111, 0b111'001'111'001'111,
-    0b101'101'111'001'001, 0b111'100'111'001'111, 0b111'100'111'101'111, 0b111'001'001'001'001,
-    0b111'101'111'101'111, 0b111'101'111'001'111,
+    0b111'101'101'101'111, 0b010'110'010'010'111, 0b111'001'111'100'111, 0b111'001'111'001'111, 0b101'101'111'001'001,
+    0b111'100'111'001'111, 0b111'100'111'101'111, 0b111'001'001'001'001, 0b111'101'111'101'111, 0b111'101'111'001'111,
 };
 // Each pixel of a digit is drawn as a square of this many picture pixels.
 constexpr int digit_pixel = 2;

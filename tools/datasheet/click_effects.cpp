@@ -22,7 +22,8 @@ double token_number(std::optional<std::uint64_t> raw) {
 }
 
 // A token before and after as the gauges read it.
-std::pair<std::string, std::string> token_texts(std::optional<std::uint64_t> before, std::optional<std::uint64_t> after) {
+std::pair<std::string, std::string> token_texts(std::optional<std::uint64_t> before,
+                                                std::optional<std::uint64_t> after) {
   if (status_word(before) || status_word(after)) {
     const auto word = [](std::optional<std::uint64_t> raw) {
       char text[16];
@@ -124,9 +125,8 @@ std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, 
   for (const auto& [token, raw] : clicked.tokens) tokens.insert(token);
   for (const std::uint32_t token : tokens) {
     const auto before = token_in(twin, token), after = token_in(clicked, token);
-    if (before == after ||
-        (before && after && !status_word(before) && !status_word(after) &&
-         same_number(token_number(before), token_number(after)))) {
+    if (before == after || (before && after && !status_word(before) && !status_word(after) &&
+                            same_number(token_number(before), token_number(after)))) {
       continue;
     }
     const std::vector<std::string> variables = names.token_names(token);
@@ -154,7 +154,8 @@ std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicke
   std::vector<Change> changes;
   for (std::size_t i = 0; i < tree.size() && i < twin.elements.size() && i < clicked.elements.size(); ++i) {
     const ElementReading &before = twin.elements[i], &after = clicked.elements[i];
-    const std::string element = "element " + std::to_string(tree[i].number) + " (" + host::element_kind_name(tree[i].kind) + ")";
+    const std::string element =
+        "element " + std::to_string(tree[i].number) + " (" + host::element_kind_name(tree[i].kind) + ")";
     if (before.hidden != after.hidden) {
       changes.push_back({element, before.hidden ? "hidden" : "shown", after.hidden ? "hidden" : "shown"});
     }
@@ -164,7 +165,8 @@ std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicke
       const auto [was_text, is_text] = distinct_texts(was, is);
       changes.push_back({element + " " + reading.what, was_text, is_text});
     }
-    if (before.text != after.text) changes.push_back({element + " text", "\"" + before.text + "\"", "\"" + after.text + "\""});
+    if (before.text != after.text)
+      changes.push_back({element + " text", "\"" + before.text + "\"", "\"" + after.text + "\""});
   }
   return changes;
 }

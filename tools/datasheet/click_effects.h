@@ -20,7 +20,8 @@ std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button bu
 
 // How a clicked panel differs from its twin.
 std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names);
-std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicked, const std::vector<TreeElement>& tree);
+std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicked,
+                                    const std::vector<TreeElement>& tree);
 // The box holding every pixel that differs; empty when none does.
 host::Box changed_pixels(const host::Image& twin, const host::Image& clicked);
 

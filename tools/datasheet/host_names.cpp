@@ -15,9 +15,9 @@ RecordBytes read_records(host::Panel& panel, const std::vector<std::string>& nam
   RecordBytes bytes;
   for (const std::string& name : names) {
     host::ByteRecord* record = panel.records().find(name);
-    bytes[name] = record == nullptr ? std::nullopt
-                                    : std::optional(std::vector<std::uint8_t>(record->data(),
-                                                                              record->data() + record->size()));
+    bytes[name] = record == nullptr
+                      ? std::nullopt
+                      : std::optional(std::vector<std::uint8_t>(record->data(), record->data() + record->size()));
   }
   return bytes;
 }
@@ -84,8 +84,7 @@ std::vector<std::string> HostNames::publishers(const std::string& record) const 
   return names;
 }
 
-std::vector<std::string> HostNames::field_names(const std::string& record, std::size_t first,
-                                                std::size_t last) const {
+std::vector<std::string> HostNames::field_names(const std::string& record, std::size_t first, std::size_t last) const {
   std::vector<std::string> names;
   for (const Writes& writes : writes_) {
     const auto bytes = writes.record_bytes.find(record);

@@ -59,7 +59,8 @@ std::string click_text(const Area& area, const Click& click) {
   } else {
     for (const Sound& sound : *click.sounds) items.push_back(sound_text(sound));
   }
-  for (const Change& change : click.host_changes) items.push_back(change.subject + ": " + change.before + " → " + change.after);
+  for (const Change& change : click.host_changes)
+    items.push_back(change.subject + ": " + change.before + " → " + change.after);
   for (const Change& change : click.element_changes) {
     items.push_back(change.subject + ": " + change.before + " → " + change.after);
   }
@@ -113,8 +114,8 @@ void click_areas(std::ostream& out, const std::string& heading, const Sheet& she
   out << "| # | box: x, y, width × height | cursor | button | clicked at | what the click did |\n";
   out << "|---|---|---|---|---|---|\n";
   for (const Area& area : sheet.mouse.areas) {
-    const std::string head = "| " + std::to_string(area.number) + " | " + box_text(area.box) + " | " +
-                             std::to_string(area.cursor) + " | ";
+    const std::string head =
+        "| " + std::to_string(area.number) + " | " + box_text(area.box) + " | " + std::to_string(area.cursor) + " | ";
     if (area.clicks.empty()) {
       out << head << "none (flags " << hex(area.button_flags) << ") | | the host routes no click to it |\n";
     }

@@ -2,8 +2,8 @@
 
 namespace tools::datasheet {
 
-ScratchPanel::ScratchPanel(const std::string& path, const std::string& gauge_name,
-                           host::render::PanelLighting lighting, bool keep_service_log) {
+ScratchPanel::ScratchPanel(const std::string& path, const std::string& gauge_name, host::render::PanelLighting lighting,
+                           bool keep_service_log) {
   renderer_.set_lighting(lighting);
   panel_.set_renderer(&renderer_);
   panel_.keep_service_log(keep_service_log);

@@ -28,8 +28,8 @@ struct Change {
 };
 
 struct Sound {
-  std::string name;            // empty: the call stopped the sound playing
-  bool from_module = false;    // from the gauge module's own resources
+  std::string name;          // empty: the call stopped the sound playing
+  bool from_module = false;  // from the gauge module's own resources
   std::uint32_t flags = 0;
 };
 
@@ -38,10 +38,10 @@ struct Click {
   Button button = Button::left;
   std::optional<Point> at;  // none: earlier areas cover every point of it
   std::vector<host::KeyEvent> key_events;
-  std::optional<std::vector<Sound>> sounds;    // none: this host cannot see sounds
-  std::vector<Change> host_changes;            // variables and named records
+  std::optional<std::vector<Sound>> sounds;  // none: this host cannot see sounds
+  std::vector<Change> host_changes;          // variables and named records
   std::vector<Change> element_changes;
-  host::Box changed_pixels;                    // empty: nothing visible changed
+  host::Box changed_pixels;  // empty: nothing visible changed
 };
 
 struct Area {
@@ -55,7 +55,7 @@ struct Area {
 };
 
 struct MouseList {
-  bool registered = false;            // false: the gauge registered no mouse list
+  bool registered = false;               // false: the gauge registered no mouse list
   std::optional<std::uint32_t> help_id;  // the parent area's
   std::vector<Area> areas;
 };
@@ -71,8 +71,8 @@ struct TokenUse {
 
 struct RecordUse {
   std::string name;
-  bool published = false;              // at the host's defaults, when the gauge bound it
-  std::vector<std::string> publishers; // registry variables whose setting publishes it
+  bool published = false;               // at the host's defaults, when the gauge bound it
+  std::vector<std::string> publishers;  // registry variables whose setting publishes it
 };
 
 struct BitmapSize {
@@ -104,8 +104,8 @@ struct Sheet {
 };
 
 struct ModuleSheet {
-  std::string module;  // "rmi_gauge": what the page is named after
-  std::string file;    // the module file's name
+  std::string module;         // "rmi_gauge": what the page is named after
+  std::string file;           // the module file's name
   std::vector<Sheet> gauges;  // every gauge its Linkage lists, in that order
 };
 
