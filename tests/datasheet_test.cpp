@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "tools/datasheet/page.h"
 #include "tools/panel_modules.h"
 #include "tools/render_command.h"
+#include "tools/wine_bridge.h"
 
 namespace {
 
@@ -101,6 +103,14 @@ std::string without_sounds(std::string page) {
 // same page and the same pixels as the Linux module's, but for the file's
 // name and the sounds, which the Windows host plays without seeing them.
 TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
+  // Without wine or the win32 build there is no bridge, which
+  // scripts/run-tests.sh requires.
+  try {
+    tools::find_wine_tool("gauge_render");
+  } catch (const tools::BridgeError& missing) {
+    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
+    GTEST_SKIP() << missing.what();
+  }
   const fs::path committed = fs::path(GAUGES_SOURCE_DIR) / "docs" / "gauges";
   const fs::path written = fs::path(::testing::TempDir()) / "gau_datasheets";
   fs::remove_all(written);
