@@ -57,7 +57,6 @@ struct BenchPanel {
 
   explicit BenchPanel(const std::vector<std::string>& modules) {
     panel.set_renderer(&renderer);
-    panel.keep_service_log(false);
     for (const std::string& module : modules) panel.load(tools::module_path(module));
     // Needles at odd angles: one at a whole quarter turn would be copied
     // rather than sampled.

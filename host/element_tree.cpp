@@ -4,6 +4,7 @@
 
 #include "host/error.h"
 #include "host/library.h"
+#include "host/module_call.h"
 #include "host/tokens.h"
 
 namespace host {
@@ -19,7 +20,9 @@ std::uint64_t installations = 0;
 // source's own value where the element declares no callback.
 double take_value(frame::ModuleVar& source, frame::ValueCallback callback, const Tokens& tokens) {
   source.value = std::bit_cast<double>(tokens.raw(source.token));
-  return callback != nullptr ? callback(&source) : source.value;
+  double value = source.value;
+  if (callback != nullptr) call_module(nullptr, [&] { value = callback(&source); });
+  return value;
 }
 
 }  // namespace
@@ -92,7 +95,6 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
       errors.push_back(module + " declares an element of unknown kind " + std::to_string(element->kind));
     }
   });
-  installed_ = true;
 }
 
 void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
@@ -137,7 +139,9 @@ void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
           state->string_values[i] = take_value(string->sources[i], string->callbacks[i], tokens);
         }
         state->value = state->string_values[0];
-        if (string->string_callback != nullptr) string->string_callback(state->value);
+        if (string->string_callback != nullptr) {
+          call_module(nullptr, [&] { string->string_callback(state->value); });
+        }
         break;
       }
       default: break;
@@ -152,7 +156,8 @@ void ElementTree::kill(frame::ElementHeader* root) {
   });
   states_.clear();
   walked_.clear();
-  installed_ = false;
+  // Nothing made from the old bitmaps holds any more.
+  installation_ = 0;
 }
 
 ElementState* ElementTree::find(const frame::ElementHeader* element) {

@@ -71,9 +71,9 @@ class ElementTree {
   void update(frame::ElementHeader* root, const Tokens& tokens);
   void kill(frame::ElementHeader* root);
 
-  bool installed() const { return installed_; }
   // A number that no other installation of any tree shares: what a cache
-  // built from the loaded bitmaps is valid for.
+  // built from the loaded bitmaps is valid for; 0 before install and after
+  // kill.
   std::uint64_t installation() const { return installation_; }
   ElementState* find(const frame::ElementHeader* element);
   const ElementState* find(const frame::ElementHeader* element) const;
@@ -82,7 +82,6 @@ class ElementTree {
   std::unordered_map<const frame::ElementHeader*, ElementState> states_;
   // The elements in the order the last update walked them, with their states.
   std::vector<std::pair<const frame::ElementHeader*, ElementState*>> walked_;
-  bool installed_ = false;
   std::uint64_t installation_ = 0;
 };
 

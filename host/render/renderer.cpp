@@ -86,7 +86,7 @@ Brightness PixelRenderer::brightness_of(const frame::ElementHeader& element) con
 
 bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn) {
   frame::ElementHeader* root = gauge.root();
-  const bool installed = gauge.elements().installed();
+  const bool installed = gauge.elements().installation() != 0;
   std::size_t count = 0;
   bool same_tree = true;
   walk_tree(root, [&](frame::ElementHeader* element) {
