@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/render/panel_picture.h"
 #include "host/render/renderer.h"
 #include "host/simulation/electrical.h"
 #include "host/simulation/systems.h"
@@ -63,6 +64,14 @@ class RandomRun {
     for (const std::string& module : modules) gauges_.push_back(&panel_.load_module(module));
     for (const char* name : published_first) host::find_flight_variable(name)->set(panel_, name[0] == 'e' ? 2 : 0);
     for (host::Gauge* gauge : gauges_) gauge->start();
+    if (gauges_.size() > 1) {
+      // One gauge drawn at two thirds of its size, so that its damage is
+      // scaled onto the panel.
+      host::Layout layout = host::Layout::row(gauges_);
+      const host::Box own = *layout.box_of(*gauges_[1]);
+      layout.place(*gauges_[1], {own.x, own.y, own.width * 2 / 3, own.height * 2 / 3});
+      panel_.set_layout(layout);
+    }
   }
 
   // One step of the run: some inputs change, then a frame, then the check.
@@ -98,6 +107,7 @@ class RandomRun {
     for (const host::Gauge* gauge : gauges_) previous_.push_back(gauge->picture());
     panel_.run_frames(1);
     for (std::size_t i = 0; i < gauges_.size(); ++i) check(*gauges_[i], previous_[i], frame);
+    if (gauges_.size() > 1) check_panel(frame);
   }
 
  private:
@@ -129,8 +139,25 @@ class RandomRun {
     }
   }
 
+  // Every panel pixel that changed lies in the panel's damage.
+  void check_panel(int frame) {
+    Image composed = host::render::compose_panel(panel_);
+    const std::vector<Box> damage = renderer_.panel_damage(panel_.layout());
+    if (composed_.width == composed.width && composed_.height == composed.height) {
+      for (int y = 0; y < composed.height; ++y) {
+        for (int x = 0; x < composed.width; ++x) {
+          if (composed.at(x, y) == composed_.at(x, y)) continue;
+          ASSERT_TRUE(within(damage, x, y))
+              << "panel, frame " << frame << ": pixel (" << x << ", " << y << ") changed outside the damage";
+        }
+      }
+    }
+    composed_ = std::move(composed);
+  }
+
   host::Panel panel_;
   host::render::PixelRenderer renderer_;
+  Image composed_;
   std::vector<host::Gauge*> gauges_;
   std::vector<Image> previous_;
   std::mt19937 random_;
@@ -168,11 +195,18 @@ TEST(IncrementalRedraw, AFrameThatChangesNothingReportsNoDamage) {
   for (const Box& box : renderer.damage(gauge)) {
     EXPECT_LT(box.width * box.height, gauge.picture().width * gauge.picture().height) << describe(box);
   }
-  std::vector<Box> on_panel;
-  renderer.add_damage(gauge, 100, 7, on_panel);
+  // On a panel, where the layout puts the gauge, at twice its size.
+  const int width = gauge.picture().width, height = gauge.picture().height;
+  host::Layout layout;
+  layout.width = 100 + 2 * width;
+  layout.height = 7 + 2 * height;
+  layout.place(gauge, {100, 7, 2 * width, 2 * height});
+  const std::vector<Box> on_panel = renderer.panel_damage(layout);
   ASSERT_EQ(on_panel.size(), renderer.damage(gauge).size());
-  EXPECT_EQ(on_panel[0].x, renderer.damage(gauge)[0].x + 100);
-  EXPECT_EQ(on_panel[0].y, renderer.damage(gauge)[0].y + 7);
+  for (std::size_t i = 0; i < on_panel.size(); ++i) {
+    const Box& part = renderer.damage(gauge)[i];
+    EXPECT_EQ(on_panel[i], (Box{100 + 2 * part.x, 7 + 2 * part.y, 2 * part.width, 2 * part.height})) << describe(part);
+  }
 }
 
 }  // namespace

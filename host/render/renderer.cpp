@@ -178,8 +178,27 @@ const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
                                                                                                      : none;
 }
 
-void PixelRenderer::add_damage(const Gauge& gauge, int x, int y, std::vector<Box>& panel) const {
-  for (const Box& part : damage(gauge)) panel.push_back({part.x + x, part.y + y, part.width, part.height});
+std::vector<Box> PixelRenderer::panel_damage(const Layout& layout) const {
+  std::vector<Box> panel;
+  const Box whole_panel{0, 0, layout.width, layout.height};
+  for (const Placement& placement : layout.placements()) {
+    const Image& picture = placement.gauge->picture();
+    if (picture.width <= 0 || picture.height <= 0) continue;
+    const Box& place = placement.box;
+    // The panel pixels whose share of the picture reaches into the part.
+    const auto scaled = [](int from, int to, int own, int placed, int at) {
+      const std::int64_t first = std::int64_t{from} * placed / own;
+      const std::int64_t end = (std::int64_t{to} * placed + own - 1) / own;
+      return std::pair<int, int>{at + int(first), int(end - first)};
+    };
+    for (const Box& part : damage(*placement.gauge)) {
+      const auto [x, width] = scaled(part.x, part.x + part.width, picture.width, place.width, place.x);
+      const auto [y, height] = scaled(part.y, part.y + part.height, picture.height, place.height, place.y);
+      const Box shown = intersected({x, y, width, height}, whole_panel);
+      if (!shown.empty()) panel.push_back(shown);
+    }
+  }
+  return panel;
 }
 
 Image PixelRenderer::redrawn_whole(const Gauge& gauge) {

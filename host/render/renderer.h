@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "host/layout.h"
 #include "host/panel.h"
 #include "host/render/element_drawing.h"
 #include "host/render/text.h"
@@ -49,9 +50,12 @@ class PixelRenderer : public Renderer {
   // changed: the whole picture when it was drawn whole, nothing when nothing
   // changed. Boxes do not overlap.
   const std::vector<Box>& damage(const Gauge& gauge) const;
-  // The same parts where the picture sits on a panel with its top-left
-  // corner at (x, y), one gauge pixel to a panel pixel, added to panel.
-  void add_damage(const Gauge& gauge, int x, int y, std::vector<Box>& panel) const;
+  // The parts of the panel, in panel pixels, that the gauges' last plots
+  // changed where the layout places them: a gauge placed at another size
+  // than its own gives the panel pixels that its changed pixels are scaled
+  // into. Clipped to the panel; the boxes of two gauges may overlap. A
+  // change of the layout itself is the caller's to send whole.
+  std::vector<Box> panel_damage(const Layout& layout) const;
 
   // The gauge as the whole tree draws it now, from nothing: what the kept
   // picture must equal.
