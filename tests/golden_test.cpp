@@ -1,5 +1,6 @@
 // Golden pictures: each gauge drawn in a table of telling states, by day and
-// at night, against the reference PNGs in tests/golden.
+// at night, against the reference PNGs in tests/golden. The same references
+// hold for the native and the Windows host, which draw the same pixels.
 //
 // Tolerance: every channel of every pixel within 2 levels of the reference,
 // except at most 0.2 % of a picture's pixels (the edges of anti-aliased
