@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ constexpr Range ranges[] = {
 constexpr const char* published_first[] = {"electrical_state", "irs0_mode", "et_hours", "chr_hours"};
 
 std::string describe(const Box& box) {
-  return "(" + std::to_string(box.x) + ", " + std::to_string(box.y) + ") " + std::to_string(box.width) + " x " +
-         std::to_string(box.height);
+  std::ostringstream text;
+  text << "(" << box.x << ", " << box.y << ") " << box.width << " x " << box.height;
+  return text.str();
 }
 
 bool within(const std::vector<Box>& boxes, int x, int y) {
