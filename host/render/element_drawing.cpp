@@ -174,6 +174,16 @@ bool paint_source(const frame::ElementHeader& element, const ElementState& state
   return true;
 }
 
+bool same_text(const Canvas& canvas, const ElementPaint& paint, const frame::ElementHeader& element,
+               const ElementState& state, Brightness brightness) {
+  if (canvas.text == nullptr || state.text.empty() || paint.way != ElementPaint::Way::text) return false;
+  const auto& string = as<frame::StringElement>(element);
+  const std::string_view text(state.text.data(), strnlen(state.text.data(), state.text.size()));
+  return paint.string == &string && paint.brightness == brightness && paint.x == element.position_x &&
+         paint.y == element.position_y && paint.text == text &&
+         std::memcmp(paint.layout.data(), &string.word, paint.layout.size()) == 0;
+}
+
 bool ElementPaint::operator==(const ElementPaint& other) const {
   if (way != other.way || brightness != other.brightness || x != other.x || y != other.y) return false;
   switch (way) {

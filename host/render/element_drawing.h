@@ -72,6 +72,11 @@ struct PaintSource {
 bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
                   PaintSource& source);
 
+// Whether a string element would be planned to the text paint it has,
+// without planning it.
+bool same_text(const Canvas& canvas, const ElementPaint& paint, const frame::ElementHeader& element,
+               const ElementState& state, Brightness brightness);
+
 // An element as the picture shows it: its paint and the pixels it reaches.
 struct DrawnElement {
   const frame::ElementHeader* element = nullptr;

@@ -115,6 +115,7 @@ bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<Dr
     PaintSource source;  // filled by paint_source when it returns true
     const bool sourced = paint_source(*element, *entry.state, brightness, source);
     if (sourced && entry.sourced && source == entry.source) return;
+    if (!sourced && same_text(canvas, entry.paint, *element, *entry.state, brightness)) return;
     entry.sourced = sourced;
     if (sourced) entry.source = source;
     const bool background = element == root && element->kind == frame::kind_static_image;
