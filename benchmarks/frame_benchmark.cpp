@@ -29,7 +29,6 @@
 
 #include "host/panel.h"
 #include "host/render/renderer.h"
-#include "host/simulation/gmt_clock.h"
 #include "host/simulation/systems.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
@@ -52,7 +51,6 @@ void set(host::Panel& panel, const char* variable, double value) { host::find_fl
 struct BenchPanel {
   host::Panel panel;
   host::render::PixelRenderer renderer;
-  host::gmt_clock::GmtTime held_time{};
   long moves = 0;  // moving frames so far
 
   explicit BenchPanel(const std::vector<std::string>& modules) {
@@ -77,7 +75,6 @@ struct BenchPanel {
     for (const tools::FlightSetting& setting : flight_state) setting.variable->set(panel, setting.value);
     for (const auto& gauge : panel.gauges()) gauge->start();
     panel.run_frames(1);
-    held_time = host::gmt_clock::read(panel.tokens());
   }
 
   // Whether an unchanged frame leaves every picture as it was.
@@ -96,12 +93,15 @@ struct BenchPanel {
     return count;
   }
 
-  // The clock's own time set back before the frame: nothing moves.
+  // The panel's clock held: nothing moves.
   void unchanged_frame() {
-    host::gmt_clock::write(panel.tokens(), held_time);
+    panel.set_frame_seconds(0);
     panel.run_frames(1);
   }
-  void typical_frame() { panel.run_frames(1); }
+  void typical_frame() {
+    panel.set_frame_seconds(host::Panel::default_frame_seconds);
+    panel.run_frames(1);
+  }
   // Every input a step on from the frame before. The altitude and the time
   // only grow, so no frame is like an earlier one.
   void moving_frame() {
@@ -116,6 +116,7 @@ struct BenchPanel {
     set(panel, "latitude", std::fmod(47.45 + k * 1e-3, 90));
     set(panel, "longitude", std::fmod(8.56 + k * 1e-3, 180));
     set(panel, "gmt_seconds", std::fmod(13.3 + k * 0.77, 60));
+    panel.set_frame_seconds(host::Panel::default_frame_seconds);
     panel.run_frames(1);
   }
 };

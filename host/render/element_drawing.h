@@ -63,7 +63,9 @@ struct PaintSource {
   bool operator==(const PaintSource& other) const {
     return kind == other.kind && flags == other.flags && x == other.x && y == other.y && offset_x == other.offset_x &&
            offset_y == other.offset_y && brightness == other.brightness && value == other.value &&
-           sprite_x == other.sprite_x && sprite_y == other.sprite_y && record == other.record;
+           sprite_x == other.sprite_x && sprite_y == other.sprite_y &&
+           ((record[0] ^ other.record[0]) | (record[1] ^ other.record[1]) | (record[2] ^ other.record[2]) |
+            (record[3] ^ other.record[3])) == 0;
   }
 };
 
