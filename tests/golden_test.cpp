@@ -51,7 +51,7 @@ struct GoldenState {
 };
 
 // The clock's ET knob positions and the chronograph button.
-constexpr Click et_run = {14, 100}, et_hold = {5, 130}, et_reset = {24, 130};
+constexpr Click et_run = {14, 100}, et_hold = {5, 130}, et_reset = {24, 130}, chr_button = {15, 19};
 // The RMI's selector knobs: each click turns one between VOR and ADF.
 constexpr Click left_selector = {40, 245}, right_selector = {170, 245};
 
@@ -88,6 +88,8 @@ const std::vector<GoldenState>& golden_states() {
       {"clock_gauge", "et-reset", "the ET knob on RST after a run", {"gmt_hours=9", "et_hours=42min"}, {et_run, et_reset}},
       {"clock_gauge", "chronograph-9-30", "the chronograph at 9 min 30 s: sweep hand on 30", {"chr_hours=9.5min"}},
       {"clock_gauge", "chronograph-150", "the chronograph at 150 min", {"chr_hours=150min", "chr_running=1"}},
+      {"clock_gauge", "chronograph-reset", "the chronograph started, stopped and reset with its button",
+       {"gmt_hours=9", "et_hours=42min"}, {chr_button, chr_button, chr_button}},
   };
   return states;
 }
