@@ -6,10 +6,9 @@
 // frame before must lie in the damage the renderer reported.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
