@@ -10,18 +10,21 @@
 namespace host::render {
 namespace {
 
+// Every step below is forced inline: in the row's loop GCC would call some
+// of them, passing registers through memory, for a tenth of the time.
+
 // A pixel's four channels in the 16-bit lanes of its own 64-bit lane.
-__m256i widen_left(__m256i pairs) {
+[[gnu::always_inline]] inline __m256i widen_left(__m256i pairs) {
   return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, 0, -1, 1,
                                                      -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1));
 }
-__m256i widen_right(__m256i pairs) {
+[[gnu::always_inline]] inline __m256i widen_right(__m256i pairs) {
   return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1, 4, -1,
                                                      5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1));
 }
 // Bits 24 to 31 of each 64-bit coordinate, the sample's weight, in the four
 // lanes of its pixel.
-__m256i weight_of(__m256i fixed) {
+[[gnu::always_inline]] inline __m256i weight_of(__m256i fixed) {
   return _mm256_shuffle_epi8(fixed, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1, 3, -1, 3,
                                                      -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1));
 }
@@ -30,13 +33,13 @@ __m256i weight_of(__m256i fixed) {
 // rounded down: 2 (b - a) and 128 w fit a signed 16-bit lane, and the high
 // half of their product is that quotient. One multiply where the plain
 // blend takes two, to the same bits.
-__m256i blend(__m256i a, __m256i b, __m256i weight128) {
+[[gnu::always_inline]] inline __m256i blend(__m256i a, __m256i b, __m256i weight128) {
   const __m256i difference = _mm256_sub_epi16(b, a);
   return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weight128));
 }
 
 // Two texels side by side from each of four places, as one register.
-__m256i pairs(const Word* const upper[4], std::ptrdiff_t below) {
+[[gnu::always_inline]] inline __m256i pairs(const Word* const upper[4], std::ptrdiff_t below) {
   const auto two = [&](int k, int l) {
     const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper[k] + below));
     return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(upper[l] + below)));
@@ -65,7 +68,7 @@ struct Sampler {
 
   // Four pixels at the fixed-point coordinates u and v laid over under
   // (four pixels, widened).
-  __m256i four(__m256i u, __m256i v, __m256i under) const {
+  [[gnu::always_inline]] __m256i four(__m256i u, __m256i v, __m256i under) const {
     const Word* upper[4];
     upper_left(u, v, upper);
     // No branch on clear or flat texels: at the edges of a needle it would
@@ -85,7 +88,8 @@ struct Sampler {
   // Eight pixels from u and v on, the second four 4 steps further, over
   // under; where shows (eight flags, when there is a window) is 0 the
   // pixel stays as it is.
-  __m256i eight(__m256i u, __m256i v, __m256i u4, __m256i v4, __m256i under, const std::uint8_t* shows) const {
+  [[gnu::always_inline]] __m256i eight(__m256i u, __m256i v, __m256i u4, __m256i v4, __m256i under,
+                                       const std::uint8_t* shows) const {
     const __m256i first = four(u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
     const __m256i second = four(u4, v4, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
     const __m256i result = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
