@@ -48,29 +48,14 @@ namespace {
 }
 
 struct Sampler {
-  // The texel at (-1, -1), the texture's clear corner: no sample lies left
-  // of it or above it, so a sample's whole coordinates counted from it are
-  // never negative.
-  const Word* corner;
   std::ptrdiff_t stride;
   __m256i level;  // brightness for the colour lanes, 256 for coverage
   bool dim;
 
-  // The upper-left texels of four samples at fixed-point coordinates u and
-  // v, each one whole texel on (counted from the corner).
-  void upper_left(__m256i u, __m256i v, const Word* upper[4]) const {
-    const __m256i at = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v, 32), _mm256_set1_epi64x(stride)),
-                                        _mm256_srli_epi64(u, 32));
-    alignas(32) std::int64_t offsets[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), at);
-    for (int k = 0; k < 4; ++k) upper[k] = corner + offsets[k];
-  }
-
-  // Four pixels at the fixed-point coordinates u and v laid over under
-  // (four pixels, widened).
-  [[gnu::always_inline]] __m256i four(__m256i u, __m256i v, __m256i under) const {
-    const Word* upper[4];
-    upper_left(u, v, upper);
+  // Four pixels whose upper-left texels are at upper, at the fixed-point
+  // coordinates u and v (for their weights), laid over under (four pixels,
+  // widened).
+  [[gnu::always_inline]] __m256i four(const Word* const upper[4], __m256i u, __m256i v, __m256i under) const {
     // No branch on clear or flat texels: at the edges of a needle it would
     // be guessed wrong too often to pay.
     const __m256i top = pairs(upper, 0), bottom = pairs(upper, stride);
@@ -85,13 +70,13 @@ struct Sampler {
     return _mm256_add_epi16(colour, _mm256_srli_epi16(_mm256_mullo_epi16(under, keep), 8));
   }
 
-  // Eight pixels from u and v on, the second four 4 steps further, over
-  // under; where shows (eight flags, when there is a window) is 0 the
-  // pixel stays as it is.
-  [[gnu::always_inline]] __m256i eight(__m256i u, __m256i v, __m256i u4, __m256i v4, __m256i under,
-                                       const std::uint8_t* shows) const {
-    const __m256i first = four(u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
-    const __m256i second = four(u4, v4, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
+  // Eight pixels whose upper-left texels are at upper, the first four at
+  // u and v, the second at u4 and v4, over under; where shows (eight
+  // flags, when there is a window) is 0 the pixel stays as it is.
+  [[gnu::always_inline]] __m256i eight(const Word* const upper[8], __m256i u, __m256i v, __m256i u4, __m256i v4,
+                                       __m256i under, const std::uint8_t* shows) const {
+    const __m256i first = four(upper, u, v, _mm256_cvtepu8_epi16(_mm256_castsi256_si128(under)));
+    const __m256i second = four(upper + 4, u4, v4, _mm256_cvtepu8_epi16(_mm256_extracti128_si256(under, 1)));
     const __m256i result = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), _MM_SHUFFLE(3, 1, 2, 0));
     if (shows == nullptr) return result;
     std::uint64_t shown;
@@ -106,26 +91,29 @@ struct Sampler {
 void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
                      std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
   const short level = short(brightness);
-  const Sampler sampler{texels.origin - texels.stride - 1, texels.stride,
+  const Sampler sampler{texels.stride,
                         _mm256_setr_epi16(level, level, level, 256, level, level, level, 256, level, level, level, 256,
                                           level, level, level, 256),
                         brightness != as_drawn};
   // The weights come from the coordinates in vector lanes, the texels'
-  // addresses from the same lanes: loads from four places are quicker than
-  // a gather. Counted from the corner, a whole texel on.
-  constexpr std::int64_t whole = std::int64_t{1} << 32;
-  fu += whole;
-  fv += whole;
+  // addresses from the same coordinates stepped alongside in scalars, which
+  // the processor works out beside the vector work: loads from four places
+  // are quicker than a gather.
+  const auto texel_at = [&texels](std::int64_t u, std::int64_t v) {
+    return texels.origin + (v >> 32) * texels.stride + (u >> 32);
+  };
   __m256i u = _mm256_setr_epi64x(fu, fu + du, fu + 2 * du, fu + 3 * du);
   __m256i v = _mm256_setr_epi64x(fv, fv + dv, fv + 2 * dv, fv + 3 * dv);
   const __m256i u_step = _mm256_set1_epi64x(4 * du), v_step = _mm256_set1_epi64x(4 * dv);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
+    const Word* upper[8];
+    for (int k = 0; k < 8; ++k, fu += du, fv += dv) upper[k] = texel_at(fu, fv);
     Rgba* pixels = row + i;
     const __m256i u4 = _mm256_add_epi64(u, u_step), v4 = _mm256_add_epi64(v, v_step);
     const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels),
-                        sampler.eight(u, v, u4, v4, under, shows != nullptr ? shows + i : nullptr));
+                        sampler.eight(upper, u, v, u4, v4, under, shows != nullptr ? shows + i : nullptr));
     u = _mm256_add_epi64(u4, u_step);
     v = _mm256_add_epi64(v4, v_step);
   }
@@ -135,10 +123,12 @@ void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows 
   // written in the picture.
   const int left = count - i;
   alignas(32) std::int64_t us[8], vs[8];
+  const Word* upper[8];
   for (int k = 0; k < 8; ++k) {
-    const std::int64_t step = i + (k < left ? k : left - 1);
+    const std::int64_t step = k < left ? k : left - 1;
     us[k] = fu + step * du;
     vs[k] = fv + step * dv;
+    upper[k] = texel_at(us[k], vs[k]);
   }
   const auto lanes = [](const std::int64_t* four) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(four)); };
   const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
@@ -147,7 +137,7 @@ void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows 
   std::uint8_t shown[8] = {};
   if (shows != nullptr) std::memcpy(shown, shows + i, std::size_t(left));
   _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), wanted,
-                         sampler.eight(lanes(us), lanes(vs), lanes(us + 4), lanes(vs + 4), under,
+                         sampler.eight(upper, lanes(us), lanes(vs), lanes(us + 4), lanes(vs + 4), under,
                                        shows != nullptr ? shown : nullptr));
 }
 
