@@ -11,6 +11,7 @@
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 #include "tools/panel_picture.h"
+#include "tools/scenario_command.h"
 
 namespace tools {
 namespace {
@@ -25,6 +26,7 @@ constexpr const char* usage =
     "  --night            panel lighting at night: only backlit elements at full brightness\n"
     "  --frames N         panel frames to run before the picture is taken (default 1)\n"
     "  --list             list the flight variables with their units, and the panel's gauges\n"
+    "  --scenario FILE    play a scenario (with --help: its options)\n"
     "  -h, --help         this text\n";
 
 struct Request {
@@ -117,6 +119,7 @@ int render(const Request& request, std::ostream& out) {
 }  // namespace
 
 int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err);
   try {
     const Request request = parse(arguments);
     if (request.help) {
