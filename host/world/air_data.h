@@ -9,7 +9,7 @@
 // which the standard atmosphere from Ps has that pressure:
 //   h_shown = 145442.16 × (1 − (p / Ps)^(1 / 5.255876))
 // so with Ps = P0 it shows the true altitude, and each millibar set too high
-// adds about 27 ft near sea level.
+// reads about 27 ft too high near sea level.
 #pragma once
 
 namespace host::world {
