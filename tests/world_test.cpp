@@ -245,15 +245,14 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
   flying.panel.run_frames(4);
   EXPECT_FALSE(off_flag_shown());
 
-  flying.world->switches().generator = false;  // lamps on the battery, instruments unpowered
-  flying.panel.run_frames(2);
   const auto held = pointers();
-  flying.panel.run_frames(400);  // the station passes abeam
+  const double dme_at_loss = flying.token(dme1);
+  flying.world->switches().generator = false;  // lamps on the battery, instruments unpowered
+  flying.panel.run_frames(400);  // 1.7 nm on: the bearings and the distance move
   EXPECT_EQ(flying.panel.records().find("ELECTRICAL")->read<std::int32_t>(44), 1);
   EXPECT_TRUE(off_flag_shown());
   EXPECT_EQ(pointers(), held);
-  EXPECT_EQ(flying.status(nav1), 0x80u) << "the receivers are off too";
-  EXPECT_EQ(rmi.text(rmi_row(rmi, 11)), " ----");
+  EXPECT_EQ(flying.token(dme1), dme_at_loss) << "the receivers send nothing new";
   EXPECT_EQ(flying.world->irs_unit(0).state, host::world::IrsState::navigating) << "on the battery";
 
   flying.world->switches().battery = false;
@@ -265,7 +264,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
   flying.panel.run_frames(2);
   EXPECT_FALSE(off_flag_shown());
   EXPECT_NE(pointers(), held);
-  EXPECT_EQ(flying.status(nav1), 0x1u);
+  EXPECT_LT(flying.token(dme1), dme_at_loss);
 }
 
 TEST(World, TheAltimeterShowsTheTrueAltitudeWhenSetToTheSeaLevelPressure) {

@@ -26,7 +26,7 @@ namespace scenario = host::scenario;
 constexpr const char* usage =
     "usage: gauge_render --scenario FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
     "                    [--print-variables] [options] [MODULE ...]\n"
-    "Plays a scenario on the panel (or on the gauges named) and draws it. Times are\n"
+    "Plays a scenario on the panel and draws it, or the gauges named. Times are\n"
     "h:mm:ss on the scenario's clock, from 0:00:00 at its start.\n"
     "  --scenario FILE    the scenario, a TOML file (see scenarios/ and the README)\n"
     "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
@@ -40,7 +40,7 @@ constexpr const char* usage =
 
 struct Request {
   std::string scenario;
-  std::vector<std::string> modules;
+  std::vector<std::string> modules;  // the gauges drawn; the panel holds them all
   double at = 0;
   std::string output;
   std::string animation;
@@ -121,7 +121,6 @@ Request parse(const std::vector<std::string>& arguments) {
     if (!request.output.empty()) throw UsageError("--animate names its own file; -o is for a picture");
   }
   request.one_gauge = request.modules.size() == 1;
-  if (request.modules.empty()) request.modules = panel_modules();
   if (request.output.empty()) {
     request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
   }
@@ -147,16 +146,26 @@ scenario::PanelClick row_clicks(const std::vector<host::Gauge*>& gauges) {
   };
 }
 
+// The whole panel flies the scenario, so that every event finds its gauge
+// whichever gauges are drawn: the panel's own, then any other module named.
 class Playing {
  public:
   Playing(const Request& request, const scenario::Scenario& flight) {
     std::vector<std::string> paths;
-    for (const std::string& module : request.modules) paths.push_back(module_path(module));
+    for (const std::string& module : panel_modules()) paths.push_back(module_path(module));
+    for (const std::string& module : request.modules) {
+      const std::string path = module_path(module);
+      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
     panel_.keep_service_log(false);
     renderer_.set_lighting(request.lighting);
     panel_.set_renderer(&renderer_);
     for (const std::string& path : paths) gauges_.push_back(&panel_.load(path));
-    run_.emplace(panel_, flight, row_clicks(gauges_));
+    for (const std::string& module : request.modules) {
+      drawn_.push_back(gauges_[std::size_t(std::find(paths.begin(), paths.end(), module_path(module)) - paths.begin())]);
+    }
+    if (drawn_.empty()) drawn_ = gauges_;
+    run_.emplace(panel_, flight, row_clicks(drawn_));
     for (host::Gauge* gauge : gauges_) gauge->start();
     run_->check_events();
     one_gauge_ = request.one_gauge;
@@ -166,19 +175,18 @@ class Playing {
   // the gauges have not drawn before it.
   host::Image picture_at(double seconds) {
     run_->run_to(std::max<std::uint64_t>(1, scenario::frame_at(seconds)));
-    if (one_gauge_) return gauges_[0]->picture();
+    if (one_gauge_) return drawn_[0]->picture();
     std::vector<const host::Image*> pictures;
-    for (const host::Gauge* gauge : gauges_) pictures.push_back(&gauge->picture());
+    for (const host::Gauge* gauge : drawn_) pictures.push_back(&gauge->picture());
     return panel_picture(pictures);
   }
 
   host::Panel& panel() { return panel_; }
-  const std::vector<host::Gauge*>& gauges() const { return gauges_; }
 
  private:
   host::Panel panel_;
   host::render::PixelRenderer renderer_;
-  std::vector<host::Gauge*> gauges_;
+  std::vector<host::Gauge*> gauges_, drawn_;
   std::optional<scenario::ScenarioRun> run_;
   bool one_gauge_ = false;
 };

@@ -33,12 +33,12 @@ void Flight::next_leg() {
 bool Flight::steer(Aircraft& aircraft, double true_direction, double seconds) {
   const double step = standard_turn_degrees_per_second * seconds;
   double turn = turn_between(aircraft.true_track, true_direction);
-  const TurnDirection direction = legs_[current_].direction;
   // A turn asked for one way is flown that way even past the half circle,
   // until the aircraft first points where it should.
-  if (!aligned_ && std::fabs(turn) > step) {
-    if (direction == TurnDirection::left) turn = -step;
-    if (direction == TurnDirection::right) turn = step;
+  if (!aligned_) {
+    const TurnDirection direction = legs_[current_].direction;
+    if (direction == TurnDirection::right && turn < 0) turn += 360;
+    if (direction == TurnDirection::left && turn > 0) turn -= 360;
   }
   if (std::fabs(turn) <= step) {
     aircraft.true_track = compass(true_direction);

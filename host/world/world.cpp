@@ -18,6 +18,8 @@ World::World(WorldSetup setup)
   tune(Receiver::nav1, setup_.nav1);
   tune(Receiver::nav2, setup_.nav2);
   tune(Receiver::adf, setup_.adf);
+  radios_.nav1_status = radios_.nav2_status = no_vor;
+  receive_radios();
 }
 
 void World::tune(Receiver receiver, Tuning tuning) {
@@ -31,15 +33,16 @@ void World::align_irs(int unit) {
 void World::advance(double seconds) {
   flight_.fly(aircraft_, seconds, setup_.variation);
   for (IrsUnit& unit : irs_) run_unit(unit, seconds, battery_bus_live(setup_.bus));
+  receive_radios();
   seconds_ += seconds;
 }
 
 double World::magnetic_heading() const { return magnetic(aircraft_.true_track, setup_.variation); }
 
-RadioReadings World::radio_readings() const {
-  RadioReadings readings;
-  readings.nav1_status = readings.nav2_status = no_vor;
-  if (!instruments_powered(setup_.bus)) return readings;
+void World::receive_radios() {
+  if (!instruments_powered(setup_.bus)) return;
+  RadioReadings& readings = radios_;
+  readings = RadioReadings{};
   const auto reception = [this](Receiver receiver) {
     const Station* station = tuned(receiver);
     return station == nullptr ? Reception{} : receive(*station, aircraft_, setup_.variation);
@@ -57,7 +60,6 @@ RadioReadings World::radio_readings() const {
   if (nav2.distance) readings.dme2 = nav2.slant_nautical_miles;
   const Reception adf = reception(Receiver::adf);
   readings.adf_bearing = adf.bearing ? adf.relative_bearing : adf_parked_bearing;
-  return readings;
 }
 
 void World::write_start(Panel& panel) const {
@@ -70,7 +72,7 @@ void World::write_instruments(Panel& panel) const {
   const double heading = magnetic_heading();
   tokens.set_number(rmi_radios::heading_token, heading);
 
-  const RadioReadings radios = radio_readings();
+  const RadioReadings& radios = radios_;
   tokens.set_number(rmi_radios::vor1_token, rmi_radios::vor1_units(radios.vor1_radial));
   tokens.set_status(rmi_radios::nav1_status_token, radios.nav1_status);
   tokens.set_number(rmi_radios::dme1_token, radios.dme1);

@@ -71,7 +71,9 @@ class World {
 
   const Aircraft& aircraft() const { return aircraft_; }
   double magnetic_heading() const;
-  RadioReadings radio_readings() const;
+  // A receiver without power sends nothing new: what it gave last stays on
+  // the host's variables (and the RMI, unpowered too, holds its pointers).
+  const RadioReadings& radio_readings() const { return radios_; }
   const IrsUnit& irs_unit(int unit) const { return irs_[std::size_t(unit)]; }
   const ElectricalBus& bus() const { return setup_.bus; }
   const Flight& flight() const { return flight_; }
@@ -84,12 +86,14 @@ class World {
 
  private:
   const Station* tuned(Receiver receiver) const { return tuned_[std::size_t(receiver)]; }
+  void receive_radios();
 
   WorldSetup setup_;
   Aircraft aircraft_;
   Flight flight_;
   std::array<IrsUnit, irs_unit_count> irs_;
   std::array<const Station*, 3> tuned_{};
+  RadioReadings radios_;
   double seconds_ = 0;
 };
 
