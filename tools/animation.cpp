@@ -163,6 +163,8 @@ class GifAnimation : public AnimationWriter {
 
   static Quantized quantize(const host::Image& frame) {
     liq_attr* attributes = liq_attr_create();
+    // Panel pictures have few colours: a quick search finds a good palette.
+    liq_set_speed(attributes, 8);
     liq_image* image = liq_image_create_rgba(attributes, frame.pixels.data(), frame.width, frame.height, 0);
     liq_result* result = nullptr;
     Quantized quantized{std::vector<GifColorType>(256), std::vector<std::uint8_t>(frame.pixels.size())};

@@ -8,8 +8,8 @@
 namespace host::world {
 namespace {
 
-double off_track(const Aircraft& aircraft, GeoPoint target) {
-  return turn_between(aircraft.true_track, geodesic_between(aircraft.position, target).departure_azimuth);
+double azimuth_to(const Aircraft& aircraft, GeoPoint target) {
+  return geodesic_between(aircraft.position, target).departure_azimuth;
 }
 
 }  // namespace
@@ -18,6 +18,7 @@ void Flight::begin(const Leg& leg) {
   begun_ = true;
   aligned_ = false;
   leg_seconds_ = 0;
+  azimuth_to_target_.reset();
   if (leg.speed_knots) speed_knots_ = leg.speed_knots;
   if (leg.altitude_feet) {
     target_altitude_ = leg.altitude_feet;
@@ -75,12 +76,14 @@ void Flight::fly(Aircraft& aircraft, double seconds, double variation) {
   leg_seconds_ += seconds;
   switch (leg.kind) {
     case LegKind::fly_to: {
-      const double before = off_track(aircraft, leg.target);
-      steer(aircraft, compass(aircraft.true_track + before), seconds);
+      const double toward = azimuth_to_target_ ? *azimuth_to_target_ : azimuth_to(aircraft, leg.target);
+      const double before = turn_between(aircraft.true_track, toward);
+      steer(aircraft, toward, seconds);
       fly_on(aircraft, seconds);
+      azimuth_to_target_ = azimuth_to(aircraft, leg.target);
       // Passed: the target was ahead and is now behind. One that starts
       // behind is first turned toward.
-      if (std::fabs(before) <= 90 && std::fabs(off_track(aircraft, leg.target)) > 90) next_leg();
+      if (std::fabs(before) <= 90 && std::fabs(turn_between(aircraft.true_track, *azimuth_to_target_)) > 90) next_leg();
       break;
     }
     case LegKind::turn:

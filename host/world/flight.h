@@ -58,6 +58,9 @@ class Flight {
   std::optional<double> target_altitude_;
   double rate_fpm_ = default_rate_fpm;
   std::optional<double> speed_knots_;
+  // Where the target lay (true) when the aircraft last moved: the next step
+  // steers by it without working it out again.
+  std::optional<double> azimuth_to_target_;
 };
 
 }  // namespace host::world

@@ -21,12 +21,12 @@ Destination travel(GeoPoint from, double azimuth, double metres) {
   return destination;
 }
 
-double slant_metres(GeoPoint a, double a_height_metres, GeoPoint b, double b_height_metres) {
-  const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
-  double ax, ay, az, bx, by, bz;
-  earth.Forward(a.latitude, a.longitude, a_height_metres, ax, ay, az);
-  earth.Forward(b.latitude, b.longitude, b_height_metres, bx, by, bz);
-  return std::hypot(ax - bx, ay - by, az - bz);
+SpacePoint in_space(GeoPoint point, double height_metres) {
+  SpacePoint space{};
+  GeographicLib::Geocentric::WGS84().Forward(point.latitude, point.longitude, height_metres, space.x, space.y, space.z);
+  return space;
 }
+
+double metres_apart(const SpacePoint& a, const SpacePoint& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 }  // namespace host::world

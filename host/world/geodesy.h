@@ -31,8 +31,12 @@ struct Destination {
 };
 Destination travel(GeoPoint from, double azimuth, double metres);
 
-// The straight-line distance through space between two points at their
-// heights above the ellipsoid: a DME's slant range.
-double slant_metres(GeoPoint a, double a_height_metres, GeoPoint b, double b_height_metres);
+// A point at a height above the ellipsoid, in earth-centred coordinates
+// (metres): straight lines between such points are a DME's slant ranges.
+struct SpacePoint {
+  double x, y, z;
+};
+SpacePoint in_space(GeoPoint point, double height_metres);
+double metres_apart(const SpacePoint& a, const SpacePoint& b);
 
 }  // namespace host::world

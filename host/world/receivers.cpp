@@ -33,8 +33,15 @@ const Station* tuned_station(const Stations& stations, const Tuning& tuning, boo
   return nullptr;
 }
 
-Reception receive(const Station& station, const Aircraft& aircraft, double variation) {
+TunedStation tuned_to(const Station* station) {
+  if (station == nullptr) return {};
+  return {station, in_space(station->position, station->elevation_feet * metres_per_foot)};
+}
+
+Reception receive(const TunedStation& tuned, const Aircraft& aircraft, const SpacePoint& aircraft_in_space,
+                  double variation) {
   Reception reception;
+  const Station& station = *tuned.station;
   // One geodesic gives both ends: the radial leaves the station toward the
   // aircraft, and the bearing back to the station is where it arrives, turned round.
   const Geodesic path = geodesic_between(station.position, aircraft.position);
@@ -46,10 +53,7 @@ Reception receive(const Station& station, const Aircraft& aircraft, double varia
   }
   if (gives_distance(station.kind)) {
     reception.distance = true;
-    reception.slant_nautical_miles =
-        slant_metres(station.position, station.elevation_feet * metres_per_foot, aircraft.position,
-                     aircraft.altitude_feet * metres_per_foot) /
-        metres_per_nautical_mile;
+    reception.slant_nautical_miles = metres_apart(tuned.in_space, aircraft_in_space) / metres_per_nautical_mile;
   }
   return reception;
 }

@@ -23,6 +23,14 @@ struct Tuning {
 // when there is none.
 const Station* tuned_station(const Stations& stations, const Tuning& tuning, bool direction_finder);
 
+// A tuned receiver's station, with where its DME stands in space worked out
+// once at tuning.
+struct TunedStation {
+  const Station* station = nullptr;
+  SpacePoint in_space{};
+};
+TunedStation tuned_to(const Station* station);
+
 struct Reception {
   bool bearing = false;        // a VOR radial or an NDB bearing is received
   bool distance = false;       // a DME reply is received
@@ -34,6 +42,7 @@ struct Reception {
 // What a receiver gets from the station, with the world's magnetic variation
 // for a station that has none of its own. Beyond the station's range or the
 // radio horizon it receives nothing.
-Reception receive(const Station& station, const Aircraft& aircraft, double variation);
+Reception receive(const TunedStation& tuned, const Aircraft& aircraft, const SpacePoint& aircraft_in_space,
+                  double variation);
 
 }  // namespace host::world

@@ -23,7 +23,7 @@ World::World(WorldSetup setup)
 }
 
 void World::tune(Receiver receiver, Tuning tuning) {
-  tuned_[std::size_t(receiver)] = tuned_station(setup_.stations, tuning, receiver == Receiver::adf);
+  tuned_[std::size_t(receiver)] = tuned_to(tuned_station(setup_.stations, tuning, receiver == Receiver::adf));
 }
 
 void World::align_irs(int unit) {
@@ -43,9 +43,10 @@ void World::receive_radios() {
   if (!instruments_powered(setup_.bus)) return;
   RadioReadings& readings = radios_;
   readings = RadioReadings{};
-  const auto reception = [this](Receiver receiver) {
-    const Station* station = tuned(receiver);
-    return station == nullptr ? Reception{} : receive(*station, aircraft_, setup_.variation);
+  const SpacePoint aircraft_in_space = in_space(aircraft_.position, aircraft_.altitude_feet * metres_per_foot);
+  const auto reception = [&](Receiver receiver) {
+    const TunedStation& tuned = tuned_[std::size_t(receiver)];
+    return tuned.station == nullptr ? Reception{} : receive(tuned, aircraft_, aircraft_in_space, setup_.variation);
   };
   const auto status = [](const Reception& received) {
     return (received.bearing ? 0 : no_vor) | (received.distance ? dme_received : 0);

@@ -85,14 +85,13 @@ class World {
   void tune(Receiver receiver, Tuning tuning);
 
  private:
-  const Station* tuned(Receiver receiver) const { return tuned_[std::size_t(receiver)]; }
   void receive_radios();
 
   WorldSetup setup_;
   Aircraft aircraft_;
   Flight flight_;
   std::array<IrsUnit, irs_unit_count> irs_;
-  std::array<const Station*, 3> tuned_{};
+  std::array<TunedStation, 3> tuned_{};
   RadioReadings radios_;
   double seconds_ = 0;
 };
