@@ -451,15 +451,14 @@ class ScenarioReader {
 }  // namespace
 
 Scenario parse_scenario(const std::string& text, const std::string& source) {
-  toml::table root;
-  try {
-    root = toml::parse(text, source);
-  } catch (const toml::parse_error& error) {
+  toml::parse_result parsed = toml::parse(text, source);
+  if (!parsed) {
+    const toml::parse_error& error = parsed.error();
     const auto& begin = error.source().begin;
     throw ScenarioError(source + ":" + std::to_string(begin.line) + ":" + std::to_string(begin.column) + ": " +
                         std::string(error.description()));
   }
-  return ScenarioReader(root, source).read();
+  return ScenarioReader(parsed.table(), source).read();
 }
 
 Scenario read_scenario_file(const std::string& path) {
