@@ -204,7 +204,7 @@ TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
     std::size_t next = 0;
     for (std::uint64_t frame = 0; frame < frames; ++frame) {
       for (; next < session.size() && session[next].first == frame; ++next) {
-        scenario::apply(flight.panel, nullptr, session[next].second, {});
+        scenario::apply(flight.panel, nullptr, session[next].second);
         recorded.push_back({frame, session[next].second});
       }
       flight.panel.run_frames(1);

@@ -36,13 +36,14 @@ WorldSetup tuned_to(GeoPoint where, double elevation, const WorldSetup& base = {
 // A panel flying a world, with the gauges a test names.
 struct Flying {
   host::Panel panel;
-  std::unique_ptr<host::world::World> world;
+  host::world::World* world = nullptr;  // the panel's world system's
   std::vector<host::Gauge*> gauges;
 
   explicit Flying(const WorldSetup& setup, std::initializer_list<const char*> modules = {}) {
-    world = std::make_unique<host::world::World>(setup);
     for (const char* module : modules) gauges.push_back(&panel.load_module(module));
-    host::world::install_world(panel, *world);
+    auto system = std::make_unique<host::world::WorldSystem>(setup);
+    world = &system->world();
+    panel.add_system(std::move(system));
     for (host::Gauge* gauge : gauges) gauge->start();
   }
   double token(std::uint32_t number) { return panel.tokens().number(number); }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/panel.h"
+#include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
 #include "host/scenario/scenario_file.h"
@@ -14,7 +15,6 @@
 #include "tools/animation.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
-#include "tools/panel_picture.h"
 #include "tools/progress_bar.h"
 #include "tools/variable_readout.h"
 
@@ -127,25 +127,6 @@ Request parse(const std::vector<std::string>& arguments) {
   return request;
 }
 
-// Where the panel picture puts each gauge: in a row, left to right, each
-// centred on the tallest, with the margin of panel_picture around them.
-scenario::PanelClick row_clicks(const std::vector<host::Gauge*>& gauges) {
-  return [gauges](int x, int y) {
-    constexpr int margin = 12;
-    int tallest = 0;
-    for (const host::Gauge* gauge : gauges) tallest = std::max(tallest, gauge->picture().height);
-    int left = margin;
-    for (host::Gauge* gauge : gauges) {
-      const int top = margin + (tallest - gauge->picture().height) / 2;
-      if (x >= left && x < left + gauge->picture().width && y >= top && y < top + gauge->picture().height) {
-        gauge->click(x - left, y - top);
-        return;
-      }
-      left += gauge->picture().width + margin;
-    }
-  };
-}
-
 // The whole panel flies the scenario, so that every event finds its gauge
 // whichever gauges are drawn: the panel's own, then any other module named.
 class Playing {
@@ -164,9 +145,11 @@ class Playing {
     for (const std::string& module : request.modules) {
       drawn_.push_back(gauges_[std::size_t(std::find(paths.begin(), paths.end(), module_path(module)) - paths.begin())]);
     }
-    if (drawn_.empty()) drawn_ = gauges_;
-    run_.emplace(panel_, flight, row_clicks(drawn_));
+    run_.emplace(panel_, flight);
     for (host::Gauge* gauge : gauges_) gauge->start();
+    // Gauges named on their own make the panel: clicks at panel points land
+    // on the panel as it is drawn.
+    if (!drawn_.empty()) panel_.set_layout(host::Layout::row(drawn_));
     run_->check_events();
     one_gauge_ = request.one_gauge;
   }
@@ -176,9 +159,7 @@ class Playing {
   host::Image picture_at(double seconds) {
     run_->run_to(std::max<std::uint64_t>(1, scenario::frame_at(seconds)));
     if (one_gauge_) return drawn_[0]->picture();
-    std::vector<const host::Image*> pictures;
-    for (const host::Gauge* gauge : drawn_) pictures.push_back(&gauge->picture());
-    return panel_picture(pictures);
+    return host::render::compose_panel(panel_);
   }
 
   host::Panel& panel() { return panel_; }

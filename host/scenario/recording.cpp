@@ -31,8 +31,12 @@ void describe(toml::table& entry, const Action& action) {
                  [&](const ClickArea& click) {
                    entry.insert("click", click.gauge);
                    entry.insert("area", click.area);
+                   if (click.button == MouseButton::right) entry.insert("button", "right");
                  },
-                 [&](const ClickPanel& click) { entry.insert("click", toml::array{click.x, click.y}); },
+                 [&](const ClickPanel& click) {
+                   entry.insert("click", toml::array{click.x, click.y});
+                   if (click.button == MouseButton::right) entry.insert("button", "right");
+                 },
                  [&](const KeyEvent& key) {
                    entry.insert("key", std::int64_t{key.event});
                    if (key.argument != 0) entry.insert("argument", std::int64_t{key.argument});

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/mouse.h"
 #include "host/simulation/flight_variable.h"
 #include "host/simulation/gmt_clock.h"
 #include "host/world/world.h"
@@ -23,9 +24,11 @@ struct SetVariable {
 struct ClickArea {
   std::string gauge;  // module ("rmi_gauge") or gauge name ("nq52xa.TRrmi")
   int area;           // 1 for the first child area
+  MouseButton button = MouseButton::left;
 };
 struct ClickPanel {
-  int x, y;           // panel pixels
+  int x, y;           // panel pixels, through the panel's layout
+  MouseButton button = MouseButton::left;
 };
 struct KeyEvent {
   std::uint32_t event;
@@ -73,9 +76,9 @@ class ScenarioError : public std::runtime_error {
   explicit ScenarioError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// The panel's frame period and times as scenarios write them, h:mm:ss with
-// an optional fraction of a second.
-constexpr double frame_seconds = gmt_clock::frame_seconds;
+// Scenarios are flown at the panel's own 20 frames a second; times as they
+// write them are h:mm:ss with an optional fraction of a second.
+constexpr double frame_seconds = 0.05;
 std::uint64_t frame_at(double seconds);
 double seconds_at(std::uint64_t frame);
 // "1:02:03.5" to 3723.5; nullopt for anything else.

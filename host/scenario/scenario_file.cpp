@@ -370,14 +370,16 @@ class ScenarioReader {
   }
 
   Action click(const toml::node& target, const toml::table& table) {
+    MouseButton button = MouseButton::left;
+    if (const toml::node* n = table.get("button")) button = MouseButton(read_.choice(*n, "button", {"left", "right"}));
     if (const auto* point = target.as_array()) {
       if (point->size() != 2) read_.fail(target, "click = [x, y] takes two panel pixel coordinates");
       return ClickPanel{int(read_.whole(*point->get(0), "x", -100000, 100000)),
-                        int(read_.whole(*point->get(1), "y", -100000, 100000))};
+                        int(read_.whole(*point->get(1), "y", -100000, 100000)), button};
     }
     const toml::node* area = table.get("area");
     if (area == nullptr) read_.fail(table, "a click on a gauge needs the area number, area = N (1 for the first)");
-    return ClickArea{read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255))};
+    return ClickArea{read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255)), button};
   }
 
   void need_world(const toml::node& node, const std::string& what) const {
@@ -428,7 +430,7 @@ class ScenarioReader {
     for (const toml::node& entry : *list) {
       const toml::table& table = read_.table(entry, "[[event]]");
       read_.only(table, "[[event]]",
-                 {"at", "frame", "set", "value", "unit", "click", "area", "key", "argument", "switch", "on", "align_irs",
+                 {"at", "frame", "set", "value", "unit", "click", "area", "button", "key", "argument", "switch", "on", "align_irs",
                   "chronograph", "tune", "station"});
       const toml::node* at = table.get("at");
       const toml::node* frame = table.get("frame");

@@ -30,42 +30,34 @@ Gauge* find_gauge(Panel& panel, const std::string& name) {
   return nullptr;
 }
 
-bool inside(const frame::MouseRect& area, int x, int y) {
-  return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
-}
-
-// A point that a click routes to the child area of that number (1 for the
-// first): inside it and inside no earlier area. Null when there is none.
-std::optional<std::pair<int, int>> point_of_area(Gauge& gauge, int number) {
+// A point that a click with that button routes to the child area of that
+// number (1 for the first), as the host's own hit test finds it: the middle
+// row of the area first, where a finger would press, then the rest of it.
+std::optional<std::pair<int, int>> point_of_area(Gauge& gauge, int number, MouseButton button) {
   const frame::MouseRect* list = gauge.mouse().list;
   if (list == nullptr) return std::nullopt;
-  std::vector<const frame::MouseRect*> children;
+  int children = 0;
   for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
-    if (list[i].kind == frame::mouse_child) children.push_back(&list[i]);
-  }
-  if (number < 1 || std::size_t(number) > children.size()) return std::nullopt;
-  const frame::MouseRect& area = *children[std::size_t(number) - 1];
-  // The middle row first, where a finger would press; then the rest, for an
-  // area partly under an earlier one.
-  for (int pass = 0; pass < 2; ++pass) {
-    const int first = pass == 0 ? area.y + area.height / 2 : area.y;
-    for (int y = first; y < area.y + area.height; ++y) {
-      for (int x = area.x; x < area.x + area.width; ++x) {
-        bool earlier = false;
-        for (std::size_t i = 0; i + 1 < std::size_t(number); ++i) earlier = earlier || inside(*children[i], x, y);
-        if (!earlier) return std::pair{x, y};
+    if (list[i].kind != frame::mouse_child || ++children != number) continue;
+    const frame::MouseRect& area = list[i];
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int y = pass == 0 ? area.y + area.height / 2 : area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+          if (gauge.hit_test(x, y, button).area == number) return std::pair{x, y};
+        }
       }
     }
+    return std::nullopt;
   }
   return std::nullopt;
 }
 
-void click_area(Panel& panel, const std::string& gauge_name, int area) {
+void click_area(Panel& panel, const std::string& gauge_name, int area, MouseButton button) {
   Gauge* gauge = find_gauge(panel, gauge_name);
   if (gauge == nullptr) throw ScenarioError("no gauge " + gauge_name + " on the panel to click");
-  const auto point = point_of_area(*gauge, area);
-  if (!point) throw ScenarioError(gauge_name + " has no mouse area " + std::to_string(area));
-  gauge->click(point->first, point->second);
+  const auto point = point_of_area(*gauge, area, button);
+  if (!point) throw ScenarioError(gauge_name + " has no mouse area " + std::to_string(area) + " for that button");
+  gauge->click(point->first, point->second, button);
 }
 
 // The chronograph's one button steps reset, running, stopped, reset; the
@@ -80,7 +72,7 @@ void chronograph(Panel& panel, ChronographAction action) {
     case ChronographAction::stop: presses = running ? 1 : 0; break;
     case ChronographAction::reset: presses = running ? 2 : stopped ? 1 : 0; break;
   }
-  for (int i = 0; i < presses; ++i) click_area(panel, clock_gauge_name, chronograph_button_area);
+  for (int i = 0; i < presses; ++i) click_area(panel, clock_gauge_name, chronograph_button_area, MouseButton::left);
 }
 
 world::World& need(world::World* world) {
@@ -90,18 +82,15 @@ world::World& need(world::World* world) {
 
 }  // namespace
 
-void apply(Panel& panel, world::World* world, const Action& action, const PanelClick& panel_click) {
+void apply(Panel& panel, world::World* world, const Action& action) {
   std::visit(Overloaded{
                  [&](const SetVariable& set) {
                    const FlightVariable* variable = find_flight_variable(set.name);
                    if (variable == nullptr) throw ScenarioError("unknown flight variable " + set.name);
                    variable->set(panel, set.value);
                  },
-                 [&](const ClickArea& click) { click_area(panel, click.gauge, click.area); },
-                 [&](const ClickPanel& click) {
-                   if (!panel_click) throw ScenarioError("clicks at panel points need the panel's layout");
-                   panel_click(click.x, click.y);
-                 },
+                 [&](const ClickArea& click) { click_area(panel, click.gauge, click.area, click.button); },
+                 [&](const ClickPanel& click) { panel.click(click.x, click.y, click.button); },
                  [&](const KeyEvent& key) { panel.key_events().send(key.event, key.argument); },
                  [&](const SetSwitch& set) {
                    world::ElectricalBus& bus = need(world).switches();
@@ -117,19 +106,17 @@ void apply(Panel& panel, world::World* world, const Action& action, const PanelC
              action);
 }
 
-ScenarioRun::ScenarioRun(Panel& panel, const Scenario& scenario, PanelClick panel_click)
-    : panel_(panel), scenario_(scenario), panel_click_(std::move(panel_click)) {
+ScenarioRun::ScenarioRun(Panel& panel, const Scenario& scenario) : panel_(panel), scenario_(scenario) {
   gmt_clock::write(panel.tokens(), scenario.start);
   // The clock keeps its timers in the panel's record, where the
   // chronograph events read them.
   clock_timers::record(panel);
   if (scenario.world) {
-    world_ = std::make_unique<world::World>(*scenario.world);
-    world::install_world(panel, *world_);
+    auto system = std::make_unique<world::WorldSystem>(*scenario.world);
+    world_ = &system->world();
+    panel.add_system(std::move(system));
   }
 }
-
-ScenarioRun::~ScenarioRun() = default;
 
 void ScenarioRun::check_events() const {
   const auto refuse = [](const TimedEvent& event, const std::string& what) {
@@ -139,11 +126,11 @@ void ScenarioRun::check_events() const {
     if (const auto* click = std::get_if<ClickArea>(&event.action)) {
       Gauge* gauge = find_gauge(panel_, click->gauge);
       if (gauge == nullptr) refuse(event, "no gauge " + click->gauge + " on the panel to click");
-      if (!point_of_area(*gauge, click->area)) refuse(event, click->gauge + " has no mouse area " + std::to_string(click->area));
+      if (!point_of_area(*gauge, click->area, click->button)) {
+        refuse(event, click->gauge + " has no mouse area " + std::to_string(click->area) + " for that button");
+      }
     } else if (std::holds_alternative<Chronograph>(event.action) && find_gauge(panel_, clock_gauge_name) == nullptr) {
       refuse(event, "the chronograph is the clock's, and the clock is not on the panel");
-    } else if (std::holds_alternative<ClickPanel>(event.action) && !panel_click_) {
-      refuse(event, "clicks at panel points need the panel's layout");
     }
   }
 }
@@ -151,7 +138,7 @@ void ScenarioRun::check_events() const {
 void ScenarioRun::run_to(std::uint64_t frame) {
   while (frames_run_ < frame) {
     while (next_event_ < scenario_.events.size() && scenario_.events[next_event_].frame <= frames_run_) {
-      apply(panel_, world_.get(), scenario_.events[next_event_].action, panel_click_);
+      apply(panel_, world_, scenario_.events[next_event_].action);
       ++next_event_;
     }
     panel_.run_frames(1);

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "host/scenario/scenario.h"
 
@@ -14,21 +12,17 @@ class Panel;
 
 namespace host::scenario {
 
-// Clicks a point of the panel, in panel pixels: the program that lays the
-// gauges out knows where each one is.
-using PanelClick = std::function<void(int x, int y)>;
-
 // Acts on one event now: the same for a scenario and for the live panel,
 // so that a recorded session replays as it happened. world is null when the
 // panel flies none. Throws ScenarioError when the event's gauge or area is
 // not on the panel.
-void apply(Panel& panel, world::World* world, const Action& action, const PanelClick& panel_click);
+void apply(Panel& panel, world::World* world, const Action& action);
 
 class ScenarioRun {
  public:
   // Before the gauges start, so that they bind what the world publishes.
-  ScenarioRun(Panel& panel, const Scenario& scenario, PanelClick panel_click = {});
-  ~ScenarioRun();
+  // The world, when the scenario has one, becomes one of the panel's systems.
+  ScenarioRun(Panel& panel, const Scenario& scenario);
   ScenarioRun(const ScenarioRun&) = delete;
   ScenarioRun& operator=(const ScenarioRun&) = delete;
 
@@ -40,13 +34,12 @@ class ScenarioRun {
   // events of its frame.
   void run_to(std::uint64_t frame);
   std::uint64_t frames_run() const { return frames_run_; }
-  const world::World* world() const { return world_.get(); }
+  const world::World* world() const { return world_; }
 
  private:
   Panel& panel_;
   const Scenario& scenario_;
-  PanelClick panel_click_;
-  std::unique_ptr<world::World> world_;
+  world::World* world_ = nullptr;  // the panel's world system owns it
   std::size_t next_event_ = 0;
   std::uint64_t frames_run_ = 0;
 };

@@ -3,11 +3,26 @@
 // read.
 #pragma once
 
+#include <memory>
+
+#include "host/system.h"
 #include "host/world/world.h"
 
 namespace host::world {
 
-// The world must outlive the panel's frames.
-void install_world(Panel& panel, World& world);
+class WorldSystem : public System {
+ public:
+  static constexpr const char* system_name = "world";
+
+  explicit WorldSystem(WorldSetup setup) : world_(std::make_unique<World>(std::move(setup))) {}
+  std::string name() const override { return system_name; }
+  void install(Panel& panel) override;
+  void advance(Panel& panel, double seconds) override;
+
+  World& world() { return *world_; }
+
+ private:
+  std::unique_ptr<World> world_;
+};
 
 }  // namespace host::world
