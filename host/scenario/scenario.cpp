@@ -11,7 +11,6 @@ namespace host::scenario {
 static_assert(frame_seconds == Panel::default_frame_seconds);
 
 std::uint64_t frame_at(double seconds) { return std::uint64_t(std::llround(seconds / frame_seconds)); }
-double seconds_at(std::uint64_t frame) { return double(frame) * frame_seconds; }
 
 namespace {
 

@@ -80,7 +80,6 @@ class ScenarioError : public std::runtime_error {
 // write them are h:mm:ss with an optional fraction of a second.
 constexpr double frame_seconds = 0.05;
 std::uint64_t frame_at(double seconds);
-double seconds_at(std::uint64_t frame);
 // "1:02:03.5" to 3723.5; nullopt for anything else.
 std::optional<double> parse_clock_time(const std::string& text);
 std::string clock_time(double seconds);

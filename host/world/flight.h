@@ -39,8 +39,6 @@ class Flight {
   // Steers the aircraft for one time step and flies it on; variation turns
   // the legs' magnetic headings into true tracks.
   void fly(Aircraft& aircraft, double seconds, double variation);
-  // The leg being flown, counted from 0; the number of legs when all are flown.
-  std::size_t leg_number() const { return current_; }
 
  private:
   void begin(const Leg& leg);

@@ -18,7 +18,6 @@ World::World(WorldSetup setup)
   tune(Receiver::nav1, setup_.nav1);
   tune(Receiver::nav2, setup_.nav2);
   tune(Receiver::adf, setup_.adf);
-  radios_.nav1_status = radios_.nav2_status = no_vor;
   receive_radios();
 }
 
@@ -34,15 +33,13 @@ void World::advance(double seconds) {
   flight_.fly(aircraft_, seconds, setup_.variation);
   for (IrsUnit& unit : irs_) run_unit(unit, seconds, battery_bus_live(setup_.bus));
   receive_radios();
-  seconds_ += seconds;
 }
 
 double World::magnetic_heading() const { return magnetic(aircraft_.true_track, setup_.variation); }
 
 void World::receive_radios() {
   if (!instruments_powered(setup_.bus)) return;
-  RadioReadings& readings = radios_;
-  readings = RadioReadings{};
+  RadioReadings readings;
   const SpacePoint aircraft_in_space = in_space(aircraft_.position, aircraft_.altitude_feet * metres_per_foot);
   const auto reception = [&](Receiver receiver) {
     const TunedStation& tuned = tuned_[std::size_t(receiver)];
@@ -61,6 +58,7 @@ void World::receive_radios() {
   if (nav2.distance) readings.dme2 = nav2.slant_nautical_miles;
   const Reception adf = reception(Receiver::adf);
   readings.adf_bearing = adf.bearing ? adf.relative_bearing : adf_parked_bearing;
+  radios_ = readings;
 }
 
 void World::write_start(Panel& panel) const {

@@ -38,20 +38,20 @@ struct WorldSetup {
   std::vector<Leg> legs;
 };
 
-// What the receivers get this step, as the RMI reads it.
-struct RadioReadings {
-  double vor1_radial = 0;            // degrees magnetic
-  std::uint32_t nav1_status = 0, nav2_status = 0;
-  double dme1 = -1, dme2 = -1;       // nautical miles, -1 for none
-  double vor2_bearing = 0;           // relative to the nose
-  double adf_bearing = 90;           // relative; 90 when nothing is received
-};
-
 // The navigation status word's bits.
 constexpr std::uint32_t dme_received = 0x1;
 constexpr std::uint32_t no_vor = 0x80;
 // An ADF that receives nothing lets its pointer fall to the wing, 90 degrees right.
 constexpr double adf_parked_bearing = 90;
+
+// What the receivers get, as the RMI reads it; as it stands, nothing received.
+struct RadioReadings {
+  double vor1_radial = 0;            // degrees magnetic
+  std::uint32_t nav1_status = no_vor, nav2_status = no_vor;
+  double dme1 = -1, dme2 = -1;       // nautical miles, -1 for none
+  double vor2_bearing = 0;           // relative to the nose
+  double adf_bearing = adf_parked_bearing;
+};
 
 class World {
  public:
@@ -71,13 +71,7 @@ class World {
 
   const Aircraft& aircraft() const { return aircraft_; }
   double magnetic_heading() const;
-  // A receiver without power sends nothing new: what it gave last stays on
-  // the host's variables (and the RMI, unpowered too, holds its pointers).
-  const RadioReadings& radio_readings() const { return radios_; }
   const IrsUnit& irs_unit(int unit) const { return irs_[std::size_t(unit)]; }
-  const ElectricalBus& bus() const { return setup_.bus; }
-  const Flight& flight() const { return flight_; }
-  double seconds() const { return seconds_; }
 
   // What a scenario's events do to the world.
   ElectricalBus& switches() { return setup_.bus; }
@@ -92,8 +86,9 @@ class World {
   Flight flight_;
   std::array<IrsUnit, irs_unit_count> irs_;
   std::array<TunedStation, 3> tuned_{};
+  // A receiver without power sends nothing new: what it gave last stays on
+  // the host's variables (and the RMI, unpowered too, holds its pointers).
   RadioReadings radios_;
-  double seconds_ = 0;
 };
 
 }  // namespace host::world
