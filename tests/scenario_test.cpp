@@ -122,6 +122,11 @@ TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) 
   EXPECT_EQ(flight.word("TR_Data", 36), 0);
   EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 60, 2.0, 0.01) << "two minutes outbound";
   EXPECT_NEAR(flight.token(altitude_shown), 2000, 1);
+  // The turn back is asked to the right, through south: the short way from
+  // 062 to 260 would be to the left, through north.
+  flight.to("0:06:30");
+  EXPECT_GT(flight.token(81), 120);
+  EXPECT_LT(flight.token(81), 230);
   flight.to("0:08:00");
   EXPECT_NEAR(off_from(flight.pointer1(), -90), 0, 2) << "inbound, the beacon on the nose";
   flight.to("0:09:30");
@@ -167,6 +172,44 @@ TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
   EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 3);
   EXPECT_FALSE(flight.heading_flag_shown());
   EXPECT_NEAR(flight.rmi.value(flight.rmi_row(2)), flight.token(81), 1e-9);
+}
+
+TEST(ScenarioEvents, TheChronographEventsPressTheButtonUntilItStandsAsAsked) {
+  const scenario::Scenario plan = scenario::parse_scenario(R"(
+[[event]]
+frame = 2
+chronograph = "start"
+[[event]]
+frame = 40
+chronograph = "stop"
+[[event]]
+frame = 60
+chronograph = "start"
+[[event]]
+frame = 80
+chronograph = "start"
+[[event]]
+frame = 100
+chronograph = "reset"
+[[event]]
+frame = 120
+chronograph = "stop"
+)",
+                                                           "chronograph.toml");
+  Flight flight(plan);
+  struct Moment {
+    std::uint64_t frame;
+    bool running;
+    double seconds;  // on the chronograph
+  };
+  // Started from stopped, it is reset and started again: it counts from 0.
+  const Moment moments[] = {{39, true, 1.85}, {59, false, 1.9}, {79, true, 0.95}, {99, true, 1.95}, {119, false, 0}, {130, false, 0}};
+  for (const Moment& m : moments) {
+    flight.run->run_to(m.frame + 1);
+    SCOPED_TRACE(m.frame);
+    EXPECT_EQ(flight.word("TR_Data", 36) != 0, m.running);
+    EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 3600, m.seconds, 0.06);
+  }
 }
 
 // Every gauge's picture, frame by frame, as one fingerprint a frame.
