@@ -2,6 +2,7 @@
 // the flight variables the world worked out, animations, and refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <gif_lib.h>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "host/render/png_file.h"
 #include "host/simulation/systems.h"
 #include "tools/render_command.h"
+#include "tools/wine_bridge.h"
 
 namespace {
 
@@ -93,6 +95,43 @@ TEST(ScenarioTool, AnimatesAsGifAndWebpTheSameEveryRun) {
   EXPECT_EQ(webps[0].substr(8, 4), "WEBP");
   EXPECT_NE(webps[0].find("ANIM"), std::string::npos);
   EXPECT_EQ(webps[0], webps[1]);
+}
+
+TEST(ScenarioTool, TheWindowsBuildFliesTheSameFramesAndDrawsTheSamePictures) {
+  tools::WineTool windows;
+  try {
+    windows = tools::find_wine_tool("gauge_render");
+  } catch (const tools::BridgeError& missing) {
+    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
+    GTEST_SKIP() << missing.what();
+  }
+  struct Moment {
+    const char* scenario;
+    const char* at;
+  };
+  // The climb, the station passage, the inbound leg with the beacon dead
+  // ahead, and the realigned IRS after midnight.
+  for (const Moment& m : {Moment{"departure.toml", "0:03:24"}, Moment{"departure.toml", "0:06:02"},
+                          Moment{"ndb_approach.toml", "0:08:00"}, Moment{"night_power_loss.toml", "0:05:30"}}) {
+    SCOPED_TRACE(std::string(m.scenario) + " at " + m.at);
+    const std::string scenario = std::string(SCENARIO_DIRECTORY) + "/" + m.scenario;
+    const std::string linux_png = temporary("linux.png"), windows_png = temporary("windows.png");
+    const ToolRun here = run({"--scenario", scenario, "--at", m.at, "-o", linux_png, "--print-variables"});
+    ASSERT_EQ(here.status, 0) << here.err;
+    std::ostringstream out, err;
+    ASSERT_EQ(tools::run_under_wine(windows, {"--scenario", scenario, "--at", m.at, "-o", windows_png, "--print-variables"},
+                                    out, err),
+              0)
+        << err.str();
+    // The first line names the file written; the variables follow. The
+    // Windows build ends its lines as Windows does.
+    const auto variables = [](std::string text) {
+      std::erase(text, '\r');
+      return text.substr(text.find('\n') + 1);
+    };
+    EXPECT_EQ(variables(out.str()), variables(here.out));
+    EXPECT_TRUE(host::render::read_png(windows_png).pixels == host::render::read_png(linux_png).pixels);
+  }
 }
 
 TEST(ScenarioTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {

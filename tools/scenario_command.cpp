@@ -31,7 +31,7 @@ constexpr const char* usage =
     "  --scenario FILE    the scenario, a TOML file (see scenarios/ and the README)\n"
     "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
     "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
-    "  --animate OUT      write an animation instead, OUT.webp or OUT.gif, from --from T0\n"
+    "  --animate OUT      write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0\n"
     "                     (default 0:00:00) to --to T1 at --fps N frames a second (default 10;\n"
     "                     the panel runs 20)\n"
     "  --print-variables  print every flight variable at the end, one 'name value unit' a line\n"

@@ -1,5 +1,7 @@
 #include "host/world/world.h"
 
+#include <cmath>
+
 #include "host/panel.h"
 #include "host/simulation/baro_setting.h"
 #include "host/simulation/electrical.h"
@@ -7,8 +9,24 @@
 #include "host/simulation/irs_units.h"
 #include "host/simulation/rmi_radios.h"
 #include "host/world/air_data.h"
+#include "host/world/angles.h"
 
 namespace host::world {
+namespace {
+
+// The geodesy runs on each platform's own sine, cosine, arc tangent and
+// power, which differ in the last bits of a double between the two C
+// runtimes. What the instruments read is put on a grid of 2^-24 of its unit
+// (degree, nautical mile, foot): far coarser than those bits, far finer than
+// any gauge shows. So both targets give the gauges the same values, and a
+// bearing straight ahead is exactly 0 on both (the renderer copies a needle
+// at a whole quarter turn where it samples one a hair off).
+constexpr double grid = 16777216;  // 2^24
+
+double on_grid(double value) { return std::nearbyint(value * grid) / grid; }
+double direction_on_grid(double degrees) { return compass(on_grid(degrees)); }
+
+}  // namespace
 
 World::World(WorldSetup setup)
     : setup_(std::move(setup)), aircraft_(setup_.aircraft), flight_(std::move(setup_.legs)) {
@@ -68,25 +86,25 @@ void World::write_start(Panel& panel) const {
 
 void World::write_instruments(Panel& panel) const {
   Tokens& tokens = panel.tokens();
-  const double heading = magnetic_heading();
+  const double heading = direction_on_grid(magnetic_heading());
   tokens.set_number(rmi_radios::heading_token, heading);
 
   const RadioReadings& radios = radios_;
-  tokens.set_number(rmi_radios::vor1_token, rmi_radios::vor1_units(radios.vor1_radial));
+  tokens.set_number(rmi_radios::vor1_token, rmi_radios::vor1_units(direction_on_grid(radios.vor1_radial)));
   tokens.set_status(rmi_radios::nav1_status_token, radios.nav1_status);
-  tokens.set_number(rmi_radios::dme1_token, radios.dme1);
-  tokens.set_number(rmi_radios::vor2_token, radios.vor2_bearing);
+  tokens.set_number(rmi_radios::dme1_token, on_grid(radios.dme1));
+  tokens.set_number(rmi_radios::vor2_token, direction_on_grid(radios.vor2_bearing));
   tokens.set_status(rmi_radios::nav2_status_token, radios.nav2_status);
-  tokens.set_number(rmi_radios::dme2_token, radios.dme2);
-  tokens.set_number(rmi_radios::adf_token, radios.adf_bearing);
+  tokens.set_number(rmi_radios::dme2_token, on_grid(radios.dme2));
+  tokens.set_number(rmi_radios::adf_token, direction_on_grid(radios.adf_bearing));
 
-  const GeoPoint& position = aircraft_.position;
+  const GeoPoint position = {on_grid(aircraft_.position.latitude), on_grid(aircraft_.position.longitude)};
   tokens.set_number(ins_position::latitude_token, ins_position::latitude_units(position.latitude));
   tokens.set_number(ins_position::longitude_token, ins_position::longitude_units(position.longitude));
 
   const double pressure = static_pressure_millibars(aircraft_.altitude_feet, setup_.sea_level_millibars);
   tokens.set_number(baro_setting::altitude_token,
-                    altitude_shown_feet(pressure, tokens.number(baro_setting::millibar_token)));
+                    on_grid(altitude_shown_feet(pressure, tokens.number(baro_setting::millibar_token))));
 
   electrical::set_state(panel, electrical_word(setup_.bus));
 
