@@ -131,8 +131,8 @@ TEST(World, TheAircraftFliesAlongTheGeodesicAcrossTheAntimeridianAndNearAPole) {
                                              aircraft.position.longitude, apart);
     EXPECT_LT(apart, 0.01 * nm);
     EXPECT_NEAR(host::world::turn_between(azimuth, aircraft.true_track), 0, 0.1);
-    // The INS gets the position as its display shows it, west of the antimeridian negative.
-    EXPECT_NEAR(flying.token(71) * 45 / 5000875, aircraft.position.latitude, 1e-9);
+    // The INS gets the position, to the 2^-24 degree the instruments are given.
+    EXPECT_NEAR(flying.token(71) * 45 / 5000875, aircraft.position.latitude, 1e-7);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(World, AnIrsUnitIsInvalidWhileItAlignsThenFollowsTheAircraft) {
     EXPECT_NEAR(rmi.value(rmi_row(rmi, 2)), m.card, 1e-9);
   }
   EXPECT_NEAR(irs.read<double>(128), 120, 1e-9) << "the magnetic heading";
-  EXPECT_NEAR(irs.read<double>(152), flying.world->aircraft().position.latitude, 1e-12);
+  EXPECT_NEAR(irs.read<double>(152), flying.world->aircraft().position.latitude, 1e-7);
 }
 
 TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
