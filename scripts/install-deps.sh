@@ -2,7 +2,8 @@
 # Installs what the project needs on a Debian 12 machine: compilers for both targets,
 # the drawing libraries and fonts, the test tools, and 32-bit wine to run the Windows
 # build; then fetches the Debian source packages that the build compiles itself
-# (FreeType for both targets, libpng for the Windows one: see cmake/DebianSources.cmake).
+# (FreeType for both targets, libpng and GeographicLib for the Windows one: see
+# cmake/DebianSources.cmake).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   g++-mingw-w64-i686 mingw-w64-tools libz-mingw-w64-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libimagequant-dev libpng-dev
+  libgeographiclib-dev libtomlplusplus-dev libwebp-dev libgif-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2
   wine wine32 file
 )
@@ -34,7 +36,7 @@ fi
 # the name of its source package. The machine's own list of Debian's archive
 # is read for sources too, in a private apt state, so its apt setup stays as it is.
 sources=/usr/local/src/debian
-source_packages=(freetype libpng1.6)
+source_packages=(freetype libpng1.6 geographiclib)
 wanted=()
 for p in "${source_packages[@]}"; do
   [ -f "$sources/$p/CMakeLists.txt" ] || wanted+=("$p")

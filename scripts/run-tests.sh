@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 export WINEDEBUG=-all
+# A program that faults under wine ends with its fault rather than waiting
+# for a debugger nobody attends.
+export WINEDLLOVERRIDES="winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 echo "== native and win32: build"
 cmake --preset native >/dev/null

@@ -13,6 +13,7 @@
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
+#include "tools/scenario_command.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
 #endif
@@ -37,6 +38,7 @@ constexpr const char* usage =
     "  --list             list the flight variables with their units, and the panel's gauges\n"
     "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
     "                     folder -o names (default the current one)\n"
+    "  --scenario FILE    play a scenario (with --help: its options)\n"
     "  -h, --help         this text\n"
     "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
 
@@ -206,6 +208,7 @@ int render_under_wine(const Request& request, const std::vector<std::string>& ar
 }  // namespace
 
 int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err);
   try {
     const Request request = parse(arguments);
     if (request.help) {
