@@ -61,6 +61,7 @@ class Gauge {
   ElementTree& elements() { return elements_; }
   const ElementTree& elements() const { return elements_; }
   MouseAreas& mouse() { return mouse_; }
+  const MouseAreas& mouse() const { return mouse_; }
   const PlotRecord& last_plot() const { return last_plot_; }
   PlotRecord& last_plot() { return last_plot_; }
   // The gauge as the panel's renderer last drew it, at its background's size.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,16 @@ class NamedRecords {
   void unpublish(const std::string& name);
   // Null when nobody publishes the name.
   ByteRecord* find(const std::string& name);
+  // A field of a published record as a number; nothing while nobody
+  // publishes it.
+  template <typename Field>
+  std::optional<double> number(const std::string& name, std::size_t offset) {
+    const ByteRecord* record = find(name);
+    if (record == nullptr) return std::nullopt;
+    return double(record->read<Field>(offset));
+  }
+  // Every published name, in name order.
+  std::vector<std::string> names() const;
 
  private:
   std::map<std::string, std::unique_ptr<ByteRecord>> records_;

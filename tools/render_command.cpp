@@ -9,8 +9,10 @@
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
 #include "tools/flight_state.h"
+#include "tools/panel_file.h"
 #include "tools/panel_modules.h"
 #include "tools/panel_picture.h"
+#include "tools/planned_panel.h"
 
 namespace tools {
 namespace {
@@ -22,6 +24,7 @@ constexpr const char* usage =
     "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file\n"
     "  NAME=VALUE[UNIT]   a flight variable, e.g. latitude=51.5deg; without a unit, its first\n"
     "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
+    "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
     "  --night            panel lighting at night: only backlit elements at full brightness\n"
     "  --frames N         panel frames to run before the picture is taken (default 1)\n"
     "  --list             list the flight variables with their units, and the panel's gauges\n"
@@ -29,6 +32,7 @@ constexpr const char* usage =
 
 struct Request {
   std::vector<std::string> modules;
+  std::string panel_file;
   std::vector<FlightSetting> settings;
   std::string output;
   host::render::PanelLighting lighting = host::render::PanelLighting::day;
@@ -57,6 +61,8 @@ Request parse(const std::vector<std::string>& arguments) {
     };
     if (argument == "-o" || argument == "--output") {
       request.output = next();
+    } else if (argument == "--panel") {
+      request.panel_file = next();
     } else if (argument == "--night") {
       request.lighting = host::render::PanelLighting::night;
     } else if (argument == "--day") {
@@ -75,8 +81,10 @@ Request parse(const std::vector<std::string>& arguments) {
       request.modules.push_back(argument);
     }
   }
+  if (!request.panel_file.empty() && !request.modules.empty()) {
+    throw UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+  }
   request.one_gauge = request.modules.size() == 1;
-  if (request.modules.empty()) request.modules = panel_modules();
   if (request.output.empty()) request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
   return request;
 }
@@ -88,24 +96,19 @@ void list(std::ostream& out) {
 }
 
 int render(const Request& request, std::ostream& out) {
-  std::vector<std::string> paths;
-  for (const std::string& module : request.modules) paths.push_back(module_path(module));
-
+  const PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
   host::Panel panel;
   panel.keep_service_log(false);
   host::render::PixelRenderer renderer;
   renderer.set_lighting(request.lighting);
   panel.set_renderer(&renderer);
-  std::vector<host::Gauge*> gauges;
-  for (const std::string& path : paths) gauges.push_back(&panel.load(path));
+  const std::vector<host::Gauge*> gauges = load_planned_gauges(panel, plan);
   // Before the gauges start: they bind what the systems publish.
   for (const FlightSetting& setting : request.settings) setting.variable->set(panel, setting.value);
   for (host::Gauge* gauge : gauges) gauge->start();
   panel.run_frames(request.frames);
 
-  std::vector<const host::Image*> pictures;
-  for (const host::Gauge* gauge : gauges) pictures.push_back(&gauge->picture());
-  const host::Image picture = request.one_gauge ? *pictures[0] : panel_picture(pictures);
+  const host::Image picture = request.one_gauge ? gauges[0]->picture() : panel_picture(planned_layout(plan, gauges));
   host::render::write_png(picture, request.output);
   out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "):";
   for (const host::Gauge* gauge : gauges) out << " " << gauge->name();

@@ -22,6 +22,27 @@ void write_png(const Image& picture, const std::string& path) {
   }
 }
 
+std::vector<std::uint8_t> encode_png(const Image& picture) {
+  if (picture.width <= 0 || picture.height <= 0) throw HostError("cannot encode an empty picture as PNG");
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(picture.width);
+  image.height = png_uint_32(picture.height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  // The first call measures, the second writes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr) != 0) {
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr) != 0) {
+      bytes.resize(size);
+      return bytes;
+    }
+  }
+  const std::string reason = image.message;
+  png_image_free(&image);
+  throw HostError("cannot encode the picture as PNG: " + reason);
+}
+
 Image read_png(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

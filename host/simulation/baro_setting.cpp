@@ -22,9 +22,13 @@ void install(Panel& panel) {
 std::vector<FlightVariable> variables() {
   return {
       {"altitude", {{"ft"}}, "altitude on the altimeter's pointer and drums",
-       [](Panel& panel, double feet) { panel.tokens().set_number(altitude_token, feet); }},
+       [](Panel& panel, double feet) { panel.tokens().set_number(altitude_token, feet); },
+       [](Panel& panel) -> std::optional<double> { return panel.tokens().number(altitude_token); },
+       FlightRange{-1000, 50000}},
       {"baro_setting", {{"mb"}, {"inHg", millibars_per_inch}}, "altimeter setting, in millibars or inches of mercury",
-       [](Panel& panel, double millibars) { set_millibars(panel, millibars); }},
+       [](Panel& panel, double millibars) { set_millibars(panel, millibars); },
+       [](Panel& panel) -> std::optional<double> { return panel.tokens().number(millibar_token); },
+       FlightRange{900, 1100}},
   };
 }
 

@@ -19,16 +19,23 @@ float float32_field(const std::string& variable, double value) {
   return static_cast<float>(value);
 }
 
+template <typename Field>
+std::function<std::optional<double>(Panel&)> field_reader(std::size_t offset) {
+  return [offset](Panel& panel) { return panel.records().number<Field>(record_name, offset); };
+}
+
 FlightVariable flag(const char* name, std::size_t offset, const char* description) {
-  return {name, {{"flag"}}, description, [name, offset](Panel& panel, double value) {
+  return {name, {{"flag"}}, description,
+          [name, offset](Panel& panel, double value) {
             record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
-          }};
+          },
+          field_reader<std::int32_t>(offset), std::nullopt, {{0, "stopped"}, {1, "running"}}};
 }
 
 FlightVariable hours(const char* name, std::size_t offset, const char* description) {
-  return {name, {{"h"}, {"min", 1.0 / 60}}, description, [name, offset](Panel& panel, double value) {
-            record(panel).write<float>(offset, float32_field(name, value));
-          }};
+  return {name, {{"h"}, {"min", 1.0 / 60}}, description,
+          [name, offset](Panel& panel, double value) { record(panel).write<float>(offset, float32_field(name, value)); },
+          field_reader<float>(offset), FlightRange{0, 24}};
 }
 
 }  // namespace

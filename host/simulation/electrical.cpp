@@ -14,7 +14,10 @@ std::vector<FlightVariable> variables() {
       {"electrical_state", {{"word"}}, "electrical state word: 0 unlit, other values lit, 2 powered",
        [](Panel& panel, double state) {
          set_state(panel, whole_number<std::int32_t>("electrical_state", state));
-       }},
+       },
+       [](Panel& panel) -> std::optional<double> { return panel.records().number<std::int32_t>(record_name, state_offset); },
+       std::nullopt,
+       {{0, "unlit"}, {1, "lit"}, {2, "powered"}}},
   };
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,27 @@ struct FlightUnit {
   double scale = 1;
 };
 
+// Where a variable sensibly lies, in its first unit: a control's slider.
+struct FlightRange {
+  double low, high;
+};
+
+// One meaning of a word that holds only a few (the electrical state).
+struct FlightChoice {
+  double value;
+  std::string label;
+};
+
 struct FlightVariable {
   std::string name;                // "latitude"
   std::vector<FlightUnit> units;   // the first is the one set receives
   std::string description;         // one line for the variable list
   std::function<void(Panel&, double)> set;
+  // What the gauges read now, in the first unit; nothing while the record
+  // the variable lives in is not published.
+  std::function<std::optional<double>(Panel&)> read = {};
+  std::optional<FlightRange> range = {};
+  std::vector<FlightChoice> choices = {};
 };
 
 }  // namespace host

@@ -32,7 +32,12 @@ void step(Panel& panel, double seconds) {
   write(panel.tokens(), gmt_time(seconds_since_day_0(read(panel.tokens())) + seconds));
 }
 
-void set_token(Panel& panel, unsigned token, double value) { panel.tokens().set_number(token, value); }
+FlightVariable token_variable(const char* name, const char* unit, const char* description, unsigned token,
+                              std::optional<FlightRange> range) {
+  return {name, {{unit}}, description,
+          [token](Panel& panel, double value) { panel.tokens().set_number(token, value); },
+          [token](Panel& panel) -> std::optional<double> { return panel.tokens().number(token); }, range};
+}
 
 }  // namespace
 
@@ -74,14 +79,11 @@ void install(Panel& panel) {
 
 std::vector<FlightVariable> variables() {
   return {
-      {"gmt_day", {{"day"}}, "GMT day number",
-       [](Panel& panel, double day) { set_token(panel, day_token, day); }},
-      {"gmt_hours", {{"h"}}, "GMT hours, 0 to 23",
-       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }},
-      {"gmt_minutes", {{"min"}}, "GMT minutes, 0 to 59",
-       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }},
-      {"gmt_seconds", {{"s"}}, "GMT seconds of the minute",
-       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }},
+      //         name           unit   description                  token          range
+      token_variable("gmt_day",     "day", "GMT day number",            day_token,     std::nullopt),
+      token_variable("gmt_hours",   "h",   "GMT hours, 0 to 23",        hours_token,   FlightRange{0, 23}),
+      token_variable("gmt_minutes", "min", "GMT minutes, 0 to 59",      minutes_token, FlightRange{0, 59}),
+      token_variable("gmt_seconds", "s",   "GMT seconds of the minute", seconds_token, FlightRange{0, 59.95}),
   };
 }
 
