@@ -21,6 +21,7 @@ class ByteRecord {
   explicit ByteRecord(std::size_t size) : bytes_(size, 0) {}
 
   std::uint8_t* data() { return bytes_.data(); }
+  const std::uint8_t* data() const { return bytes_.data(); }
   std::size_t size() const { return bytes_.size(); }
 
   template <typename Field>
