@@ -79,6 +79,7 @@ ApiReply click(PanelSession& session, const json& body) {
   const int x = coordinate(body["x"]), y = coordinate(body["y"]);
   const MouseButton button = button_of(body);
   const ClickAnswer answer = session.panel().click(x, y, button);
+  if (answer.area != 0) session.hurry();
   json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},
                 {"area", answer.area},
                 {"key_events", answer.key_events}};

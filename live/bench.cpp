@@ -67,6 +67,7 @@ void Bench::run(tools::PanelPlan plan, std::vector<tools::FlightSetting> setting
       lock.lock();
     }
     const auto now = std::chrono::steady_clock::now();
+    if (session->take_hurry()) next_frame = now;
     if (stopping_ || now < next_frame) continue;
     lock.unlock();
     session->tick();

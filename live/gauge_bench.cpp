@@ -77,19 +77,21 @@ int main(int argc, char** argv) {
       return 0;
     }
     const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
-    live::LiveBench bench(std::move(options));
-    std::cout << "serving " << bench.url() << std::endl;
-    if (!loopback) {
-      std::cerr << "gauge_bench: warning: anyone who can reach " << bench.url()
-                << " can operate the panel (there is no password)\n";
+    {
+      live::LiveBench bench(std::move(options));
+      std::cout << "serving " << bench.url() << std::endl;
+      if (!loopback) {
+        std::cerr << "gauge_bench: warning: anyone who can reach " << bench.url()
+                  << " can operate the panel (there is no password)\n";
+      }
+      boost::asio::io_context signals_io;
+      boost::asio::signal_set signals(signals_io, SIGINT, SIGTERM);
+      signals.async_wait([&bench](const boost::system::error_code&, int) { bench.stop(); });
+      std::thread signal_thread([&signals_io] { signals_io.run(); });
+      bench.run();
+      signal_thread.join();
     }
-    boost::asio::io_context signals_io;
-    boost::asio::signal_set signals(signals_io, SIGINT, SIGTERM);
-    signals.async_wait([&bench](const boost::system::error_code&, int) { bench.stop(); });
-    std::thread signal_thread([&signals_io] { signals_io.run(); });
-    bench.run();
-    signals_io.stop();
-    signal_thread.join();
+    // The bench is gone: the gauges' kill routines ran and the modules unloaded.
     std::cout << "stopped: the gauges are killed and unloaded" << std::endl;
     return 0;
   } catch (const tools::UsageError& error) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,10 @@ class PanelSession {
   void tick();
 
   BenchPanel& panel() { return *panel_; }
+  // Asks for the next frame now rather than at its time: what a click did
+  // shows at once. The frames keep their rate from there.
+  void hurry() { hurried_ = true; }
+  bool take_hurry() { return std::exchange(hurried_, false); }
   const EventLog& log() const { return log_; }
   void note(const std::string& kind, const std::string& text);
 
@@ -71,6 +76,7 @@ class PanelSession {
   Controls controls_;
   EventLog log_;
   std::string last_error_;
+  bool hurried_ = false;
   host::Image sent_;
   nlohmann::json sent_values_;
   std::chrono::steady_clock::time_point values_sent_at_{};
