@@ -13,9 +13,11 @@ class FileError {
  public:
   explicit FileError(std::string path) : path_(std::move(path)) {}
 
+  std::string place(const toml::source_region& where) const {
+    return path_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": ";
+  }
   [[noreturn]] void at(const toml::source_region& where, const std::string& what) const {
-    throw UsageError(path_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": " +
-                     what);
+    throw UsageError(place(where) + what);
   }
 
  private:
@@ -69,7 +71,8 @@ std::string text(const toml::table& table, std::string_view key, bool required, 
 
 PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const FileError& error) {
   refuse_unknown_keys(table, {"module", "name", "x", "y", "width", "height"}, "a [[gauge]]", error);
-  PlannedGauge gauge{text(table, "module", true, error), text(table, "name", false, error), {}};
+  PlannedGauge gauge{text(table, "module", true, error), text(table, "name", false, error), {},
+                     error.place(table.source())};
   gauge.box = {pixels(table, "x", 0, std::nullopt, error), pixels(table, "y", 0, std::nullopt, error),
                pixels(table, "width", 1, 0, error), pixels(table, "height", 1, 0, error)};
   if ((gauge.box.width == 0) != (gauge.box.height == 0)) {
@@ -77,13 +80,18 @@ PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, con
   }
   if (gauge.box.x >= panel.width || gauge.box.y >= panel.height ||
       gauge.box.x + gauge.box.width > panel.width || gauge.box.y + gauge.box.height > panel.height) {
-    error.at(table.source(), "the gauge lies outside the panel of " + std::to_string(panel.width) + " x " +
-                                 std::to_string(panel.height) + " pixels");
+    error.at(table.source(), outside_panel(gauge.box, panel));
   }
   return gauge;
 }
 
 }  // namespace
+
+std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
+  const auto size = [](int width, int height) { return std::to_string(width) + " x " + std::to_string(height); };
+  return "the gauge at (" + std::to_string(box.x) + ", " + std::to_string(box.y) + ") of " +
+         size(box.width, box.height) + " pixels lies outside the panel of " + size(panel.width, panel.height);
+}
 
 PanelPlan read_panel_file(const std::string& path) {
   const FileError error(path);
@@ -107,7 +115,7 @@ PanelPlan read_panel_file(const std::string& path) {
 
 PanelPlan row_plan(const std::vector<std::string>& modules) {
   PanelPlan plan;
-  for (const std::string& module : modules.empty() ? panel_modules() : modules) plan.gauges.push_back({module, "", {}});
+  for (const std::string& module : modules.empty() ? panel_modules() : modules) plan.gauges.push_back({module, "", {}, ""});
   return plan;
 }
 

@@ -25,6 +25,7 @@ struct PlannedGauge {
   std::string module;
   std::string name;  // empty: whatever gauge the module holds
   host::Box box;     // width and height 0: the gauge's own size
+  std::string where; // "FILE:LINE:COLUMN: " of its [[gauge]] table, for messages; empty for a row
 };
 
 struct PanelPlan {
@@ -35,6 +36,9 @@ struct PanelPlan {
 // Reads a panel file. Throws UsageError "FILE:LINE:COLUMN: what is wrong"
 // for a file that is not TOML or does not describe a panel.
 PanelPlan read_panel_file(const std::string& path);
+
+// What is wrong with a gauge's box that leaves the panel.
+std::string outside_panel(const host::Box& box, const PanelPlan& panel);
 
 // The gauges in a row: the modules named, or the build's panel when none is.
 PanelPlan row_plan(const std::vector<std::string>& modules);

@@ -15,6 +15,7 @@ const bench = {
   shownFrom: -1,       // the frame of the whole picture last drawn
   pictures: 0,         // picture messages drawn
   lastPictureAt: 0,    // performance.now() when one was last drawn
+  onPicture: null,     // called after each picture is drawn
   soundsPlayed: 0,     // WAVEs fetched, decoded and started
   connected: false,
 };
@@ -54,6 +55,7 @@ function pictureMessage(buffer) {
     bench.pictures += 1;
     bench.lastPictureAt = performance.now();
     if (bench.control) bench.control.frame = header.frame;
+    if (bench.onPicture) bench.onPicture();
   }).catch((error) => note('error', 'picture: ' + error));
 }
 

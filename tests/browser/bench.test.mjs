@@ -277,23 +277,29 @@ test('measurements: click to changed pixels, bytes a second with only the clock 
   const rmi = await gauge('nq52xa.TRrmi');
   const [x, y] = centre(rmi.areas[1]);
   const latencies = [];
-  for (let i = 0; i < 20; i += 1) {
+  for (let i = 0; i < 30; i += 1) {
     latencies.push(await page.evaluate(async ({ box, x, y }) => {
       const canvas = document.getElementById('panel');
       const sum = () => canvas.getContext('2d').getImageData(box.x, box.y, box.width, box.height).data
         .reduce((s, v, k) => (s + v * (k % 251 + 1)) % 1000000007, 0);
+      // Clicks come at a random moment of the bench's frame.
+      await new Promise((resolve) => setTimeout(resolve, 100 + Math.random() * 50));
       const before = sum();
       const rect = canvas.getBoundingClientRect();
+      const changed = new Promise((resolve) => {
+        window.bench.onPicture = () => {
+          if (sum() === before) return;
+          window.bench.onPicture = null;
+          resolve(performance.now());
+        };
+      });
       const start = performance.now();
       canvas.dispatchEvent(new MouseEvent('click', {
         bubbles: true,
         clientX: rect.left + (x + 0.5) * rect.width / canvas.width,
         clientY: rect.top + (y + 0.5) * rect.height / canvas.height,
       }));
-      for (;;) {
-        await new Promise((resolve) => requestAnimationFrame(resolve));
-        if (sum() !== before) return performance.now() - start;
-      }
+      return (await changed) - start;
     }, { box: rmi, x, y }));
   }
   latencies.sort((a, b) => a - b);
