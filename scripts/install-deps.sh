@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a Debian 12 machine: compilers for both targets,
-# the drawing and font libraries, the test tools, and 32-bit wine to run the Windows build.
+# the drawing and font libraries, the live panel's server and file libraries, the test
+# tools, chromium and node for the browser tests, and 32-bit wine to run the Windows build.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libimagequant-dev libpng-dev libfreetype-dev libfontconfig-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2
+  libboost1.81-dev nlohmann-json3-dev libtomlplusplus-dev
+  chromium nodejs
   wine wine32 file
 )
 
@@ -16,6 +19,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's npm, unless the nodejs installed already brings its own.
+command -v npm >/dev/null || missing+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
   need_update=1

@@ -17,11 +17,15 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
+// The README's state: over Zurich at 12,390 ft, heading 287, 14:07:30 GMT.
+const flightState = ['latitude=47.4647', 'longitude=8.5492', 'heading=287', 'vor1_radial=40', 'nav1_status=1',
+  'dme1_distance=12.4', 'vor2_bearing=250', 'nav2_status=1', 'dme2_distance=45', 'adf_bearing=300',
+  'altitude=12390ft', 'baro_setting=29.92inHg', 'gmt_hours=14', 'gmt_minutes=7', 'gmt_seconds=30',
+  'chr_running=1', 'chr_hours=9.5min', 'et_running=1', 'et_hours=65min'];
+
 // A bench on a port of its own; resolves once it prints where it serves.
-function startBench(port = 0) {
-  const child = spawn(benchProgram, ['--port', String(port),
-    'heading=287', 'vor1_radial=40', 'nav1_status=1', 'adf_bearing=300', 'altitude=12390ft'],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
+function startBench(port = 0, settings = flightState) {
+  const child = spawn(benchProgram, ['--port', String(port), ...settings], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
     child.stdout.on('data', (chunk) => {
@@ -273,6 +277,9 @@ test('a page of another site cannot drive the bench', async () => {
 });
 
 test('measurements: click to changed pixels, bytes a second with only the clock moving, idle CPU', async () => {
+  // The panel as it starts: only the GMT clock moves.
+  const suiteBench = bench;
+  bench = await startBench(0, []);
   const page = await openPage();
   const rmi = await gauge('nq52xa.TRrmi');
   const [x, y] = centre(rmi.areas[1]);
@@ -324,6 +331,8 @@ test('measurements: click to changed pixels, bytes a second with only the clock 
   const wallBefore = Date.now();
   await new Promise((resolve) => setTimeout(resolve, 5000));
   const idle = (cpu() - cpuBefore) / ((Date.now() - wallBefore) / 1000);
+  await stopBench(bench);
+  bench = suiteBench;
   const at = (q) => latencies[Math.min(latencies.length - 1, Math.floor(q * latencies.length))].toFixed(1);
   console.log(`click to changed pixels: median ${at(0.5)} ms, 90th percentile ${at(0.9)} ms, worst ${at(1)} ms` +
     ` over ${latencies.length} clicks`);
