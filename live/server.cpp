@@ -6,6 +6,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <nlohmann/json.hpp>
 
 #include "live/api.h"
 #include "live/origin.h"
@@ -39,7 +40,7 @@ http::response<http::string_body> response(unsigned status, const std::string& t
   return reply;
 }
 
-std::string refusal(const std::string& message) { return "{\"error\":\"" + message + "\"}"; }
+std::string refusal(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
 
 }  // namespace
 

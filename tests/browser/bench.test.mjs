@@ -282,6 +282,20 @@ test('measurements: click to changed pixels, bytes a second with only the clock 
   bench = await startBench(0, []);
   const page = await openPage();
   const rmi = await gauge('nq52xa.TRrmi');
+  const bytes = await page.evaluate(() => new Promise((resolve) => {
+    const ws = new WebSocket(`ws://${location.host}/ws`);
+    ws.binaryType = 'arraybuffer';
+    let total = 0;
+    let started = 0;
+    let messages = 0;
+    ws.onmessage = (event) => {
+      messages += 1;
+      if (messages <= 2) { started = performance.now(); return; }  // the greeting and the whole picture
+      if (typeof event.data === 'string') total += new TextEncoder().encode(event.data).length;
+      else total += event.data.byteLength;
+    };
+    setTimeout(() => { ws.close(); resolve(total / ((performance.now() - started) / 1000)); }, 5500);
+  }));
   const [x, y] = centre(rmi.areas[1]);
   const latencies = [];
   for (let i = 0; i < 30; i += 1) {
@@ -310,18 +324,6 @@ test('measurements: click to changed pixels, bytes a second with only the clock 
     }, { box: rmi, x, y }));
   }
   latencies.sort((a, b) => a - b);
-  const bytes = await page.evaluate(() => new Promise((resolve) => {
-    const ws = new WebSocket(`ws://${location.host}/ws`);
-    ws.binaryType = 'arraybuffer';
-    let total = 0;
-    let started = 0;
-    ws.onmessage = (event) => {
-      if (!started) { started = performance.now(); return; }  // the greeting and the whole picture
-      if (typeof event.data === 'string') total += new TextEncoder().encode(event.data).length;
-      else total += event.data.byteLength;
-    };
-    setTimeout(() => { ws.close(); resolve(total / ((performance.now() - started) / 1000)); }, 5500);
-  }));
   await page.close();
   const cpu = () => {
     const fields = readFileSync(`/proc/${bench.child.pid}/stat`, 'utf8').split(') ')[1].split(' ');
@@ -336,7 +338,7 @@ test('measurements: click to changed pixels, bytes a second with only the clock 
   const at = (q) => latencies[Math.min(latencies.length - 1, Math.floor(q * latencies.length))].toFixed(1);
   console.log(`click to changed pixels: median ${at(0.5)} ms, 90th percentile ${at(0.9)} ms, worst ${at(1)} ms` +
     ` over ${latencies.length} clicks`);
-  console.log(`sent with only the clock moving: ${(bytes / 1024).toFixed(1)} KiB/s to one page`);
+  console.log(`sent with only the clock moving: ${bytes.toFixed(0)} bytes/s to one page`);
   console.log(`bench CPU with the panel idle and no page open: ${(idle * 100).toFixed(1)} % of one core`);
 });
 
