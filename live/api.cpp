@@ -83,14 +83,14 @@ ApiReply click(PanelSession& session, const json& body) {
   json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},
                 {"area", answer.area},
                 {"key_events", answer.key_events}};
-  session.note("click", body.dump() + " -> " + reply.dump());
+  session.applied("click", body);
   return json_reply(reply);
 }
 
 ApiReply set_variables(PanelSession& session, const json& body) {
   const std::vector<tools::FlightSetting> settings = parse_settings(body);
   apply_settings(session.panel().host(), settings);
-  session.note("variables", body.dump());
+  session.applied("variables", body);
   return json_reply(variables_json(session.panel().host()));
 }
 

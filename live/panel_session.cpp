@@ -1,5 +1,7 @@
 #include "live/panel_session.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "host/error.h"
@@ -60,6 +62,8 @@ void PanelSession::run_frames(int count) {
 void PanelSession::note(const std::string& kind, const std::string& text) {
   send({{"type", "log"}, {"entry", to_json(log_.add(panel_->frame(), kind, text))}});
 }
+
+void PanelSession::applied(const std::string& kind, const nlohmann::json& command) { note(kind, command.dump()); }
 
 void PanelSession::send(const nlohmann::json& message) {
   outlet_.send_text(std::make_shared<const std::string>(message.dump()));
@@ -165,7 +169,7 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
     controls_.night = body["night"];
     panel_->set_night(controls_.night);
   }
-  note("control", body.dump());
+  applied("control", body);
   if (body.contains("step")) run_frames(body["step"].get<int>());
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();

@@ -48,6 +48,9 @@ class PanelSession {
   bool take_hurry() { return std::exchange(hurried_, false); }
   const EventLog& log() const { return log_; }
   void note(const std::string& kind, const std::string& text);
+  // Every command from the network that changed the panel passes here, with
+  // the frame it was applied before: where a session would be recorded.
+  void applied(const std::string& kind, const nlohmann::json& command);
 
   // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}]}
   nlohmann::json description() const;

@@ -6,7 +6,9 @@
 #include "host/render/png_file.h"
 
 namespace live {
+namespace {
 
+// The part of a picture inside a box.
 host::Image cut(const host::Image& picture, const host::Box& box) {
   host::Image part(box.width, box.height);
   for (int y = 0; y < box.height; ++y) {
@@ -14,6 +16,8 @@ host::Image cut(const host::Image& picture, const host::Box& box) {
   }
   return part;
 }
+
+}  // namespace
 
 std::string picture_update(const host::Image& picture, const std::vector<host::Box>& boxes, std::uint64_t frame,
                            bool full) {

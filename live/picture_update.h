@@ -16,7 +16,4 @@ namespace live {
 std::string picture_update(const host::Image& picture, const std::vector<host::Box>& boxes, std::uint64_t frame,
                            bool full);
 
-// The part of a picture inside a box.
-host::Image cut(const host::Image& picture, const host::Box& box);
-
 }  // namespace live
