@@ -9,6 +9,12 @@ std::uint8_t own_tr_data[tr_data_size] = {};
 ModuleVar tr_data_binding = {};
 ModuleVar electrical_binding = {};
 
+void take_power_state() {
+  if (electrical == nullptr) return;
+  power_state = read_field<std::int32_t>(electrical, power_state_offset);
+  previous_power_state = power_state;
+}
+
 }  // namespace
 
 std::int32_t power_state = powered;
@@ -16,21 +22,15 @@ std::int32_t previous_power_state = powered;
 std::uint8_t* tr_data = own_tr_data;
 std::uint8_t* electrical = nullptr;
 
-std::uint8_t* bind_named_record(ModuleVar& binding, const char* name, std::uint8_t* previous) {
-  initialize_var_by_name(&binding, name);
-  return binding.pointer != nullptr ? static_cast<std::uint8_t*>(binding.pointer) : previous;
+const NamedRecord tr_data_record = {"TR_Data", &tr_data_binding, &tr_data};
+const NamedRecord electrical_record = {"ELECTRICAL", &electrical_binding, &electrical, take_power_state};
+
+void bind(const NamedRecord& record) {
+  initialize_var_by_name(record.binding, record.name);
+  if (record.binding->pointer != nullptr) *record.record = static_cast<std::uint8_t*>(record.binding->pointer);
+  if (record.on_bound != nullptr) record.on_bound();
 }
 
 void use_own_tr_data() { tr_data = own_tr_data; }
-
-void bind_tr_data() { tr_data = bind_named_record(tr_data_binding, "TR_Data", tr_data); }
-
-void bind_electrical() {
-  electrical = bind_named_record(electrical_binding, "ELECTRICAL", electrical);
-  if (electrical != nullptr) {
-    power_state = read_field<std::int32_t>(electrical, power_state_offset);
-    previous_power_state = power_state;
-  }
-}
 
 }  // namespace frame

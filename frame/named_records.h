@@ -10,9 +10,9 @@
 
 namespace frame {
 
-constexpr std::size_t power_state_offset = 44;     // "ELECTRICAL": state word
-constexpr std::size_t redraw_flags_offset = 276;   // "TR_Data": one redraw bit per gauge
-constexpr std::size_t tr_data_size = 280;          // as far as any gauge reads it
+constexpr std::size_t power_state_offset = 44;    // "ELECTRICAL": state word
+constexpr std::size_t redraw_flags_offset = 276;  // "TR_Data": one redraw bit per gauge
+constexpr std::size_t tr_data_size = 280;         // as far as any gauge reads it
 
 constexpr std::int32_t powered = 2;
 
@@ -38,14 +38,25 @@ void write_field(std::uint8_t* record, std::size_t offset, Field value) {
   std::memcpy(record + offset, &value, sizeof value);
 }
 
-// Asks the host for the record published under name; returns it, or
-// previous when nobody publishes it.
-std::uint8_t* bind_named_record(ModuleVar& binding, const char* name, std::uint8_t* previous);
+// A record another gauge publishes under its name, as a gauge binds it at
+// initialize: the binding the host fills, where the module keeps the record's
+// address (left as it was when nobody publishes it), and what follows.
+struct NamedRecord {
+  const char* name;
+  ModuleVar* binding;
+  std::uint8_t** record;
+  void (*on_bound)() = nullptr;
+};
 
-// Install step: TR_Data reads go to the module's own record of zeros.
+void bind(const NamedRecord& record);
+
+// "TR_Data", and "ELECTRICAL", whose binding also takes the state word into
+// power_state and previous_power_state.
+extern const NamedRecord tr_data_record;
+extern const NamedRecord electrical_record;
+
+// Install step of the gauges that bind TR_Data: until it is bound, reads go to
+// the module's own record of zeros.
 void use_own_tr_data();
-void bind_tr_data();
-// Also takes the state word into power_state and previous_power_state.
-void bind_electrical();
 
 }  // namespace frame

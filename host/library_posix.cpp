@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 #include <sys/stat.h>
 
 #include "frame/resource_table.h"
@@ -32,6 +33,13 @@ const frame::ResourceEntry* find_resource(const Library& library, frame::Resourc
   return nullptr;
 }
 
+// How many times each module is open. As the Windows loader does, the entry
+// point hears of the first load and of the last unload only.
+std::map<void*, int>& open_counts() {
+  static std::map<void*, int> counts;
+  return counts;
+}
+
 }  // namespace
 
 Library::Library(const std::string& path) {
@@ -39,11 +47,15 @@ Library::Library(const std::string& path) {
   if (stat(path.c_str(), &info) != 0) throw HostError("no such module file: " + path);
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) throw HostError(path + " is not a gauge module: " + dlerror());
+  if (++open_counts()[handle_] > 1) return;
   if (auto entry = reinterpret_cast<EntryPoint>(symbol("DllMain"))) entry(handle_, process_attach, nullptr);
 }
 
 Library::~Library() {
-  if (auto entry = reinterpret_cast<EntryPoint>(symbol("DllMain"))) entry(handle_, process_detach, nullptr);
+  if (--open_counts()[handle_] == 0) {
+    open_counts().erase(handle_);
+    if (auto entry = reinterpret_cast<EntryPoint>(symbol("DllMain"))) entry(handle_, process_detach, nullptr);
+  }
   dlclose(handle_);
 }
 

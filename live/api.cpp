@@ -59,10 +59,10 @@ void on_panel(Bench& bench, Respond respond, Answer answer_with) {
   });
 }
 
-MouseButton button_of(const json& body) {
+host::MouseButton button_of(const json& body) {
   const std::string button = body.value("button", std::string("left"));
-  if (button == "left") return MouseButton::left;
-  if (button == "right") return MouseButton::right;
+  if (button == "left") return host::MouseButton::left;
+  if (button == "right") return host::MouseButton::right;
   throw tools::UsageError("\"button\" is \"left\" or \"right\", not \"" + button + "\"");
 }
 
@@ -77,7 +77,7 @@ ApiReply click(PanelSession& session, const json& body) {
     return int(number);
   };
   const int x = coordinate(body["x"]), y = coordinate(body["y"]);
-  const MouseButton button = button_of(body);
+  const host::MouseButton button = button_of(body);
   const ClickAnswer answer = session.panel().click(x, y, button);
   if (answer.area != 0) session.hurry();
   json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},

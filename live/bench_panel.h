@@ -1,6 +1,6 @@
 // The bench's panel: its gauges loaded, set up and started as a plan says,
 // laid out, drawn and clicked. Everything the bench asks of the host goes
-// through here.
+// through here. The panel kills and unloads its gauges when it goes.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,8 @@
 #include "host/render/renderer.h"
 #include "tools/flight_state.h"
 #include "tools/panel_file.h"
-#include "tools/panel_picture.h"
 
 namespace live {
-
-enum class MouseButton { left, right };
 
 // A child mouse area of a gauge, in the gauge's own pixels and placed on the
 // panel.
@@ -54,33 +51,21 @@ class BenchPanel {
   // Loads the plan's gauges, applies the settings and starts them. Throws
   // UsageError for a module that is not there, HostError for one that fails.
   BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings);
-  // Kills every gauge, then unloads them last first.
-  ~BenchPanel();
-
   host::Panel& host() { return panel_; }
-  const tools::PanelLayout& layout() const { return layout_; }
-  std::uint64_t frame() const { return frames_; }
-  // A HostError from a gauge routine reaches the caller; the frame counts.
-  void run_frame();
+  const host::Layout& layout() const { return panel_.layout(); }
+  std::uint64_t frame() const { return panel_.frame_number(); }
+  // A HostError from a gauge routine reaches the caller.
+  void run_frame() { panel_.run_frames(1); }
   void set_night(bool night);
   host::Image picture() const;
 
-  std::vector<MouseArea> areas(const host::Gauge& gauge) const;
-  ClickAnswer click(int x, int y, MouseButton button);
+  std::vector<MouseArea> areas(const host::Gauge& gauge);
+  ClickAnswer click(int x, int y, host::MouseButton button);
   PanelEvents take_events();
 
  private:
-  struct Placed {
-    host::Gauge* gauge;
-    host::Box box;
-  };
-  std::optional<Placed> gauge_at(int x, int y) const;
-
   host::Panel panel_;
   host::render::PixelRenderer renderer_;
-  std::vector<host::Gauge*> gauges_;
-  tools::PanelLayout layout_;
-  std::uint64_t frames_ = 0;
   std::vector<std::string> records_seen_;
 };
 

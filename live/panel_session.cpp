@@ -121,9 +121,9 @@ const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
 }
 
 nlohmann::json PanelSession::description() const {
-  const tools::PanelLayout& layout = panel_->layout();
+  const host::Layout& layout = panel_->layout();
   nlohmann::json gauges = nlohmann::json::array();
-  for (const tools::Placement& placement : layout.placements) {
+  for (const host::Placement& placement : layout.placements()) {
     nlohmann::json areas = nlohmann::json::array();
     for (const MouseArea& area : panel_->areas(*placement.gauge)) {
       nlohmann::json entry = box_json(area.placed);

@@ -1,5 +1,6 @@
 #include "live/variables_json.h"
 
+#include <cmath>
 #include <map>
 
 #include "host/simulation/systems.h"
@@ -51,7 +52,9 @@ nlohmann::json variables_json(host::Panel& panel) {
                             {"units", units},
                             {"description", variable.description},
                             {"value", value_of(variable, panel)}};
-    if (variable.range) entry["range"] = {{"low", variable.range->low}, {"high", variable.range->high}};
+    // JSON has no infinity: an open end is null.
+    const auto end = [](double value) { return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr); };
+    entry["range"] = {{"min", end(variable.range.min)}, {"max", end(variable.range.max)}, {"whole", variable.range.whole}};
     if (!variable.choices.empty()) {
       entry["choices"] = nlohmann::json::array();
       for (const host::FlightChoice& choice : variable.choices) {

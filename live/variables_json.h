@@ -10,9 +10,10 @@
 
 namespace live {
 
-// [{"name", "units", "description", "value", "range": {"low", "high"}, "choices": [{"value", "label"}]}]:
+// [{"name", "units", "description", "value", "range": {"min", "max", "whole"}, "choices": [{"value", "label"}]}]:
 // every variable of the registry, its value in its first unit (null while
-// the record it lives in is not published).
+// the record it lives in is not published), the values the instruments show
+// (an open end null), and named values where the variable has them.
 nlohmann::json variables_json(host::Panel& panel);
 // {"name": value} for every variable.
 nlohmann::json variable_values(host::Panel& panel);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets, and draws the whole panel at a
-# sample flight state: the picture lands in build/panel.png and the modules a
-# panel builder installs in build/win32/gauges/. Then it serves the live panel
-# at the same state until Ctrl-C; with --no-serve it stops after the picture.
+# Installs what is missing, builds both targets, and draws the whole panel of
+# .gau modules at a sample flight state: the picture lands in build/panel.png
+# and the modules a panel builder installs in build/win32/gauges/. Then it
+# serves the live panel (the Linux modules) at the same state until Ctrl-C;
+# with --no-serve it stops after the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,11 @@ echo "== building the win32 target (the .gau modules)"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 
-# Over Zurich at 12,390 ft, heading 287, 14:07:30 GMT, chronograph running.
+# Over Zurich at 12,390 ft, heading 287, 14:07:30 GMT, chronograph running:
+# the .gau files themselves, drawn by the Windows build of the host under wine.
+export WINEDEBUG=-all
+shipped=()
+for module in ins_gauge rmi_gauge altimeter_gauge clock_gauge; do shipped+=("build/win32/gauges/$module.gau"); done
 state=(
   latitude=47.4647 longitude=8.5492
   heading=287 vor1_radial=40 nav1_status=1 dme1_distance=12.4
@@ -31,7 +36,7 @@ state=(
   altitude=12390ft baro_setting=29.92inHg
   gmt_hours=14 gmt_minutes=7 gmt_seconds=30 chr_running=1 chr_hours=9.5min et_running=1 et_hours=65min
 )
-build/native/gauge_render --frames 8 -o build/panel.png "${state[@]}"
+build/native/gauge_render "${shipped[@]}" --frames 8 -o build/panel.png "${state[@]}"
 
 echo
 echo "Panel picture: $(pwd)/build/panel.png"

@@ -6,35 +6,37 @@
 namespace tools {
 
 std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPlan& plan) {
-  std::vector<std::string> paths;
+  std::vector<ModuleChoice> choices;
   for (const PlannedGauge& gauge : plan.gauges) {
     try {
-      paths.push_back(module_path(gauge.module));
+      choices.push_back(module_choice(gauge.module));
     } catch (const UsageError& error) {
       throw UsageError(gauge.where + error.what());
     }
+    if (!gauge.name.empty()) choices.back().gauge = gauge.name;
   }
   std::vector<host::Gauge*> gauges;
-  for (std::size_t i = 0; i < paths.size(); ++i) gauges.push_back(&panel.load(paths[i], plan.gauges[i].name));
+  for (const ModuleChoice& choice : choices) gauges.push_back(&panel.load(choice.path, choice.gauge));
   return gauges;
 }
 
-PanelLayout planned_layout(const PanelPlan& plan, const std::vector<host::Gauge*>& gauges) {
-  if (plan.width == 0) return PanelLayout::row({gauges.begin(), gauges.end()});
-  PanelLayout layout{plan.width, plan.height, {}};
+void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vector<host::Gauge*>& gauges) {
+  if (plan.width == 0) return;
+  host::Layout layout;
+  layout.width = plan.width;
+  layout.height = plan.height;
   for (std::size_t i = 0; i < gauges.size(); ++i) {
     host::Box box = plan.gauges[i].box;
     if (box.width == 0) {
-      const host::Box own = own_box(*gauges[i]);
-      box.width = own.width;
-      box.height = own.height;
+      box.width = gauges[i]->size().width;
+      box.height = gauges[i]->size().height;
       if (box.x + box.width > plan.width || box.y + box.height > plan.height) {
         throw UsageError(plan.gauges[i].where + outside_panel(box, plan));
       }
     }
-    layout.placements.push_back({gauges[i], box});
+    layout.place(*gauges[i], box);
   }
-  return layout;
+  panel.set_layout(std::move(layout));
 }
 
 }  // namespace tools

@@ -6,7 +6,6 @@
 
 #include "host/panel.h"
 #include "tools/panel_file.h"
-#include "tools/panel_picture.h"
 
 namespace tools {
 
@@ -15,8 +14,9 @@ namespace tools {
 // publish when they start. Throws UsageError for a module that is not there.
 std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPlan& plan);
 
-// Where the started gauges sit: at the plan's boxes (their own size where the
-// plan gives none), or in a row when the plan has no panel size.
-PanelLayout planned_layout(const PanelPlan& plan, const std::vector<host::Gauge*>& gauges);
+// Places the started gauges at the plan's boxes (their own size where the
+// plan gives none); a plan without a panel size leaves the panel's own row.
+// Throws UsageError for a gauge whose own size leaves the panel.
+void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vector<host::Gauge*>& gauges);
 
 }  // namespace tools

@@ -24,18 +24,20 @@ std::function<std::optional<double>(Panel&)> field_reader(std::size_t offset) {
   return [offset](Panel& panel) { return panel.records().number<Field>(record_name, offset); };
 }
 
-FlightVariable flag(const char* name, std::size_t offset, const char* description) {
+FlightVariable flag(const char* name, std::size_t offset, const char* description, ValueRange range) {
   return {name, {{"flag"}}, description,
           [name, offset](Panel& panel, double value) {
             record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
           },
-          field_reader<std::int32_t>(offset), std::nullopt, {{0, "stopped"}, {1, "running"}}};
+          range, field_reader<std::int32_t>(offset)};
 }
 
 FlightVariable hours(const char* name, std::size_t offset, const char* description) {
-  return {name, {{"h"}, {"min", 1.0 / 60}}, description,
-          [name, offset](Panel& panel, double value) { record(panel).write<float>(offset, float32_field(name, value)); },
-          field_reader<float>(offset), FlightRange{0, 24}};
+  return {name, {{"h"}, {"min", 1.0 / 60}}, description, [name, offset](Panel& panel, double value) {
+            record(panel).write<float>(offset, float32_field(name, value));
+          },
+          // No timer runs backwards.
+          {0, double(std::numeric_limits<float>::max())}, field_reader<float>(offset)};
 }
 
 }  // namespace
@@ -46,8 +48,8 @@ ByteRecord& record(Panel& panel) { return panel.records().publish(record_name); 
 // from its stored value.
 std::vector<FlightVariable> variables() {
   return {
-      flag("et_running", et_running_offset, "ET running: 1 runs, 0 holds or is reset"),
-      flag("chr_running", chr_running_offset, "chronograph running: nonzero runs"),
+      flag("et_running", et_running_offset, "ET running: 1 runs, 0 holds or is reset", {0, 1, true}),
+      flag("chr_running", chr_running_offset, "chronograph running: nonzero runs", any_int32),
       hours("et_hours", et_hours_offset, "ET elapsed time, 0 reset"),
       hours("chr_hours", chr_hours_offset, "chronograph elapsed time, 0 reset"),
   };

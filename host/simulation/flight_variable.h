@@ -2,7 +2,9 @@
 // its unit into what the gauges read (tokens, named record fields).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +20,22 @@ struct FlightUnit {
   double scale = 1;
 };
 
-// Where a variable sensibly lies, in its first unit: a control's slider.
-struct FlightRange {
-  double low, high;
+// The values of a variable that the instruments can show, in its first
+// unit, both ends included. Others are still set (a user may want to see
+// what a gauge makes of them) but are worth a warning; a whole-numbered
+// variable takes only whole numbers.
+struct ValueRange {
+  double min, max;
+  bool whole = false;
+
+  bool shows(double value) const { return value >= min && value <= max; }
 };
+
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+constexpr ValueRange any_number = {-unbounded, unbounded};
+// An int32 word, every value of which means something to the gauges.
+constexpr ValueRange any_int32 = {double(std::numeric_limits<std::int32_t>::min()),
+                                  double(std::numeric_limits<std::int32_t>::max()), true};
 
 // One meaning of a word that holds only a few (the electrical state).
 struct FlightChoice {
@@ -34,10 +48,10 @@ struct FlightVariable {
   std::vector<FlightUnit> units;   // the first is the one set receives
   std::string description;         // one line for the variable list
   std::function<void(Panel&, double)> set;
+  ValueRange range;
   // What the gauges read now, in the first unit; nothing while the record
   // the variable lives in is not published.
   std::function<std::optional<double>(Panel&)> read = {};
-  std::optional<FlightRange> range = {};
   std::vector<FlightChoice> choices = {};
 };
 

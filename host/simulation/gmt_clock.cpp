@@ -32,11 +32,10 @@ void step(Panel& panel, double seconds) {
   write(panel.tokens(), gmt_time(seconds_since_day_0(read(panel.tokens())) + seconds));
 }
 
-FlightVariable token_variable(const char* name, const char* unit, const char* description, unsigned token,
-                              std::optional<FlightRange> range) {
-  return {name, {{unit}}, description,
-          [token](Panel& panel, double value) { panel.tokens().set_number(token, value); },
-          [token](Panel& panel) -> std::optional<double> { return panel.tokens().number(token); }, range};
+void set_token(Panel& panel, unsigned token, double value) { panel.tokens().set_number(token, value); }
+
+std::function<std::optional<double>(Panel&)> token_reader(unsigned token) {
+  return [token](Panel& panel) -> std::optional<double> { return panel.tokens().number(token); };
 }
 
 }  // namespace
@@ -67,23 +66,43 @@ void write(Tokens& tokens, const GmtTime& time) {
   tokens.set_number(seconds_token, time.seconds);
 }
 
-void install(Panel& panel) {
-  write(panel.tokens(), start_time);
-  // The tokens are the clock: whatever sets them sets the time it runs on from.
-  panel.on_frame([&panel] { step(panel, frame_seconds); });
-  panel.key_events().on(hours_back_event, [&panel](std::uint32_t) { step(panel, -seconds_per_hour); });
-  panel.key_events().on(hours_forward_event, [&panel](std::uint32_t) { step(panel, seconds_per_hour); });
-  panel.key_events().on(minutes_back_event, [&panel](std::uint32_t) { step(panel, -seconds_per_minute); });
-  panel.key_events().on(minutes_forward_event, [&panel](std::uint32_t) { step(panel, seconds_per_minute); });
-}
+namespace {
+
+// The tokens are the clock: whatever sets them sets the time it runs on from.
+class GmtClock : public System {
+ public:
+  std::string name() const override { return "gmt_clock"; }
+  void install(Panel& panel) override {
+    write(panel.tokens(), start_time);
+    const auto stepping = [&panel](double seconds) {
+      return [&panel, seconds](std::uint32_t) { step(panel, seconds); };
+    };
+    panel.key_events().on(hours_back_event, stepping(-seconds_per_hour), this);
+    panel.key_events().on(hours_forward_event, stepping(seconds_per_hour), this);
+    panel.key_events().on(minutes_back_event, stepping(-seconds_per_minute), this);
+    panel.key_events().on(minutes_forward_event, stepping(seconds_per_minute), this);
+  }
+  void advance(Panel& panel, double seconds) override { step(panel, seconds); }
+};
+
+}  // namespace
+
+std::unique_ptr<System> system() { return std::make_unique<GmtClock>(); }
 
 std::vector<FlightVariable> variables() {
   return {
-      //         name           unit   description                  token          range
-      token_variable("gmt_day",     "day", "GMT day number",            day_token,     std::nullopt),
-      token_variable("gmt_hours",   "h",   "GMT hours, 0 to 23",        hours_token,   FlightRange{0, 23}),
-      token_variable("gmt_minutes", "min", "GMT minutes, 0 to 59",      minutes_token, FlightRange{0, 59}),
-      token_variable("gmt_seconds", "s",   "GMT seconds of the minute", seconds_token, FlightRange{0, 59.95}),
+      {"gmt_day", {{"day"}}, "GMT day number",
+       [](Panel& panel, double day) { set_token(panel, day_token, day); }, {-unbounded, unbounded, true},
+       token_reader(day_token)},
+      {"gmt_hours", {{"h"}}, "GMT hours, 0 to 23",
+       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }, {0, 23, true},
+       token_reader(hours_token)},
+      {"gmt_minutes", {{"min"}}, "GMT minutes, 0 to 59",
+       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }, {0, 59, true},
+       token_reader(minutes_token)},
+      {"gmt_seconds", {{"s"}}, "GMT seconds of the minute",
+       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }, {0, 60},
+       token_reader(seconds_token)},
   };
 }
 

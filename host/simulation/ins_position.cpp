@@ -14,13 +14,13 @@ constexpr double longitude_units_per_turn = 281474976710656.0;  // 2^48
 
 double latitude_units(double degrees) { return degrees * latitude_units_per_degree; }
 
-double latitude_degrees(double units) { return units / latitude_units_per_degree; }
-
 double longitude_units(double degrees) {
   double east = std::fmod(degrees, 360.0);
   if (east < 0) east += 360.0;
   return east / 360.0 * longitude_units_per_turn;
 }
+
+double latitude_degrees(double units) { return units / latitude_units_per_degree; }
 
 double longitude_degrees(double units) {
   const double east = units / longitude_units_per_turn * 360.0;
@@ -31,12 +31,12 @@ std::vector<FlightVariable> variables() {
   return {
       {"latitude", {{"deg"}}, "present position latitude, north positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(latitude_token, latitude_units(degrees)); },
-       [](Panel& panel) -> std::optional<double> { return latitude_degrees(panel.tokens().number(latitude_token)); },
-       FlightRange{-90, 90}},
+       {-90, 90},
+       [](Panel& panel) -> std::optional<double> { return latitude_degrees(panel.tokens().number(latitude_token)); }},
       {"longitude", {{"deg"}}, "present position longitude, east positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(longitude_token, longitude_units(degrees)); },
-       [](Panel& panel) -> std::optional<double> { return longitude_degrees(panel.tokens().number(longitude_token)); },
-       FlightRange{-180, 180}},
+       {-180, 180},
+       [](Panel& panel) -> std::optional<double> { return longitude_degrees(panel.tokens().number(longitude_token)); }},
   };
 }
 

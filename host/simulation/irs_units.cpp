@@ -16,16 +16,18 @@ struct UnitField {
   const char* description;
   std::size_t offset;
   bool whole;  // an int32 word, else a double
-  std::optional<FlightRange> range;
 };
 
+// Values past a field's limit are how a unit says it is invalid, which the
+// RMI shows: every number means something.
+
 const UnitField unit_fields[] = {
-    {"mode", {{"word"}}, "mode word; in mode 2 the card takes the heading offset", mode_at, true, std::nullopt},
+    {"mode", {{"word"}}, "mode word; in mode 2 the card takes the heading offset", mode_at, true},
     {"heading_offset", {{"0.1deg"}, {"deg", 10}}, "heading offset; 99999 tenths for none", heading_offset_at,
-     false, std::nullopt},
-    {"heading", {{"deg"}}, "heading; above 360 is invalid", heading_at, false, FlightRange{0, 360}},
-    {"latitude", {{"deg"}}, "latitude; above 90 is invalid", latitude_at, false, FlightRange{-90, 90}},
-    {"longitude", {{"deg"}}, "longitude; above 180 is invalid", longitude_at, false, FlightRange{-180, 180}},
+     false},
+    {"heading", {{"deg"}}, "heading; above 360 is invalid", heading_at, false},
+    {"latitude", {{"deg"}}, "latitude; above 90 is invalid", latitude_at, false},
+    {"longitude", {{"deg"}}, "longitude; above 180 is invalid", longitude_at, false},
 };
 
 FlightVariable unit_variable(const UnitField& field, int unit) {
@@ -42,11 +44,11 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
               record(panel).write<double>(offset, value);
             }
           },
+          whole ? any_int32 : any_number,
           [offset, whole](Panel& panel) {
             return whole ? panel.records().number<std::int32_t>(record_name, offset)
                          : panel.records().number<double>(record_name, offset);
-          },
-          field.range};
+          }};
 }
 
 }  // namespace
@@ -57,9 +59,8 @@ std::vector<FlightVariable> variables() {
        [](Panel& panel, double unit) {
          record(panel).write<std::int32_t>(selected_unit_at, whole_number<std::int32_t>("irs_selected_unit", unit));
        },
-       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); },
-       std::nullopt,
-       {{0, "unit 0"}, {1, "unit 1"}, {2, "unit 2"}}},
+       {0, unit_count - 1, true},
+       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); }},
   };
   for (int unit = 0; unit < unit_count; ++unit) {
     for (const UnitField& field : unit_fields) all.push_back(unit_variable(field, unit));

@@ -257,6 +257,9 @@ function buildVariables(variables) {
   }
 }
 
+// A range wider than this (a 32-bit word) is typed, not slid.
+const slidable = 100000;
+
 function variableRow(variable) {
   const row = document.createElement('div');
   row.className = 'variable';
@@ -279,18 +282,19 @@ function variableRow(variable) {
     for (const choice of variable.choices) select.append(new Option(`${choice.value} ${choice.label}`, choice.value));
     inputs.push(select);
   } else {
-    if (variable.range) {
+    const range = variable.range;
+    if (range.min !== null && range.max !== null && range.max - range.min <= slidable) {
       const slider = document.createElement('input');
       slider.type = 'range';
-      slider.min = variable.range.low;
-      slider.max = variable.range.high;
-      slider.step = 'any';
+      slider.min = range.min;
+      slider.max = range.max;
+      slider.step = range.whole ? 1 : 'any';
       slider.setAttribute('aria-label', variable.name);
       inputs.push(slider);
     }
     const number = document.createElement('input');
     number.type = 'number';
-    number.step = 'any';
+    number.step = range.whole ? 1 : 'any';
     number.setAttribute('aria-label', variable.name + ' value');
     inputs.push(number);
   }
