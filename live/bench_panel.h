@@ -58,6 +58,9 @@ class BenchPanel {
   void run_frame() { panel_.run_frames(1); }
   void set_night(bool night);
   host::Image picture() const;
+  // The parts of the panel, in panel pixels, that the last frame's plots
+  // changed.
+  std::vector<host::Box> damage() const { return renderer_.panel_damage(panel_.layout()); }
 
   std::vector<MouseArea> areas(const host::Gauge& gauge);
   ClickAnswer click(int x, int y, host::MouseButton button);

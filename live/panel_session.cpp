@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "host/error.h"
-#include "live/changed_rectangles.h"
 #include "live/picture_update.h"
 #include "live/variables_json.h"
 
@@ -17,6 +16,7 @@ namespace {
 constexpr std::chrono::milliseconds values_interval{250};
 
 constexpr int speeds[] = {1, 10, 60};
+constexpr std::size_t most_boxes = 24;
 constexpr int most_steps = 100000;
 
 std::string hex(std::uint32_t value) {
@@ -35,7 +35,7 @@ PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetti
     : plan_(std::move(plan)), settings_(std::move(settings)), outlet_(outlet),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
-  sent_ = panel_->picture();
+  damaged_.clear();  // the pages start from a whole picture
   sent_values_ = variable_values(panel_->host());
 }
 
@@ -55,6 +55,8 @@ void PanelSession::run_frames(int count) {
       if (error.what() != last_error_) note("error", error.what());
       last_error_ = error.what();
     }
+    const std::vector<host::Box> damage = panel_->damage();
+    damaged_.insert(damaged_.end(), damage.begin(), damage.end());
   }
   send_events();
 }
@@ -91,11 +93,17 @@ void PanelSession::send_events() {
 }
 
 void PanelSession::send_picture() {
-  host::Image now = panel_->picture();
-  const std::vector<host::Box> changed = changed_rectangles(sent_, now);
-  if (changed.empty()) return;
-  outlet_.send_picture(std::make_shared<const std::string>(picture_update(now, changed, panel_->frame(), false)));
-  sent_ = std::move(now);
+  if (damaged_.empty()) return;
+  // Many frames at a higher speed leave many small boxes: past a few, one
+  // box around them all costs less than a picture for each.
+  if (damaged_.size() > most_boxes) {
+    host::Box around;
+    for (const host::Box& box : damaged_) around = host::united(around, box);
+    damaged_ = {around};
+  }
+  outlet_.send_picture(
+      std::make_shared<const std::string>(picture_update(panel_->picture(), damaged_, panel_->frame(), false)));
+  damaged_.clear();
 }
 
 void PanelSession::send_variables() {
@@ -113,7 +121,8 @@ void PanelSession::send_variables() {
 }
 
 std::string PanelSession::full_picture() const {
-  return picture_update(sent_, {{0, 0, sent_.width, sent_.height}}, panel_->frame(), true);
+  const host::Image picture = panel_->picture();
+  return picture_update(picture, {{0, 0, picture.width, picture.height}}, panel_->frame(), true);
 }
 
 const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
@@ -182,6 +191,8 @@ void PanelSession::reset() {
   controls_ = Controls{};
   last_error_.clear();
   run_frames(1);
+  // The layout may have changed with the gauges: the pages start again.
+  damaged_ = {{0, 0, panel_->layout().width, panel_->layout().height}};
   send({{"type", "panel"}, {"panel", description()}});
 }
 

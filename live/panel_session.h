@@ -59,7 +59,7 @@ class PanelSession {
   // tools::UsageError for anything else, before any of it is applied.
   nlohmann::json control(const nlohmann::json& body);
 
-  // The picture last sent, whole, as a picture message.
+  // The picture as it is now, whole, as a picture message.
   std::string full_picture() const;
   // The WAVE behind /api/sounds/N, or null.
   const std::vector<std::uint8_t>* sound(std::size_t number) const;
@@ -80,7 +80,8 @@ class PanelSession {
   EventLog log_;
   std::string last_error_;
   bool hurried_ = false;
-  host::Image sent_;
+  // Changed since the picture last went out.
+  std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
   std::chrono::steady_clock::time_point values_sent_at_{};
   std::map<std::string, std::size_t> sound_numbers_;

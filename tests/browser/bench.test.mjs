@@ -115,6 +115,16 @@ async function settled(page) {
 
 test('the page shows the panel as /api/panel.png has it, and the README screenshot is taken', async () => {
   const page = await openPage();
+  // Parts of every gauge change, at several speeds, before the picture is compared.
+  const rmi = await gauge('nq52xa.TRrmi');
+  await api('/api/variables', { heading: 200, altitude: '8000ft', latitude: 12.5 });
+  await clickPanel(page, ...centre(rmi.areas[1]));
+  await api('/api/control', { speed: 60 });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await api('/api/control', { speed: 1 });
+  await api('/api/variables', { heading: 287, altitude: '12390ft', latitude: 47.4647 });
+  await clickPanel(page, ...centre(rmi.areas[1]));
+  await new Promise((resolve) => setTimeout(resolve, 1500));
   await settled(page);
   const png = Buffer.from(await api('/api/panel.png')).toString('base64');
   const mismatch = await page.evaluate(async (data) => {
