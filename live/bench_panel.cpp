@@ -45,11 +45,10 @@ std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
     if (loaded.get() != &gauge || !box) continue;
     const frame::MouseRect* list = loaded->mouse().list;
     if (list == nullptr || !loaded->mouse().registered) return found;
-    int number = 0;
     for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
       if (list[i].kind != frame::mouse_child) continue;
       const host::Box own = {list[i].x, list[i].y, list[i].width, list[i].height};
-      found.push_back({++number, own, placed_box(own, *box, gauge.size()), list[i].cursor, list[i].button_flags});
+      found.push_back({placed_box(own, *box, gauge.size()), list[i].cursor});
     }
   }
   return found;

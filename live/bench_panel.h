@@ -16,13 +16,11 @@
 
 namespace live {
 
-// A child mouse area of a gauge, in the gauge's own pixels and placed on the
-// panel.
+// A child mouse area of a gauge as it lies on the panel, scaled with the
+// gauge.
 struct MouseArea {
-  int number;  // 1 for the first child area
-  host::Box own, placed;
+  host::Box placed;
   int cursor;
-  std::uint32_t buttons;
 };
 
 struct ClickAnswer {
