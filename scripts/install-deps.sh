@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a Debian 12 machine: compilers for both targets,
-# the drawing libraries and fonts, the test tools, and 32-bit wine to run the Windows
-# build; then fetches the Debian source packages that the build compiles itself
-# (FreeType for both targets, libpng and GeographicLib for the Windows one: see
+# the drawing libraries and fonts, the live panel's server and file libraries, the
+# test tools, chromium and node for the browser tests, and 32-bit wine to run the
+# Windows build; then fetches the Debian source packages that the build compiles
+# itself (FreeType for both targets, libpng and GeographicLib for the Windows one: see
 # cmake/DebianSources.cmake).
 set -euo pipefail
 
@@ -13,6 +14,8 @@ packages=(
   libcairo2-dev libimagequant-dev libpng-dev
   libgeographiclib-dev libtomlplusplus-dev libwebp-dev libgif-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2
+  libboost1.81-dev nlohmann-json3-dev
+  chromium nodejs
   wine wine32 file
 )
 
@@ -20,6 +23,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's npm, unless the nodejs installed already brings its own.
+command -v npm >/dev/null || missing+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
   need_update=1
