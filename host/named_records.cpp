@@ -15,4 +15,10 @@ ByteRecord* NamedRecords::find(const std::string& name) {
   return found == records_.end() ? nullptr : found->second.get();
 }
 
+std::vector<std::string> NamedRecords::names() const {
+  std::vector<std::string> all;
+  for (const auto& [name, record] : records_) all.push_back(name);
+  return all;
+}
+
 }  // namespace host

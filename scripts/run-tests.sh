@@ -2,12 +2,16 @@
 # Installs what is missing, builds both targets and runs every test: the
 # native suite under AddressSanitizer and UndefinedBehaviorSanitizer (with the
 # .gau modules drawn under wine against the Linux ones), then the Windows build
-# of the same suite under wine against the .gau modules.
+# of the same suite under wine against the .gau modules, then the live panel's
+# page in chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 export WINEDEBUG=-all
+# A program that faults under wine ends with its fault rather than waiting
+# for a debugger nobody attends.
+export WINEDLLOVERRIDES="winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 echo "== native and win32: build"
 cmake --preset native >/dev/null
@@ -21,3 +25,6 @@ GAUGES_REQUIRE_WINE=1 ctest --preset native
 
 echo "== win32: test under wine"
 ctest --preset win32
+
+echo "== browser: the live panel's page in chromium"
+(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
