@@ -172,6 +172,8 @@ void PixelRenderer::plot(Gauge& gauge) {
   }
 }
 
+void PixelRenderer::forget(const Gauge& gauge) { records_.erase(&gauge); }
+
 const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
   static const std::vector<Box> none;
   const auto found = records_.find(&gauge);
