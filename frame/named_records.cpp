@@ -8,6 +8,7 @@ namespace {
 std::uint8_t own_tr_data[tr_data_size] = {};
 ModuleVar tr_data_binding = {};
 ModuleVar electrical_binding = {};
+ModuleVar starters_irs_binding = {};
 
 }  // namespace
 
@@ -15,6 +16,7 @@ std::int32_t power_state = powered;
 std::int32_t previous_power_state = powered;
 std::uint8_t* tr_data = own_tr_data;
 std::uint8_t* electrical = nullptr;
+std::uint8_t* starters_irs = nullptr;
 
 std::uint8_t* bind_named_record(ModuleVar& binding, const char* name, std::uint8_t* previous) {
   initialize_var_by_name(&binding, name);
@@ -22,6 +24,13 @@ std::uint8_t* bind_named_record(ModuleVar& binding, const char* name, std::uint8
 }
 
 void use_own_tr_data() { tr_data = own_tr_data; }
+
+void forget_record_bindings() {
+  electrical = nullptr;
+  starters_irs = nullptr;
+  power_state = powered;
+  previous_power_state = powered;
+}
 
 void bind_tr_data() { tr_data = bind_named_record(tr_data_binding, "TR_Data", tr_data); }
 
@@ -32,5 +41,7 @@ void bind_electrical() {
     previous_power_state = power_state;
   }
 }
+
+void bind_starters_irs() { starters_irs = bind_named_record(starters_irs_binding, "STARTERS_IRS", starters_irs); }
 
 }  // namespace frame

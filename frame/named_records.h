@@ -25,6 +25,8 @@ extern std::int32_t previous_power_state;
 extern std::uint8_t* tr_data;
 // "ELECTRICAL": null until bound.
 extern std::uint8_t* electrical;
+// "STARTERS_IRS": null until bound.
+extern std::uint8_t* starters_irs;
 
 template <typename Field>
 Field read_field(const std::uint8_t* record, std::size_t offset) {
@@ -44,8 +46,12 @@ std::uint8_t* bind_named_record(ModuleVar& binding, const char* name, std::uint8
 
 // Install step: TR_Data reads go to the module's own record of zeros.
 void use_own_tr_data();
+// Install step: a record bound in the gauge's last life may be gone with its
+// publisher, so a new life starts with none bound, powered and lit.
+void forget_record_bindings();
 void bind_tr_data();
 // Also takes the state word into power_state and previous_power_state.
 void bind_electrical();
+void bind_starters_irs();
 
 }  // namespace frame

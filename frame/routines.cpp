@@ -10,6 +10,7 @@ void query(const GaugeFrame& gauge) { element_list_query(gauge.root); }
 
 void install(const GaugeFrame& gauge, void* resource_handle, VarList vars, bool binds_tr_data) {
   for (ModuleVar* var : vars) initialize_var(var);
+  forget_record_bindings();
   if (binds_tr_data) use_own_tr_data();
   element_list_install(gauge.root, resource_handle);
   // The root image and its size exist only once the host has installed the tree.

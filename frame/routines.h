@@ -23,8 +23,8 @@ struct GaugeFrame {
 };
 
 void query(const GaugeFrame& gauge);
-// Binds vars, points TR_Data at the own record when binds_tr_data, installs
-// the element tree and the mouse list.
+// Binds vars, forgets the records of the last life, points TR_Data at the
+// own record when binds_tr_data, installs the element tree and the mouse list.
 void install(const GaugeFrame& gauge, void* resource_handle, VarList vars, bool binds_tr_data);
 void lookup_all(VarList vars);
 void generate(const GaugeFrame& gauge, std::uint32_t phase);

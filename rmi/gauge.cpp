@@ -41,8 +41,6 @@ double pointer1_angle = 0;
 double pointer2_angle = 0;
 double card_heading = 0;
 bool heading_valid = true;
-std::uint8_t* irs_record = nullptr;
-ModuleVar irs_binding = {};
 void* sound_module = nullptr;
 bool click_played = false;
 
@@ -179,12 +177,12 @@ const GaugeFrame gauge = {root,
 bool powered_now() { return power_state == powered; }
 
 std::optional<IrsUnit> irs_unit() {
-  return irs_record != nullptr ? selected_unit(irs_record) : std::nullopt;
+  return starters_irs != nullptr ? selected_unit(starters_irs) : std::nullopt;
 }
 
 // Without an IRS record the heading keeps the validity it had.
 void check_heading() {
-  if (irs_record == nullptr) return;
+  if (starters_irs == nullptr) return;
   const std::optional<IrsUnit> unit = irs_unit();
   heading_valid = unit && heading_within_limits(*unit);
 }
@@ -208,7 +206,7 @@ double GAUGE_CALL pointer2_value(ModuleVar*) { return pointer2_angle; }
 double GAUGE_CALL card_value(ModuleVar* rotation) {
   if (!powered_now()) return card_heading;
   card_heading = rotation->value;
-  if (irs_record != nullptr) card_heading = card_rule(card_heading, heading_valid, irs_unit());
+  if (starters_irs != nullptr) card_heading = card_rule(card_heading, heading_valid, irs_unit());
   return card_heading;
 }
 
@@ -251,7 +249,7 @@ void GAUGE_CALL install_routine(void* resource_handle) {
 
 void GAUGE_CALL initialize_routine() {
   bind_tr_data();
-  irs_record = bind_named_record(irs_binding, "STARTERS_IRS", irs_record);
+  bind_starters_irs();
   bind_electrical();
   update_lighting(gauge.lighting, power_state);
   element_list_initialize(root);
