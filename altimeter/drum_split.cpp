@@ -15,8 +15,9 @@ Split split(double y) {
   return parts;
 }
 
-// The drums to the right stand at 9 above this fraction.
-constexpr double nine = 0.9;
+// A drum whose fraction is past this stands at 9, on its way to the next
+// digit: the drum to its left rolls with it.
+constexpr double at_nine = 0.9;
 
 }  // namespace
 
@@ -30,8 +31,8 @@ DrumPositions split_into_drums(double value, const CounterRule& rule) {
 
   const double roll = (1 - f2) * rule.roll_factor;
   const bool last_rolls = f2 > rule.roll_threshold;
-  if (f0 > nine && f1 > nine && last_rolls) i0 = i0 - roll + 1;
-  if (f1 > nine && last_rolls) i1 = i1 - roll + 1;
+  if (f0 > at_nine && f1 > at_nine && last_rolls) i0 = i0 - roll + 1;
+  if (f1 > at_nine && last_rolls) i1 = i1 - roll + 1;
   if (last_rolls) i2 = i2 - roll + 1;
   const double i3 = f2 * 10;
 

@@ -2,31 +2,26 @@
 // the barometric setting on millibar and inch-of-mercury drums with the knob
 // that asks the host to change it, a reference marker with its own knob, and
 // the OFF flag over the altitude drums while the instrument is not powered.
+//
+// Reads   tokens 74 (altitude, feet), 75 (setting, millibars), 76 (setting,
+//         inches of mercury); "ELECTRICAL" state word; "TR_Data" redraw
+//         flags (bit 0x02)
+// Writes  "TR_Data" redraw flags: clears its own bit once it has redrawn
+// Raises  65884 (setting down) and 65883 (setting up) from the setting knob
+// Plays   no sounds
 #include "altimeter/dial.h"
 #include "altimeter/drum_split.h"
 #include "altimeter/reference_marker.h"
+#include "altimeter/resources.h"
 #include "altimeter/setting_knob.h"
-#include "frame/callbacks.h"
-#include "frame/declare.h"
+#include "frame/elements.h"
+#include "frame/gauge_definition.h"
 #include "frame/named_records.h"
-#include "frame/routines.h"
-#include "frame/services.h"
 
 namespace altimeter {
 namespace {
 
 using namespace frame;
-
-constexpr std::int32_t dial_face = 1000;
-constexpr std::int32_t pointer_bitmap = 2000;
-constexpr std::int32_t marker_bitmap = 2030;
-constexpr std::int32_t off_flag_bitmap = 2040;
-constexpr std::int32_t setting_strip = 3000;        // every MB and IN HG drum
-constexpr std::int32_t digit_strip = 3020;          // altitude thousands and hundreds
-constexpr std::int32_t tens_strip = 3030;           // 00, 80, 60, 40, 20, 00
-constexpr std::int32_t ten_thousands_strip = 3040;  // 5 to 1, then the hatched cell
-constexpr std::int32_t setting_knob_bitmap = 4000;
-constexpr std::int32_t marker_knob_bitmap = 4030;
 
 constexpr std::uint32_t altitude_token = 74;
 constexpr std::uint32_t millibar_token = 75;
@@ -37,13 +32,12 @@ constexpr std::uint32_t no_token = 0;
 constexpr std::uint32_t setting_down_event = 65884;
 constexpr std::uint32_t setting_up_event = 65883;
 
-constexpr std::uint32_t altimeter_redraw_bit = 0x02;
-
 // ---- Module state -------------------------------------------------------
 
 ModuleVar altitude_source = token_var(altitude_token);
 ModuleVar baro_mb_source = token_var(millibar_token);
 ModuleVar baro_inhg_source = token_var(inch_token);
+// Bound and refreshed in this order.
 ModuleVar* const vars[] = {&altitude_source, &baro_mb_source, &baro_inhg_source};
 
 // Drum positions, left to right in each counter.
@@ -101,97 +95,76 @@ std::int32_t GAUGE_CALL marker_down(std::uint32_t, std::uint32_t) {
 
 // ---- Element tree -------------------------------------------------------
 
+// A chain from the dial down: every element but the last has one child, the
+// element on the line above. Declared from the chain's end.
+
 constexpr Point dial_centre = {72, 72};
-constexpr Point pointer_pivot = {5, 5};
-constexpr Point marker_pivot = {-50, 5};  // the index runs just inside the rim
-constexpr Point pointer_point = {58, 5};
-constexpr Point marker_point = {0, 5};
+constexpr NeedleFields altitude_pointer = {.bitmap = bitmaps::pointer,
+                                           .at = dial_centre,
+                                           .pivot = {5, 5},
+                                           .point = {58, 5},
+                                           .token = altitude_token,
+                                           .angle = altitude_pointer_value};
+// The index runs just inside the rim.
+constexpr NeedleFields reference_marker = {.bitmap = bitmaps::marker,
+                                           .at = dial_centre,
+                                           .pivot = {-50, 5},
+                                           .point = {0, 5},
+                                           .token = no_token,
+                                           .angle = marker_pointer_value};
 
-constexpr Icon knob(std::int32_t first_frame, Point at, ValueCallback frame, ElementHeader** children) {
-  Icon icon{};
-  icon.header = element_header(kind_icon, first_frame, at, 0x1, children);
-  icon.callback = frame;
-  icon.frame_count = 8;
-  return icon;
+constexpr std::uint32_t drum_flags = 0x3;
+constexpr IconFields knob(std::int32_t first_frame, Point at, ValueCallback frame) {
+  return {.first_frame = first_frame, .at = at, .frame = frame, .frame_count = bitmaps::knob_frames};
 }
-
 // Value 0 shows the strip's top cell, last_cell its bottom one.
-constexpr MovingImage drum(std::int32_t strip, Point at, ValueCallback position, double last_cell,
-                           ElementHeader** children) {
-  MovingImage drum{};
-  drum.header = element_header(kind_moving_image, strip, at, 0x3, children);
-  drum.horizontal_callback = drum_column_value;
-  drum.vertical_callback = position;
-  drum.vertical_bounds[0] = 0;
-  drum.vertical_bounds[1] = last_cell;
-  return drum;
+constexpr DrumFields counter_drum(std::int32_t strip, Point at, ValueCallback position, double last_cell) {
+  return {.strip = strip, .at = at, .position = position, .bounds = {0, last_cell}};
 }
 
-constexpr Needle needle(std::int32_t bitmap, std::uint32_t flags, Point pivot, std::uint32_t token,
-                        ValueCallback angle, Point second_point, ElementHeader** children) {
-  Needle needle{};
-  needle.header = element_header(kind_needle, bitmap, dial_centre, flags, children, nullptr, pivot);
-  needle.source = token_var(token);
-  needle.callback = angle;
-  needle.point_x = second_point.x;
-  needle.point_y = second_point.y;
-  return needle;
-}
+using bitmaps::digit_strip, bitmaps::setting_strip, bitmaps::tens_strip, bitmaps::ten_thousands_strip;
 
-constexpr StaticImage image(std::int32_t bitmap, Point at, std::uint32_t flags, ElementHeader** children) {
-  return {element_header(kind_static_image, bitmap, at, flags, children), nullptr, {}};
-}
-
-// Every element but the last has one child, the element on the next line:
-// the tree is a chain from the dial down. The links are listed after the
-// elements; child_of(n) is the children array of element n.
-extern ElementHeader* chain[19][2];
-constexpr ElementHeader** child_of(int element) { return chain[element - 1]; }
-
-// Elements 1 to 20.
-StaticImage background             = image(dial_face,       {0, 0},   0x1, child_of(1));
-Icon marker_knob                   = knob(marker_knob_bitmap,  {118, 119}, marker_knob_frame, child_of(2));
-Icon setting_knob                  = knob(setting_knob_bitmap, {11, 118},  baro_knob_frame,   child_of(3));
-MovingImage mb_units_drum          = drum(setting_strip,       {61, 88},  drum_position<mb_units>,          10, child_of(4));
-MovingImage mb_tens_drum           = drum(setting_strip,       {53, 88},  drum_position<mb_tens>,           10, child_of(5));
-MovingImage mb_hundreds_drum       = drum(setting_strip,       {45, 88},  drum_position<mb_hundreds>,       10, child_of(6));
-MovingImage mb_thousands_drum      = drum(setting_strip,       {37, 88},  drum_position<mb_thousands>,      10, child_of(7));
-MovingImage inhg_hundredths_drum   = drum(setting_strip,       {102, 88}, drum_position<inhg_hundredths>,   10, child_of(8));
-MovingImage inhg_tenths_drum       = drum(setting_strip,       {94, 88},  drum_position<inhg_tenths>,       10, child_of(9));
-MovingImage inhg_units_drum        = drum(setting_strip,       {86, 88},  drum_position<inhg_units>,        10, child_of(10));
-MovingImage inhg_tens_drum         = drum(setting_strip,       {78, 88},  drum_position<inhg_tens>,         10, child_of(11));
-MovingImage alt_tens_drum          = drum(tens_strip,          {82, 45},  drum_position<alt_tens>,          10, child_of(12));
-MovingImage alt_hundreds_drum      = drum(digit_strip,         {69, 45},  drum_position<alt_hundreds>,      10, child_of(13));
-MovingImage alt_thousands_drum     = drum(digit_strip,         {53, 45},  drum_position<alt_thousands>,     10, child_of(14));
-MovingImage alt_ten_thousands_drum = drum(ten_thousands_strip, {39, 45},  drum_position<alt_ten_thousands>, 5,  child_of(15));
-StaticImage off_flag               = image(off_flag_bitmap, {38, 44}, 0x3, child_of(16));
-Needle lit_pointer                 = needle(pointer_bitmap, 0x7, pointer_pivot, altitude_token, altitude_pointer_value, pointer_point, child_of(17));
-Needle lit_marker                  = needle(marker_bitmap,  0x7, marker_pivot,  no_token,       marker_pointer_value,   marker_point,  child_of(18));
-Needle unlit_pointer               = needle(pointer_bitmap, 0x3, pointer_pivot, altitude_token, altitude_pointer_value, pointer_point, child_of(19));
-Needle unlit_marker                = needle(marker_bitmap,  0x3, marker_pivot,  no_token,       marker_pointer_value,   marker_point,  nullptr);
-
-ElementHeader* chain[19][2] = {
-    {&marker_knob.header, nullptr},          {&setting_knob.header, nullptr},
-    {&mb_units_drum.header, nullptr},        {&mb_tens_drum.header, nullptr},
-    {&mb_hundreds_drum.header, nullptr},     {&mb_thousands_drum.header, nullptr},
-    {&inhg_hundredths_drum.header, nullptr}, {&inhg_tenths_drum.header, nullptr},
-    {&inhg_units_drum.header, nullptr},      {&inhg_tens_drum.header, nullptr},
-    {&alt_tens_drum.header, nullptr},        {&alt_hundreds_drum.header, nullptr},
-    {&alt_thousands_drum.header, nullptr},   {&alt_ten_thousands_drum.header, nullptr},
-    {&off_flag.header, nullptr},             {&lit_pointer.header, nullptr},
-    {&lit_marker.header, nullptr},           {&unlit_pointer.header, nullptr},
-    {&unlit_marker.header, nullptr},
-};
-
-ElementHeader* root = &background.header;
+// clang-format off
+// Elements 20 to 1.
+Needle unlit_marker                = needle(reference_marker, 0x3);
+Needle unlit_pointer               = needle(altitude_pointer, 0x3, children<unlit_marker>);
+Needle lit_marker                  = needle(reference_marker, 0x7, children<unlit_pointer>);
+Needle lit_pointer                 = needle(altitude_pointer, 0x7, children<lit_marker>);
+StaticImage off_flag               = static_image({bitmaps::off_flag, {38, 44}}, 0x3, children<lit_pointer>);
+//                                                 strip                position   drum                               last
+MovingImage alt_ten_thousands_drum = drum(counter_drum(ten_thousands_strip, {39, 45},  drum_position<alt_ten_thousands>, 5),  drum_flags, children<off_flag>);
+MovingImage alt_thousands_drum     = drum(counter_drum(digit_strip,         {53, 45},  drum_position<alt_thousands>,     10), drum_flags, children<alt_ten_thousands_drum>);
+MovingImage alt_hundreds_drum      = drum(counter_drum(digit_strip,         {69, 45},  drum_position<alt_hundreds>,      10), drum_flags, children<alt_thousands_drum>);
+MovingImage alt_tens_drum          = drum(counter_drum(tens_strip,          {82, 45},  drum_position<alt_tens>,          10), drum_flags, children<alt_hundreds_drum>);
+MovingImage inhg_tens_drum         = drum(counter_drum(setting_strip,       {78, 88},  drum_position<inhg_tens>,         10), drum_flags, children<alt_tens_drum>);
+MovingImage inhg_units_drum        = drum(counter_drum(setting_strip,       {86, 88},  drum_position<inhg_units>,        10), drum_flags, children<inhg_tens_drum>);
+MovingImage inhg_tenths_drum       = drum(counter_drum(setting_strip,       {94, 88},  drum_position<inhg_tenths>,       10), drum_flags, children<inhg_units_drum>);
+MovingImage inhg_hundredths_drum   = drum(counter_drum(setting_strip,       {102, 88}, drum_position<inhg_hundredths>,   10), drum_flags, children<inhg_tenths_drum>);
+MovingImage mb_thousands_drum      = drum(counter_drum(setting_strip,       {37, 88},  drum_position<mb_thousands>,      10), drum_flags, children<inhg_hundredths_drum>);
+MovingImage mb_hundreds_drum       = drum(counter_drum(setting_strip,       {45, 88},  drum_position<mb_hundreds>,       10), drum_flags, children<mb_thousands_drum>);
+MovingImage mb_tens_drum           = drum(counter_drum(setting_strip,       {53, 88},  drum_position<mb_tens>,           10), drum_flags, children<mb_hundreds_drum>);
+MovingImage mb_units_drum          = drum(counter_drum(setting_strip,       {61, 88},  drum_position<mb_units>,          10), drum_flags, children<mb_tens_drum>);
+Icon setting_knob                  = icon(knob(bitmaps::setting_knob, {11, 118},  baro_knob_frame),   0x1, children<mb_units_drum>);
+Icon marker_knob                   = icon(knob(bitmaps::marker_knob,  {118, 119}, marker_knob_frame), 0x1, children<setting_knob>);
+StaticImage background             = static_image({bitmaps::dial_face, {0, 0}}, 0x1, children<marker_knob>);
+// clang-format on
 
 // ---- Lighting -----------------------------------------------------------
 
 ElementHeader* const lit_set[] = {
     &background.header,
-    &mb_units_drum.header, &mb_tens_drum.header, &mb_hundreds_drum.header, &mb_thousands_drum.header,
-    &inhg_hundredths_drum.header, &inhg_tenths_drum.header, &inhg_units_drum.header, &inhg_tens_drum.header,
-    &alt_tens_drum.header, &alt_hundreds_drum.header, &alt_thousands_drum.header, &alt_ten_thousands_drum.header,
+    &mb_units_drum.header,
+    &mb_tens_drum.header,
+    &mb_hundreds_drum.header,
+    &mb_thousands_drum.header,
+    &inhg_hundredths_drum.header,
+    &inhg_tenths_drum.header,
+    &inhg_units_drum.header,
+    &inhg_tens_drum.header,
+    &alt_tens_drum.header,
+    &alt_hundreds_drum.header,
+    &alt_thousands_drum.header,
+    &alt_ten_thousands_drum.header,
     &off_flag.header,
 };
 ElementHeader* const lit_variants[] = {&lit_pointer.header, &lit_marker.header};
@@ -205,6 +178,7 @@ constexpr std::int32_t turn_down_cursor = 2;
 constexpr std::int32_t turn_up_cursor = 1;
 constexpr std::uint32_t knob_buttons = 0x20200000;
 
+// clang-format off
 MouseRect mouse_list[] = {
     mouse_parent_area(0),
     //               box                 cursor            buttons       key event           handler
@@ -214,13 +188,12 @@ MouseRect mouse_list[] = {
     mouse_child_area({125, 115, 15, 25}, turn_up_cursor,   knob_buttons, 0,                  marker_up),
     mouse_list_end(),
 };
+// clang-format on
 
 // ---- Routines -----------------------------------------------------------
 
-const GaugeFrame gauge = {
-    root, mouse_list, {root, lit_set, lit_variants, unlit_variants}, altimeter_redraw_bit,
-    {DrawStep::power_read, DrawStep::lighting_change, DrawStep::redraw_request},
-};
+const NamedRecord* const record_order[] = {&tr_data_record, &electrical_record};
+constexpr DrawStep draw_order[] = {DrawStep::power_read, DrawStep::lighting_change, DrawStep::redraw_request};
 
 void split_counters() {
   for (const Counter& counter : counters) {
@@ -229,34 +202,25 @@ void split_counters() {
   }
 }
 
-void GAUGE_CALL query_routine() { query(gauge); }
-void GAUGE_CALL install_routine(void* resource_handle) { install(gauge, resource_handle, vars, true); }
-void GAUGE_CALL initialize_routine() {
-  bind_tr_data();
-  bind_electrical();
-  update_lighting(gauge.lighting, power_state);
-  element_list_initialize(root);
-}
-void GAUGE_CALL update_routine() {
-  lookup_all(vars);
-  split_counters();
-  element_list_update(root);
-}
-void GAUGE_CALL generate_routine(std::uint32_t phase) { generate(gauge, phase); }
-void GAUGE_CALL draw_routine() {
-  run_draw_steps(gauge);
-  // The flag covers the altitude drums in every state but powered, lit or not.
-  show(&off_flag.header, power_state != powered);
-  element_list_plot(root);
-}
-void GAUGE_CALL kill_routine() { kill(gauge); }
+// The flag covers the altitude drums in every state but powered, lit or not.
+void show_off_flag() { show(&off_flag.header, power_state != powered); }
+
+constexpr GaugeDefinition gauge = {
+    .name = "TRaltimeter",
+    .default_width = 83,
+    .root = &background.header,
+    .mouse_list = mouse_list,
+    .bind_order = vars,
+    .record_order = record_order,
+    .lookup_order = vars,
+    .lighting = {lit_set, lit_variants, unlit_variants},
+    .redraw_bit = 0x02,
+    .draw_order = draw_order,
+    .on_update = split_counters,
+    .on_draw = show_off_flag,
+};
 
 }  // namespace
 }  // namespace altimeter
 
-frame::GaugeHeader frame::gauge_header = {
-    gauge_header_version, "TRaltimeter", &altimeter::root,
-    altimeter::query_routine, altimeter::install_routine, altimeter::initialize_routine, altimeter::update_routine,
-    altimeter::generate_routine, altimeter::draw_routine, altimeter::kill_routine,
-    0, 83, {},
-};
+constinit frame::GaugeHeader frame::gauge_header = frame::header_of<altimeter::gauge>();

@@ -16,9 +16,9 @@ constexpr double integer_range = 0x1p63;
 }  // namespace
 
 std::uint32_t setting_knob_frame(double millibars) {
-  const double turns = millibars * frames_per_millibar;
-  if (!(std::fabs(turns) < integer_range)) return 0;
-  const auto whole = static_cast<std::int64_t>(turns);
+  const double frames = millibars * frames_per_millibar;
+  if (!(std::fabs(frames) < integer_range)) return 0;
+  const auto whole = static_cast<std::int64_t>(frames);
   return static_cast<std::uint32_t>(whole) % knob_frames;
 }
 

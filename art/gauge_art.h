@@ -4,9 +4,11 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace art {
@@ -39,7 +41,31 @@ struct ModuleArt {
   std::span<const SoundArt> sounds;
 };
 
-// Every module's art, in gauges.cpp.
+// Each module's art registers itself as the program starts, from a static
+// Registration in its own art.cpp; the program finds it by module name.
+struct Registration {
+  explicit Registration(const ModuleArt& module);
+};
 std::span<const ModuleArt> all_modules();
+
+// Whether an art table draws exactly the bitmap ids, or makes exactly the
+// sounds, that a module's resources header lists, in the same order: each
+// module's art checks it at compile time, since the module's resource list
+// is made from its art.
+constexpr bool draws_exactly(std::span<const BitmapArt> art, std::span<const std::int32_t> ids) {
+  if (art.size() != ids.size()) return false;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (art[i].id != ids[i]) return false;
+  }
+  return true;
+}
+
+constexpr bool makes_exactly(std::span<const SoundArt> art, std::span<const char* const> names) {
+  if (art.size() != names.size()) return false;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (std::string_view(art[i].name) != names[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace art

@@ -1,5 +1,7 @@
 // The art program: draws every bitmap of a module from code and writes it
-// as an 8-bit palettised BMP, and its sounds as WAVE files, into a folder.
+// as an 8-bit palettised BMP, and its sounds as WAVE files, into a folder,
+// with the module's resource list beside them in both forms: resources.rc
+// for a Windows module, resources.cpp that embeds them into a Linux one.
 //   gauge_art MODULE FOLDER
 #include <cairo.h>
 
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +26,53 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
   }
 }
 
+void write_text(const std::string& path, const std::string& text) {
+  write_file(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// The lists name the files by their full paths inside quotes, read by the
+// resource compiler and the assembler: a folder that would end the quotes
+// is refused rather than written into them.
+void check_folder(const std::string& folder) {
+  if (folder.find_first_of("\"\\\n") != std::string::npos) {
+    throw std::runtime_error("the folder name holds a quote, backslash or newline: " + folder);
+  }
+}
+
+std::string bitmap_file(const std::string& folder, std::int32_t id) {
+  return folder + "/bitmap_" + std::to_string(id) + ".bmp";
+}
+std::string sound_file(const std::string& folder, const char* name) { return folder + "/sound_" + name + ".wav"; }
+
+void write_resource_lists(const art::ModuleArt& module, const std::string& folder) {
+  std::ostringstream rc, blobs, entries;
+  int n = 0;
+  const auto embed = [&](const std::string& file, const char* type, std::int32_t id, const char* name) {
+    blobs << "GAUGE_RESOURCE(r" << n << ", \"" << file << "\")\n";
+    entries << "  {frame::" << type << ", " << id << ", " << name << ", r" << n << ", std::uint32_t(r" << n
+            << "_end - r" << n << ")},\n";
+    ++n;
+  };
+  for (const art::BitmapArt& bitmap : module.bitmaps) {
+    const std::string file = bitmap_file(folder, bitmap.id);
+    rc << bitmap.id << " BITMAP \"" << file << "\"\n";
+    embed(file, "resource_bitmap", bitmap.id, "nullptr");
+  }
+  for (const art::SoundArt& sound : module.sounds) {
+    const std::string file = sound_file(folder, sound.name);
+    const std::string name = std::string("\"") + sound.name + "\"";
+    rc << sound.name << " WAVE \"" << file << "\"\n";
+    embed(file, "resource_wave", 0, name.c_str());
+  }
+  std::ostringstream cpp;
+  cpp << "// Made by the art program from the art of " << module.module << ".\n"
+      << "#include \"frame/embedded_resources.h\"\n\n"
+      << blobs.str() << "\nextern \"C\" GAUGE_EXPORT const frame::ResourceEntry gauge_resources[] = {\n"
+      << entries.str() << "  {frame::resource_end, 0, nullptr, nullptr, 0},\n};\n";
+  write_text(folder + "/resources.rc", rc.str());
+  write_text(folder + "/resources.cpp", cpp.str());
+}
+
 void draw_module(const art::ModuleArt& module, const std::string& folder) {
   for (const art::BitmapArt& bitmap : module.bitmaps) {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
@@ -30,14 +80,15 @@ void draw_module(const art::ModuleArt& module, const std::string& folder) {
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
     bitmap.draw(cr.get(), bitmap.width, bitmap.height);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-      throw std::runtime_error("drawing bitmap " + std::to_string(bitmap.id) + " failed: " +
-                               cairo_status_to_string(cairo_status(cr.get())));
+      throw std::runtime_error("drawing bitmap " + std::to_string(bitmap.id) +
+                               " failed: " + cairo_status_to_string(cairo_status(cr.get())));
     }
-    art::write_palette_bmp(surface.get(), bitmap.matte, folder + "/bitmap_" + std::to_string(bitmap.id) + ".bmp");
+    art::write_palette_bmp(surface.get(), bitmap.matte, bitmap_file(folder, bitmap.id));
   }
   for (const art::SoundArt& sound : module.sounds) {
-    write_file(folder + "/sound_" + sound.name + ".wav", sound.make());
+    write_file(sound_file(folder, sound.name), sound.make());
   }
+  write_resource_lists(module, folder);
 }
 
 }  // namespace
@@ -50,6 +101,7 @@ int main(int argc, char** argv) {
   try {
     for (const art::ModuleArt& module : art::all_modules()) {
       if (std::strcmp(module.module, argv[1]) == 0) {
+        check_folder(argv[2]);
         draw_module(module, argv[2]);
         return 0;
       }

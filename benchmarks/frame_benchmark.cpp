@@ -37,7 +37,6 @@ struct BenchPanel {
 
   explicit BenchPanel(const std::vector<std::string>& modules) {
     panel.set_renderer(&renderer);
-    panel.keep_service_log(false);
     for (const std::string& module : modules) panel.load(tools::module_path(module));
     for (const tools::FlightSetting& setting : flight_state) setting.variable->set(panel, setting.value);
     for (const auto& gauge : panel.gauges()) gauge->start();

@@ -6,7 +6,7 @@
 
 #include "art/gauge_art.h"
 
-namespace clock_gauge::art_parts {
+namespace clock_gauge {
 
 // Colours the parts share, so that the knobs blend into the dial's case and
 // the drums into its windows.
@@ -25,4 +25,4 @@ void draw_hours_strip(cairo_t* cr, int width, int height);
 void draw_colon_strip(cairo_t* cr, int width, int height);
 void draw_drum_window(cairo_t* cr, int width, int height);
 
-}  // namespace clock_gauge::art_parts
+}  // namespace clock_gauge

@@ -4,7 +4,7 @@
 #include "art/draw.h"
 #include "clock/art.h"
 
-namespace clock_gauge::art_parts {
+namespace clock_gauge {
 namespace {
 
 constexpr art::Colour hand_orange = {0.98, 0.50, 0.12};
@@ -98,4 +98,4 @@ void draw_fixed_knob(cairo_t* cr, int width, int height) {
   cairo_fill(cr);
 }
 
-}  // namespace clock_gauge::art_parts
+}  // namespace clock_gauge

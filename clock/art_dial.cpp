@@ -7,7 +7,7 @@
 #include "art/draw.h"
 #include "clock/art.h"
 
-namespace clock_gauge::art_parts {
+namespace clock_gauge {
 namespace {
 
 // The sweep hand turns about this point (its element's position).
@@ -113,4 +113,4 @@ void draw_dial(cairo_t* cr, int width, int height) {
   draw_chr_button(cr);
 }
 
-}  // namespace clock_gauge::art_parts
+}  // namespace clock_gauge

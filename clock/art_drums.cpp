@@ -5,7 +5,7 @@
 #include "art/draw.h"
 #include "clock/art.h"
 
-namespace clock_gauge::art_parts {
+namespace clock_gauge {
 namespace {
 
 constexpr int cell_height = 15;
@@ -71,4 +71,4 @@ void draw_drum_window(cairo_t* cr, int, int) {
   art::fill_all(cr, window_black);
 }
 
-}  // namespace clock_gauge::art_parts
+}  // namespace clock_gauge

@@ -1,11 +1,20 @@
 // The "TRClock" gauge: GMT on the upper drums, the ET or the chronograph on
 // the lower ones, the chronograph's sweep hand over the 60-mark dial, the ET
 // knob, and click areas that set the simulator clock and adjust the ET.
+//
+// Reads   tokens 5, 6, 7, 8 (GMT seconds, hours, minutes, day), 1 (ticks);
+//         "ELECTRICAL" state word; "TR_Data" timer fields and redraw flags
+//         (bit 0x04)
+// Writes  "TR_Data" timer fields (ET and chronograph state, references and
+//         times), and clears its own redraw bit once it has redrawn
+// Raises  65657 / 65658 (GMT hours back / forward), 65659 / 65660 (GMT
+//         minutes back / forward), each with argument 1
+// Plays   no sounds
+#include "clock/resources.h"
 #include "clock/timers.h"
-#include "frame/callbacks.h"
-#include "frame/declare.h"
+#include "frame/elements.h"
+#include "frame/gauge_definition.h"
 #include "frame/named_records.h"
-#include "frame/routines.h"
 #include "frame/services.h"
 
 namespace clock_gauge {
@@ -19,7 +28,6 @@ constexpr std::uint32_t minutes_token = 7;
 constexpr std::uint32_t day_token = 8;
 constexpr std::uint32_t tick_token = 1;
 constexpr std::uint32_t no_token = 0;
-constexpr std::uint32_t redraw_bit = 0x04;
 
 ClockState clock;
 
@@ -79,73 +87,44 @@ struct Strip {
   std::int32_t bitmap;
   double top_value;
 };
-constexpr Strip digit_strip = {2030, 10};  // 0, 9 ... 1, 0, blank
-constexpr Strip hours_strip = {2040, 23};  // 23 ... 00, blank
-constexpr Strip colon_strip = {2050, 0};   // colon, blank
+constexpr Strip digit_strip = {bitmaps::digit_strip, 10};
+constexpr Strip hours_strip = {bitmaps::hours_strip, 23};
+constexpr Strip colon_strip = {bitmaps::colon_strip, 0};
 
-constexpr MovingImage drum(Strip strip, Point at, std::uint32_t token, ValueCallback value,
-                           ElementHeader** children) {
-  MovingImage image{};
-  image.header = element_header(kind_moving_image, strip.bitmap, at, 0x6, children);
-  image.horizontal_source = token_var(no_token);
-  image.horizontal_callback = drum_column_value;
-  image.vertical_source = token_var(token);
-  image.vertical_callback = value;
-  image.vertical_bounds[0] = strip.top_value;
-  image.vertical_bounds[1] = blank;
-  return image;
+constexpr DrumFields window(Strip strip, Point at, std::uint32_t token, ValueCallback value) {
+  return {.strip = strip.bitmap, .at = at, .position = value, .bounds = {strip.top_value, blank}, .token = token};
 }
+constexpr std::uint32_t drum_flags = 0x6;
+constexpr std::uint32_t knob_flags = 0x3;
 
-constexpr Needle sweep_hand(std::uint32_t flags, ElementHeader** children) {
-  Needle hand{};
-  hand.header = element_header(kind_needle, 2000, {72, 72}, flags, children, nullptr, {7, 7});
-  hand.source = token_var(seconds_token);
-  hand.callback = chr_hand_value;
-  hand.point_x = 60;
-  hand.point_y = 7;
-  return hand;
-}
+constexpr NeedleFields chronograph_hand = {.bitmap = bitmaps::sweep_hand,
+                                           .at = {72, 72},
+                                           .pivot = {7, 7},
+                                           .point = {60, 7},
+                                           .token = seconds_token,
+                                           .angle = chr_hand_value};
 
-constexpr Icon knob(std::int32_t first_frame, Point at, ValueCallback frame, std::uint32_t frames,
-                    ElementHeader** children) {
-  Icon icon{};
-  icon.header = element_header(kind_icon, first_frame, at, 0x3, children);
-  icon.source = token_var(no_token);
-  icon.callback = frame;
-  icon.frame_count = frames;
-  return icon;
-}
+// clang-format off
+//                                      bitmap               position    frame          frames
+constexpr IconFields et_knob_fields =    {bitmaps::et_knob,    {4, 106},   et_knob_frame, bitmaps::et_knob_frames};
+constexpr IconFields fixed_knob_fields = {bitmaps::fixed_knob, {112, 110}, fixed_frame,   1};
 
-//                               bitmap  position    frame           frames
-Icon et_knob = knob(             2010,   {4, 106},   et_knob_frame,  3, nullptr);                          // #14
-ElementHeader* after_13[] = {&et_knob.header, nullptr};
-Icon fixed_knob = knob(          2023,   {112, 110}, fixed_frame,    1, after_13);                         // #13
-ElementHeader* after_12[] = {&fixed_knob.header, nullptr};
-Needle unlit_hand = sweep_hand(0x3, after_12);                                                          // #12
-ElementHeader* after_11[] = {&unlit_hand.header, nullptr};
-Needle lit_hand = sweep_hand(0x7, after_11);                                                            // #11
-ElementHeader* after_10[] = {&lit_hand.header, nullptr};
-//                                   strip        position  token          value
-MovingImage gmt_hours = drum(        hours_strip, {48, 40}, hours_token,   upper_hours_value,         after_10);  // #10
-ElementHeader* after_9[] = {&gmt_hours.header, nullptr};
-MovingImage gmt_minutes_tens = drum( digit_strip, {78, 40}, minutes_token, upper_minutes_tens_value,  after_9);   // #9
-ElementHeader* after_8[] = {&gmt_minutes_tens.header, nullptr};
-MovingImage gmt_minutes_units = drum(digit_strip, {88, 40}, minutes_token, upper_minutes_units_value, after_8);   // #8
-ElementHeader* after_7[] = {&gmt_minutes_units.header, nullptr};
-MovingImage lower_digit_1 = drum(    digit_strip, {48, 88}, no_token,      lower_digit_value<1>,      after_7);   // #7
-ElementHeader* after_6[] = {&lower_digit_1.header, nullptr};
-MovingImage lower_digit_2 = drum(    digit_strip, {58, 88}, no_token,      lower_digit_value<2>,      after_6);   // #6
-ElementHeader* after_5[] = {&lower_digit_2.header, nullptr};
-MovingImage lower_digit_3 = drum(    digit_strip, {78, 88}, no_token,      lower_digit_value<3>,      after_5);   // #5
-ElementHeader* after_4[] = {&lower_digit_3.header, nullptr};
-MovingImage lower_digit_4 = drum(    digit_strip, {88, 88}, no_token,      lower_digit_value<4>,      after_4);   // #4
-ElementHeader* after_3[] = {&lower_digit_4.header, nullptr};
-MovingImage lower_colon = drum(      colon_strip, {68, 88}, no_token,      lower_colon_value,         after_3);   // #3
-ElementHeader* after_2[] = {&lower_colon.header, nullptr};
-MovingImage upper_colon = drum(      colon_strip, {68, 40}, no_token,      upper_colon_value,         after_2);   // #2
-ElementHeader* after_1[] = {&upper_colon.header, nullptr};
-StaticImage dial = {element_header(kind_static_image, 1000, {0, 0}, 0x1, after_1), nullptr, {}};          // #1
-ElementHeader* root = &dial.header;
+Icon et_knob = icon(et_knob_fields, knob_flags);                                                           // #14
+Icon fixed_knob = icon(fixed_knob_fields, knob_flags, children<et_knob>);                                  // #13
+Needle unlit_hand = needle(chronograph_hand, 0x3, children<fixed_knob>);                                 // #12
+Needle lit_hand = needle(chronograph_hand, 0x7, children<unlit_hand>);                                   // #11
+//                                            strip        position  token          value
+MovingImage gmt_hours = drum(window(          hours_strip, {48, 40}, hours_token,   upper_hours_value),         drum_flags, children<lit_hand>);           // #10
+MovingImage gmt_minutes_tens = drum(window(   digit_strip, {78, 40}, minutes_token, upper_minutes_tens_value),  drum_flags, children<gmt_hours>);          // #9
+MovingImage gmt_minutes_units = drum(window(  digit_strip, {88, 40}, minutes_token, upper_minutes_units_value), drum_flags, children<gmt_minutes_tens>);   // #8
+MovingImage lower_digit_1 = drum(window(      digit_strip, {48, 88}, no_token,      lower_digit_value<1>),      drum_flags, children<gmt_minutes_units>);  // #7
+MovingImage lower_digit_2 = drum(window(      digit_strip, {58, 88}, no_token,      lower_digit_value<2>),      drum_flags, children<lower_digit_1>);      // #6
+MovingImage lower_digit_3 = drum(window(      digit_strip, {78, 88}, no_token,      lower_digit_value<3>),      drum_flags, children<lower_digit_2>);      // #5
+MovingImage lower_digit_4 = drum(window(      digit_strip, {88, 88}, no_token,      lower_digit_value<4>),      drum_flags, children<lower_digit_3>);      // #4
+MovingImage lower_colon = drum(window(        colon_strip, {68, 88}, no_token,      lower_colon_value),         drum_flags, children<lower_digit_4>);      // #3
+MovingImage upper_colon = drum(window(        colon_strip, {68, 40}, no_token,      upper_colon_value),         drum_flags, children<lower_colon>);        // #2
+StaticImage dial = static_image({bitmaps::dial, {0, 0}}, 0x1, children<upper_colon>);                    // #1
+// clang-format on
 
 // Lighting: the dial is lit for any nonzero electrical state, and one of the
 // two sweep hands shows.
@@ -171,11 +150,13 @@ std::int32_t GAUGE_CALL set_clock(std::uint32_t, std::uint32_t) {
   return 0;
 }
 
+// clang-format off
 //                                         test                      limit        reference change
 constexpr EtAdjustment et_hours_down =   {EtAdjustment::at_least,  1.0,         +1.0};
 constexpr EtAdjustment et_hours_up =     {EtAdjustment::below,     99.0,        -1.0};
 constexpr EtAdjustment et_minutes_down = {EtAdjustment::above,     one_minute,  +one_minute};
 constexpr EtAdjustment et_minutes_up =   {EtAdjustment::below,     99.9833334,  -one_minute};
+// clang-format on
 
 template <const EtAdjustment& adjustment>
 std::int32_t GAUGE_CALL adjust(std::uint32_t, std::uint32_t) {
@@ -203,6 +184,7 @@ std::int32_t GAUGE_CALL chr_button(std::uint32_t, std::uint32_t) {
 constexpr std::uint32_t buttons = 0x20000000;
 constexpr std::int32_t decreases = 2, increases = 1, knob_or_button = 5;
 
+// clang-format off
 MouseRect mouse_list[] = {
     mouse_parent_area(41996),
     //                box                  cursor          flags    event  operation
@@ -220,43 +202,39 @@ MouseRect mouse_list[] = {
     mouse_child_area({8, 12, 15, 15},    knob_or_button, buttons, 0,     chr_button),
     mouse_list_end(),
 };
+// clang-format on
 
-const GaugeFrame gauge = {root,
-                          mouse_list,
-                          {root, lit_set, lit_variants, unlit_variants},
-                          redraw_bit,
-                          {DrawStep::redraw_request, DrawStep::power_read, DrawStep::lighting_change}};
+const NamedRecord* const record_order[] = {&electrical_record, &tr_data_record};
+constexpr DrawStep draw_order[] = {DrawStep::redraw_request, DrawStep::power_read, DrawStep::lighting_change};
 
-void GAUGE_CALL query_routine() { query(gauge); }
-void GAUGE_CALL install_routine(void* resource_handle) { install(gauge, resource_handle, vars, true); }
-void GAUGE_CALL initialize_routine() {
-  bind_electrical();
-  bind_tr_data();
+// The timers carry on from what the record held when the gauge was loaded.
+void start_timers() {
   lookup_all(time_vars);
   take_time_base();
   carry_over(clock, read_timers(tr_data));
-  update_lighting(gauge.lighting, power_state);
-  element_list_initialize(root);
 }
-void GAUGE_CALL update_routine() {
-  lookup_all(vars);
+
+void update_timers() {
   take_time_base();
   on_timers([](TimerRecord& timers) { update_display(clock, timers, powered()); });
-  element_list_update(root);
 }
-void GAUGE_CALL generate_routine(std::uint32_t phase) { generate(gauge, phase); }
-void GAUGE_CALL draw_routine() {
-  run_draw_steps(gauge);
-  element_list_plot(root);
-}
-void GAUGE_CALL kill_routine() { kill(gauge); }
+
+constexpr GaugeDefinition gauge = {
+    .name = "TRClock",
+    .default_width = 146,
+    .root = &dial.header,
+    .mouse_list = mouse_list,
+    .bind_order = vars,
+    .record_order = record_order,
+    .lookup_order = vars,
+    .lighting = {lit_set, lit_variants, unlit_variants},
+    .redraw_bit = 0x04,
+    .draw_order = draw_order,
+    .on_initialize = start_timers,
+    .on_update = update_timers,
+};
 
 }  // namespace
 }  // namespace clock_gauge
 
-frame::GaugeHeader frame::gauge_header = {
-    gauge_header_version, "TRClock", &clock_gauge::root,
-    clock_gauge::query_routine, clock_gauge::install_routine, clock_gauge::initialize_routine,
-    clock_gauge::update_routine, clock_gauge::generate_routine, clock_gauge::draw_routine, clock_gauge::kill_routine,
-    0, 146, {},
-};
+constinit frame::GaugeHeader frame::gauge_header = frame::header_of<clock_gauge::gauge>();

@@ -6,8 +6,10 @@
 namespace clock_gauge {
 namespace {
 
+constexpr double hours_per_day = 24;
 constexpr double minutes_per_hour = 60;
 constexpr double seconds_per_minute = 60;
+constexpr double seconds_per_hour = seconds_per_minute * minutes_per_hour;
 constexpr double hand_degrees_per_second = 6;
 // The lower window has two minute digits: 100 minutes and more start again.
 constexpr double chronograph_minutes_wrap = 100;
@@ -15,7 +17,7 @@ constexpr double chronograph_minutes_wrap = 100;
 }  // namespace
 
 double time_base(double day, double hours, double minutes, double seconds) {
-  return day * 24 + hours + minutes / 60 + seconds / 3600;
+  return day * hours_per_day + hours + minutes / minutes_per_hour + seconds / seconds_per_hour;
 }
 
 DecimalSplit split(double value) {

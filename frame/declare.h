@@ -1,11 +1,10 @@
-// Helpers that let a gauge write its element, variable and mouse records as
-// the rows of a table. All constexpr, so the records stay static data that
-// is initialised before the host ever sees them.
+// Helpers that let a gauge write its variable and mouse records as the rows
+// of a table. All constexpr, so the records stay static data that is
+// initialised before the host ever sees them.
 #pragma once
 
 #include <cstdint>
 
-#include "frame/exports.h"
 #include "frame/records.h"
 
 namespace frame {
@@ -16,25 +15,6 @@ struct Point {
 struct Box {
   std::int32_t x, y, width, height;
 };
-
-constexpr std::int32_t no_bitmap = -1;
-
-constexpr ElementHeader element_header(ElementKind kind, std::int32_t bitmap, Point position,
-                                       std::uint32_t flags, ElementHeader** children = nullptr,
-                                       FailureRecord* failures = nullptr, Point offset = {0, 0}) {
-  ElementHeader header{};
-  header.kind = kind;
-  header.bitmap_id = bitmap;
-  header.position_x = position.x;
-  header.position_y = position.y;
-  header.offset_x = offset.x;
-  header.offset_y = offset.y;
-  header.gauge = &gauge_header;
-  header.children = children;
-  header.failures = failures;
-  header.draw_flags = flags;
-  return header;
-}
 
 constexpr ModuleVar token_var(std::uint32_t token) {
   ModuleVar var{};
@@ -50,8 +30,8 @@ constexpr MouseRect mouse_parent_area(std::uint32_t help_id) {
   return rect;
 }
 
-constexpr MouseRect mouse_child_area(Box box, std::int32_t cursor, std::uint32_t button_flags,
-                                     std::uint32_t key_event, MouseHandler handler) {
+constexpr MouseRect mouse_child_area(Box box, std::int32_t cursor, std::uint32_t button_flags, std::uint32_t key_event,
+                                     MouseHandler handler) {
   MouseRect rect{};
   rect.kind = mouse_child;
   rect.x = box.x;

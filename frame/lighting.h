@@ -12,17 +12,17 @@ namespace frame {
 using ElementSet = std::span<ElementHeader* const>;
 
 struct LightingSets {
-  ElementHeader* root;
   ElementSet lit;             // bit 2 set while lit
   ElementSet lit_variants;    // shown while lit
   ElementSet unlit_variants;  // shown while unlit
+
+  constexpr bool empty() const { return lit.empty() && lit_variants.empty() && unlit_variants.empty(); }
 };
 
 // State 0 is unlit, any other value lit. Always asks the host to draw the
-// whole gauge anew.
-void update_lighting(const LightingSets& sets, std::int32_t state);
+// whole gauge, from root, anew.
+void update_lighting(ElementHeader* root, const LightingSets& sets, std::int32_t state);
 
-void set_flags(ElementHeader* element, std::uint32_t bits);
 void clear_flags(ElementHeader* element, std::uint32_t bits);
 void show(ElementHeader* element, bool visible);
 

@@ -8,7 +8,12 @@ namespace {
 std::uint8_t own_tr_data[tr_data_size] = {};
 ModuleVar tr_data_binding = {};
 ModuleVar electrical_binding = {};
-ModuleVar starters_irs_binding = {};
+
+void take_power_state() {
+  if (electrical == nullptr) return;
+  power_state = read_field<std::int32_t>(electrical, power_state_offset);
+  previous_power_state = power_state;
+}
 
 }  // namespace
 
@@ -16,32 +21,20 @@ std::int32_t power_state = powered;
 std::int32_t previous_power_state = powered;
 std::uint8_t* tr_data = own_tr_data;
 std::uint8_t* electrical = nullptr;
-std::uint8_t* starters_irs = nullptr;
 
-std::uint8_t* bind_named_record(ModuleVar& binding, const char* name, std::uint8_t* previous) {
-  initialize_var_by_name(&binding, name);
-  return binding.pointer != nullptr ? static_cast<std::uint8_t*>(binding.pointer) : previous;
+const NamedRecord tr_data_record = {"TR_Data", &tr_data_binding, &tr_data, nullptr, own_tr_data};
+const NamedRecord electrical_record = {"ELECTRICAL", &electrical_binding, &electrical, take_power_state};
+
+void bind(const NamedRecord& record) {
+  initialize_var_by_name(record.binding, record.name);
+  if (record.binding->pointer != nullptr) *record.record = static_cast<std::uint8_t*>(record.binding->pointer);
+  if (record.on_bound != nullptr) record.on_bound();
 }
 
-void use_own_tr_data() { tr_data = own_tr_data; }
-
-void forget_record_bindings() {
-  electrical = nullptr;
-  starters_irs = nullptr;
+void forget_bindings(std::span<const NamedRecord* const> records) {
+  for (const NamedRecord* record : records) *record->record = record->unbound;
   power_state = powered;
   previous_power_state = powered;
 }
-
-void bind_tr_data() { tr_data = bind_named_record(tr_data_binding, "TR_Data", tr_data); }
-
-void bind_electrical() {
-  electrical = bind_named_record(electrical_binding, "ELECTRICAL", electrical);
-  if (electrical != nullptr) {
-    power_state = read_field<std::int32_t>(electrical, power_state_offset);
-    previous_power_state = power_state;
-  }
-}
-
-void bind_starters_irs() { starters_irs = bind_named_record(starters_irs_binding, "STARTERS_IRS", starters_irs); }
 
 }  // namespace frame

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "frame/sound_flags.h"
+
 #if defined(_WIN32)
 #define GAUGE_CALL __stdcall
 #define GAUGE_EXPORT __declspec(dllexport)
@@ -30,10 +32,5 @@ namespace frame {
 
 // Module entry reasons as the loader passes them.
 constexpr std::uint32_t process_attach = 1;
-
-// PlaySoundA flags: asynchronous (0x1), no default sound (0x4), from a resource (0x40000).
-constexpr std::uint32_t sound_from_resource_async = 0x40005;
-// With no sound named, PlaySoundA stops the one playing and waits until it has.
-constexpr std::uint32_t stop_sound = 0;
 
 }  // namespace frame

@@ -84,9 +84,7 @@ PanelDriver::PanelDriver(host::Panel& panel, const std::vector<const FuzzedGauge
     : panel_(panel), stress_(stress) {
   panel_.keep_service_log(false);
   for (const FuzzedGauge* kind : kinds) gauges_.push_back({kind});
-  if (!stress_) {
-    for (DrivenGauge& driven : gauges_) load(driven);
-  }
+  for (DrivenGauge& driven : gauges_) load(driven);
 }
 
 void PanelDriver::reset() {
@@ -111,22 +109,17 @@ void PanelDriver::load(DrivenGauge& driven) {
 
 void PanelDriver::unload(DrivenGauge& driven) {
   if (driven.gauge == nullptr) return;
-  kill(driven);
   panel_.unload(*driven.gauge);
   driven.gauge = nullptr;
   ++unloads_done_;
 }
 
 void PanelDriver::start(DrivenGauge& driven) {
-  if (driven.gauge == nullptr || driven.started) return;
-  driven.gauge->start();
-  driven.started = true;
+  if (driven.gauge != nullptr && !driven.started()) driven.gauge->start();
 }
 
 void PanelDriver::kill(DrivenGauge& driven) {
-  if (driven.gauge == nullptr || !driven.started) return;
-  driven.gauge->kill();
-  driven.started = false;
+  if (driven.started()) driven.gauge->kill();
 }
 
 void PanelDriver::act(ByteStream& input) {
@@ -135,7 +128,7 @@ void PanelDriver::act(ByteStream& input) {
     case Action::gauge_frame: {
       DrivenGauge& driven = pick(input);
       const auto phase = input.take<std::uint32_t>();
-      if (!driven.started) return;
+      if (!driven.started()) return;
       driven.gauge->run_frame(phase);
       ++frames_;
       return;
@@ -191,21 +184,21 @@ void PanelDriver::write_record(ByteStream& input, bool whole_value) {
 
 void PanelDriver::click(ByteStream& input) {
   DrivenGauge& driven = pick(input);
-  const auto near = input.take<std::uint8_t>() % 2 == 0;
+  const auto how = input.take<std::uint8_t>();
+  const auto button = how % 2 == 0 ? host::MouseButton::left : host::MouseButton::right;
+  const bool near = how / 2 % 2 == 0;
   const auto x = input.take<std::int16_t>();
   const auto y = input.take<std::int16_t>();
   if (driven.gauge == nullptr) return;
   if (!near) {
-    driven.gauge->click(x, y);
+    driven.gauge->click(x, y, button);
     return;
   }
   // Near the gauge: within its background and a margin round it, where the
   // areas are.
-  const frame::PixelSize size = driven.gauge->mouse().gauge_size;
-  const auto around = [](std::int16_t raw, std::uint32_t side) {
-    return int(std::uint16_t(raw) % (side + 32)) - 16;
-  };
-  driven.gauge->click(around(x, size.width), around(y, size.height));
+  const host::Box size = driven.gauge->size();
+  const auto around = [](std::int16_t raw, int side) { return int(std::uint16_t(raw) % (side + 32)) - 16; };
+  driven.gauge->click(around(x, size.width), around(y, size.height), button);
 }
 
 void PanelDriver::send_key_event(ByteStream& input) {
@@ -227,7 +220,7 @@ void PanelDriver::panel_frames(ByteStream& input) {
   // The panel runs every loaded gauge; a gauge that is not placed has no
   // frames to run.
   const bool all_started = std::all_of(gauges_.begin(), gauges_.end(), [](const DrivenGauge& driven) {
-    return driven.gauge == nullptr || driven.started;
+    return driven.gauge == nullptr || driven.started();
   });
   if (!all_started) return;
   panel_.run_frames(count);

@@ -17,14 +17,15 @@ namespace fuzz {
 struct DrivenGauge {
   const FuzzedGauge* kind;
   host::Gauge* gauge = nullptr;  // null while not loaded
-  bool started = false;
+
+  bool started() const { return gauge != nullptr && gauge->started(); }
 };
 
 class PanelDriver {
  public:
-  // For the stress program the actions also draw the panel, and load and
-  // unload the modules; for a fuzzer each module is loaded here once and
-  // stays.
+  // Loads every module. For the stress program the actions also draw the
+  // panel, and unload and load the modules again; for a fuzzer each module
+  // stays loaded.
   PanelDriver(host::Panel& panel, const std::vector<const FuzzedGauge*>& kinds, bool stress);
 
   // Every input starts with each loaded gauge placed, no named records and

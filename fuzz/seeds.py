@@ -64,13 +64,16 @@ def record_float(record, offset, value):
     return bytes([WRITE_BYTES, record]) + struct.pack('<H', offset) + bytes([len(data) - 1]) + data
 
 
-def click(x, y):
+LEFT, RIGHT = 0, 1
+
+
+def click(x, y, button=LEFT):
     """A click near the gauge: x and y in its background's pixels."""
-    return bytes([CLICK, 0]) + struct.pack('<HH', x + 16, y + 16)
+    return bytes([CLICK, button]) + struct.pack('<HH', x + 16, y + 16)
 
 
-def click_anywhere(x, y):
-    return bytes([CLICK, 1]) + struct.pack('<hh', x, y)
+def click_anywhere(x, y, button=LEFT):
+    return bytes([CLICK, 2 + button]) + struct.pack('<hh', x, y)
 
 
 def key(index, argument=1):
@@ -110,13 +113,14 @@ def gauge_seeds():
     clock_clicks = b''.join(click(x, y) + frames() for x, y in clock_areas)
     timers = (record_int32(TR_DATA, 32, 1) + record_int32(TR_DATA, 36, 1) + record_float(TR_DATA, 40, 36.5) +
               record_float(TR_DATA, 44, float('nan')) + frames(3) + bytes([RESTART]) + frames(3))
-    altimeter_clicks = b''.join(click(x, y) + frames() for x, y in [(10, 127), (25, 127), (117, 127), (132, 127)])
+    altimeter_clicks = b''.join(click(x, y, button) + frames()
+                                for x, y in [(10, 127), (25, 127), (117, 127), (132, 127)] for button in (LEFT, RIGHT))
     return {
         'rmi': {
             'flight': rmi_flight + frames(4),
             'specials': every_special(13),
             'power': power_cycle(),
-            'knobs': rmi_knobs + click_anywhere(-32768, 32767) + frames(),
+            'knobs': rmi_knobs + click(40, 245, RIGHT) + click_anywhere(-32768, 32767) + frames(),
             'irs': irs,
             'second_life': record_int32(STARTERS_IRS, 200, 3) + second_life(),
         },

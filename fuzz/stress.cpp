@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
       for (std::uint8_t& byte : bytes) byte = std::uint8_t(random());
       host::Panel panel;
       fuzz::PanelDriver driver(panel, kinds, true);
+      driver.reset();
       fuzz::ByteStream input(bytes);
       driver.run(input);
       frames += driver.frames();

@@ -4,6 +4,7 @@
 
 #include "host/error.h"
 #include "host/library.h"
+#include "host/module_call.h"
 
 namespace host {
 namespace {
@@ -33,7 +34,9 @@ void walk(frame::ElementHeader* element, int depth, int& count,
 double take_value(frame::ModuleVar& source, frame::ValueCallback callback,
                   const std::function<std::uint64_t(std::uint32_t)>& token_value) {
   source.value = std::bit_cast<double>(token_value(source.token));
-  return callback != nullptr ? callback(&source) : source.value;
+  double value = source.value;
+  if (callback != nullptr) call_module(nullptr, [&] { value = callback(&source); });
+  return value;
 }
 
 }  // namespace
@@ -109,7 +112,6 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
       errors.push_back(module + " declares an element of unknown kind " + std::to_string(element->kind));
     }
   });
-  installed_ = true;
 }
 
 void ElementTree::update(frame::ElementHeader* root, const std::function<std::uint64_t(std::uint32_t)>& token_value) {
@@ -146,7 +148,9 @@ void ElementTree::update(frame::ElementHeader* root, const std::function<std::ui
           state->string_values[i] = take_value(string->sources[i], string->callbacks[i], token_value);
         }
         state->value = state->string_values[0];
-        if (string->string_callback != nullptr) string->string_callback(state->value);
+        if (string->string_callback != nullptr) {
+          call_module(nullptr, [&] { string->string_callback(state->value); });
+        }
         break;
       }
       default: break;
@@ -160,7 +164,6 @@ void ElementTree::kill(frame::ElementHeader* root) {
     if (element->kind == frame::kind_string) reinterpret_cast<frame::StringElement*>(element)->text_buffer = nullptr;
   });
   states_.clear();
-  installed_ = false;
 }
 
 ElementState* ElementTree::find(const frame::ElementHeader* element) {

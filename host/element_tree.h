@@ -46,7 +46,6 @@ class ElementTree {
   void update(frame::ElementHeader* root, const std::function<std::uint64_t(std::uint32_t)>& token_value);
   void kill(frame::ElementHeader* root);
 
-  bool installed() const { return installed_; }
   // A number that no other installation of any tree shares: what a cache
   // built from the loaded bitmaps is valid for.
   std::uint64_t installation() const { return installation_; }
@@ -55,7 +54,6 @@ class ElementTree {
 
  private:
   std::map<const frame::ElementHeader*, ElementState> states_;
-  bool installed_ = false;
   std::uint64_t installation_ = 0;
 };
 

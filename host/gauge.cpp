@@ -1,12 +1,49 @@
 #include "host/gauge.h"
 
+#include <cstddef>
+
 #include "host/error.h"
 #include "host/panel.h"
 #include "host/services.h"
 
 namespace host {
+namespace {
 
-Gauge::Gauge(Panel& panel, const std::string& path, const std::string& expected_name)
+// More than any module holds: a list without its null end is refused.
+constexpr std::size_t most_listed_gauges = 256;
+
+// The gauges a Linkage lists: its array of GaugeHeader pointers runs on to
+// a null pointer, however many gauges the module has.
+std::vector<frame::GaugeHeader*> listed_gauges(const frame::ModuleLinkage& linkage, const std::string& path) {
+  const auto* list = reinterpret_cast<frame::GaugeHeader* const*>(reinterpret_cast<const char*>(&linkage) +
+                                                                  offsetof(frame::ModuleLinkage, gauges));
+  std::vector<frame::GaugeHeader*> gauges;
+  for (frame::GaugeHeader* header; (header = list[gauges.size()]) != nullptr;) {
+    if (header->name == nullptr || header->element_list == nullptr) {
+      throw HostError(path + " lists a gauge without a name or an element list in its Linkage");
+    }
+    gauges.push_back(header);
+    if (gauges.size() > most_listed_gauges) throw HostError(path + " lists gauges in its Linkage without an end");
+  }
+  if (gauges.empty()) throw HostError(path + " lists no gauge in its Linkage");
+  return gauges;
+}
+
+frame::GaugeHeader* listed_gauge(const frame::ModuleLinkage& linkage, const std::string& path,
+                                 const std::string& gauge_name) {
+  const std::vector<frame::GaugeHeader*> gauges = listed_gauges(linkage, path);
+  if (gauge_name.empty()) return gauges.front();
+  std::string names;
+  for (frame::GaugeHeader* header : gauges) {
+    if (gauge_name == header->name) return header;
+    names += std::string(names.empty() ? "" : ", ") + "\"" + header->name + "\"";
+  }
+  throw HostError(path + " holds no gauge \"" + gauge_name + "\" (it holds " + names + ")");
+}
+
+}  // namespace
+
+Gauge::Gauge(Panel& panel, const std::string& path, const std::string& gauge_name)
     : panel_(panel), path_(path), library_(std::make_unique<Library>(path)) {
   auto* linkage = static_cast<frame::ModuleLinkage*>(library_->symbol("Linkage"));
   auto* imports = static_cast<frame::ModuleImportTable*>(library_->symbol("ImportTable"));
@@ -15,15 +52,9 @@ Gauge::Gauge(Panel& panel, const std::string& path, const std::string& expected_
   if (linkage->module_id != frame::linkage_module_id) {
     throw HostError(path + " is not a gauge module: its Linkage has module id " + std::to_string(linkage->module_id));
   }
-  header_ = linkage->gauges[0];
-  if (header_ == nullptr || header_->name == nullptr || header_->element_list == nullptr) {
-    throw HostError(path + " lists no gauge in its Linkage");
-  }
+  header_ = listed_gauge(*linkage, path, gauge_name);
   if (header_->version != frame::gauge_header_version) {
     throw HostError(path + " holds a gauge of header version " + std::to_string(header_->version) + ", not 610");
-  }
-  if (!expected_name.empty() && expected_name != header_->name) {
-    throw HostError(path + " holds the gauge \"" + header_->name + "\", not \"" + expected_name + "\"");
   }
   if (imports->entries[0].id != frame::panel_services_id) {
     throw HostError(path + " is not a gauge module: its ImportTable does not ask for the panel services");
@@ -34,6 +65,10 @@ Gauge::Gauge(Panel& panel, const std::string& path, const std::string& expected_
 Gauge::~Gauge() = default;
 
 void Gauge::report_errors(const char* routine) {
+  // A service the routine called with what belongs to no gauge is its fault too.
+  std::vector<std::string>& stray = panel_.stray_errors();
+  errors_.insert(errors_.end(), stray.begin(), stray.end());
+  stray.clear();
   if (errors_.empty()) return;
   std::string message = std::string(name()) + " " + routine + ": " + errors_.front();
   for (std::size_t i = 1; i < errors_.size(); ++i) message += "; " + errors_[i];
@@ -42,12 +77,21 @@ void Gauge::report_errors(const char* routine) {
 }
 
 void Gauge::query() { run("query", header_->query_routine); }
-void Gauge::install() { run("install", header_->install_routine, library_->handle()); }
+void Gauge::install() {
+  // Whatever install took, kill gives back, even when install failed on the way.
+  started_ = true;
+  run("install", header_->install_routine, library_->handle());
+  panel_.arrange();
+}
 void Gauge::initialize() { run("initialize", header_->initialize_routine); }
 void Gauge::update() { run("update", header_->update_routine); }
 void Gauge::generate(std::uint32_t phase) { run("generate", header_->generate_routine, phase); }
 void Gauge::draw() { run("draw", header_->draw_routine); }
-void Gauge::kill() { run("kill", header_->kill_routine); }
+void Gauge::kill() {
+  started_ = false;
+  run("kill", header_->kill_routine);
+  panel_.arrange();
+}
 
 void Gauge::start() {
   install();
@@ -60,10 +104,29 @@ void Gauge::run_frame(std::uint32_t phase) {
   draw();
 }
 
-int Gauge::click(int x, int y) {
-  const int area = mouse_.click(x, y, panel_.key_events());
+void Gauge::stop(const std::string& reason) {
+  if (!stopped()) stop_reason_ = reason;
+  errors_.push_back(reason);
+}
+
+Box Gauge::size() const {
+  const ElementState* background = root() != nullptr ? elements_.find(root()) : nullptr;
+  if (background == nullptr || background->bitmaps.empty()) return {};
+  return {0, 0, background->bitmaps[0].width, background->bitmaps[0].height};
+}
+
+Hit Gauge::hit_test(int x, int y, MouseButton button) {
+  Hit hit = mouse_.hit_test(x, y, button);
+  hit.gauge = this;
+  return hit;
+}
+
+int Gauge::click(int x, int y, MouseButton button) {
+  if (stopped()) return 0;
+  const Hit hit = hit_test(x, y, button);
+  call_module(this, [&] { MouseAreas::act(hit, button, panel_.key_events()); });
   report_errors("click");
-  return area;
+  return hit.area;
 }
 
 std::string Gauge::text(const frame::ElementHeader* element) const {

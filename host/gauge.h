@@ -8,8 +8,10 @@
 
 #include "frame/records.h"
 #include "host/element_tree.h"
+#include "host/geometry.h"
 #include "host/image.h"
 #include "host/library.h"
+#include "host/module_call.h"
 #include "host/mouse.h"
 
 namespace host {
@@ -24,10 +26,10 @@ struct PlotRecord {
 
 class Gauge {
  public:
-  // Loads the module file and reads its Linkage; throws HostError when the
-  // file is not a gauge module, or holds a gauge of another name than
-  // expected_name (when one is given).
-  Gauge(Panel& panel, const std::string& path, const std::string& expected_name);
+  // Loads the module file and takes the gauge of that name from those its
+  // Linkage lists, the first when gauge_name is empty; throws HostError when
+  // the file is not a gauge module or lists no such gauge.
+  Gauge(Panel& panel, const std::string& path, const std::string& gauge_name);
   ~Gauge();
   Gauge(const Gauge&) = delete;
   Gauge& operator=(const Gauge&) = delete;
@@ -52,11 +54,20 @@ class Gauge {
   void kill();
   // install then initialize, as the panel does when it places the gauge.
   void start();
+  // Installed and not killed since: what unloading must kill.
+  bool started() const { return started_; }
   // update, generate and draw, as the panel does every frame.
   void run_frame(std::uint32_t phase = 0);
 
-  // Routes a click at a point of the background; see MouseAreas::click.
-  int click(int x, int y);
+  // The background's size in pixels; empty while the gauge is not installed.
+  Box size() const;
+
+  // What lies under a point of the background for the button; acts on nothing.
+  Hit hit_test(int x, int y, MouseButton button = MouseButton::left);
+  // Clicks a point of the background: the first area there that accepts the
+  // button runs its handler or sends its key event. Returns its number (1
+  // for the first child area), 0 when no area took the click.
+  int click(int x, int y, MouseButton button = MouseButton::left);
 
   ElementTree& elements() { return elements_; }
   const ElementTree& elements() const { return elements_; }
@@ -74,12 +85,23 @@ class Gauge {
   // Problems the services met while a routine ran; reported by that routine.
   std::vector<std::string>& errors() { return errors_; }
 
+  // A gauge is stopped when its module did what the host cannot carry on
+  // from (called a service the host does not provide): the host calls none
+  // of its routines, callbacks or handlers again, and its picture stays as
+  // it was last drawn. The reason is reported by the routine it stopped in.
+  void stop(const std::string& reason);
+  bool stopped() const { return !stop_reason_.empty(); }
+  const std::string& stop_reason() const { return stop_reason_; }
+
  private:
   void report_errors(const char* routine);
-  // Calls one of the gauge's routines, then reports what the services met.
+  // Calls one of the gauge's routines, unless it is stopped or the gauge
+  // has none (a module may leave any of them out), then reports what the
+  // services met.
   template <typename Routine, typename... Args>
   void run(const char* name, Routine routine, Args... args) {
-    routine(args...);
+    if (stopped() || routine == nullptr) return;
+    call_module(this, [&] { routine(args...); });
     report_errors(name);
   }
 
@@ -92,6 +114,8 @@ class Gauge {
   PlotRecord last_plot_;
   Image picture_;
   std::vector<std::string> errors_;
+  std::string stop_reason_;
+  bool started_ = false;
 };
 
 }  // namespace host

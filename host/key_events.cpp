@@ -2,12 +2,18 @@
 
 namespace host {
 
-void KeyEvents::on(std::uint32_t event, Action action) { actions_[event] = std::move(action); }
+void KeyEvents::on(std::uint32_t event, Action action, const void* owner) {
+  actions_[event] = {std::move(action), owner};
+}
+
+void KeyEvents::drop(const void* owner) {
+  std::erase_if(actions_, [owner](const auto& hook) { return hook.second.owner == owner; });
+}
 
 void KeyEvents::send(std::uint32_t event, std::uint32_t argument) {
   log_.push_back({event, argument});
   const auto found = actions_.find(event);
-  if (found != actions_.end()) found->second(argument);
+  if (found != actions_.end()) found->second.action(argument);
 }
 
 }  // namespace host

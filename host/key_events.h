@@ -18,13 +18,20 @@ class KeyEvents {
  public:
   using Action = std::function<void(std::uint32_t argument)>;
 
-  void on(std::uint32_t event, Action action);
+  // The action for an event, in place of any before it. An owner (a
+  // system) can later drop every action it hooked.
+  void on(std::uint32_t event, Action action, const void* owner = nullptr);
+  void drop(const void* owner);
   void send(std::uint32_t event, std::uint32_t argument);
   const std::vector<KeyEvent>& log() const { return log_; }
   void clear_log() { log_.clear(); }
 
  private:
-  std::map<std::uint32_t, Action> actions_;
+  struct Hook {
+    Action action;
+    const void* owner;
+  };
+  std::map<std::uint32_t, Hook> actions_;
   std::vector<KeyEvent> log_;
 };
 

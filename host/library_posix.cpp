@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -44,6 +45,13 @@ std::vector<std::uint8_t> file_bytes(const std::string& path, std::size_t size) 
   return bytes;
 }
 
+// How many times each module is open. As the Windows loader does, the entry
+// point hears of the first load and of the last unload only.
+std::map<void*, int>& open_counts() {
+  static std::map<void*, int> counts;
+  return counts;
+}
+
 }  // namespace
 
 Library::Library(const std::string& path) {
@@ -53,11 +61,15 @@ Library::Library(const std::string& path) {
   check_elf_module(file_bytes(path, std::size_t(info.st_size)), path);
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) throw HostError(path + " is not a gauge module: " + dlerror());
+  if (++open_counts()[handle_] > 1) return;
   if (auto entry = reinterpret_cast<EntryPoint>(symbol("DllMain"))) entry(handle_, process_attach, nullptr);
 }
 
 Library::~Library() {
-  if (auto entry = reinterpret_cast<EntryPoint>(symbol("DllMain"))) entry(handle_, process_detach, nullptr);
+  if (--open_counts()[handle_] == 0) {
+    open_counts().erase(handle_);
+    if (auto entry = reinterpret_cast<EntryPoint>(symbol("DllMain"))) entry(handle_, process_detach, nullptr);
+  }
   dlclose(handle_);
 }
 

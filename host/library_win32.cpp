@@ -16,9 +16,6 @@ __declspec(dllimport) std::uint32_t __stdcall SizeofResource(void* module, void*
 __declspec(dllimport) std::uint32_t __stdcall GetLastError();
 __declspec(dllimport) std::uint32_t __stdcall GetFileAttributesA(const char* path);
 __declspec(dllimport) std::uint32_t __stdcall GetModuleFileNameA(void* module, char* path, std::uint32_t size);
-// The host imports the sound service, as a simulator does, so that it stays
-// loaded whatever module goes.
-__declspec(dllimport) int __stdcall PlaySoundA(const char* sound, void* module, std::uint32_t flags);
 }
 
 namespace host {
@@ -51,13 +48,9 @@ Library::Library(const std::string& path) {
   }
 }
 
-Library::~Library() {
-  // A sound a gauge started asynchronously may still be playing from this
-  // module's resources, and a gauge may be unloaded without its kill
-  // routine: stop the sound (and wait for it) before the module's memory goes.
-  PlaySoundA(nullptr, nullptr, 0);
-  FreeLibrary(handle_);
-}
+// The panel runs a started gauge's kill routine before its module goes, so
+// a gauge stops its own sounds.
+Library::~Library() { FreeLibrary(handle_); }
 
 void* Library::symbol(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(handle_, name)); }
 

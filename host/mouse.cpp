@@ -15,22 +15,32 @@ bool contains(const frame::MouseRect& area, int x, int y) {
 
 }  // namespace
 
-int MouseAreas::click(int x, int y, KeyEvents& key_events) const {
-  if (list == nullptr || !registered) return 0;
+Hit MouseAreas::hit_test(int x, int y, MouseButton button) const {
+  Hit hit;
+  hit.gauge_x = x;
+  hit.gauge_y = y;
+  if (list == nullptr || !registered) return hit;
   int number = 0;
   for (int i = 0; list[i].kind != frame::mouse_end; ++i) {
     if (i >= max_areas) throw HostError("mouse list has no end record");
     if (list[i].kind != frame::mouse_child) continue;
     ++number;
-    if (!contains(list[i], x, y)) continue;
-    if (list[i].handler != nullptr) {
-      list[i].handler(std::uint32_t(x), std::uint32_t(y));
-    } else if (list[i].key_event != 0) {
-      key_events.send(list[i].key_event, 0);
-    }
-    return number;
+    if (!contains(list[i], x, y) || !accepts(list[i].button_flags, button)) continue;
+    hit.area = number;
+    hit.cursor = list[i].cursor;
+    hit.rect = &list[i];
+    return hit;
   }
-  return 0;
+  return hit;
+}
+
+void MouseAreas::act(const Hit& hit, MouseButton button, KeyEvents& key_events) {
+  if (hit.rect == nullptr) return;
+  if (hit.rect->handler != nullptr) {
+    hit.rect->handler(packed_point(hit.gauge_x, hit.gauge_y), button_flag(button));
+  } else if (hit.rect->key_event != 0) {
+    key_events.send(hit.rect->key_event, 0);
+  }
 }
 
 }  // namespace host

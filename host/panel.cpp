@@ -1,25 +1,39 @@
 #include "host/panel.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 #include "host/error.h"
-#include "host/simulation/systems.h"
 
 namespace host {
 namespace {
 
 Panel* active_panel = nullptr;
 
+// The point in the gauge's own pixels of a point within its place.
+int to_gauge(int panel_offset, int placed_size, int own_size) {
+  if (placed_size == own_size) return panel_offset;
+  return int(std::int64_t{panel_offset} * own_size / placed_size);
+}
+
 }  // namespace
 
-Panel::Panel() {
+Panel::Panel(Systems systems) {
   if (active_panel != nullptr) throw HostError("only one panel can be alive at a time");
   active_panel = this;
-  install_systems(*this);
+  for (auto& system : systems) add_system(std::move(system));
 }
 
 Panel::~Panel() {
-  gauges_.clear();
+  while (!gauges_.empty()) {
+    // A destructor reports nothing: a kill routine's complaint goes unheard
+    // (the gauge is unloaded all the same).
+    try {
+      unload(*gauges_.back());
+    } catch (const HostError&) {
+    }
+  }
   active_panel = nullptr;
 }
 
@@ -29,7 +43,14 @@ Panel& Panel::active() {
 }
 
 Gauge& Panel::load(const std::string& path, const std::string& expected_name) {
-  gauges_.push_back(std::make_unique<Gauge>(*this, path, expected_name));
+  auto gauge = std::make_unique<Gauge>(*this, path, expected_name);
+  for (const auto& loaded : gauges_) {
+    if (&loaded->header() == &gauge->header()) {
+      throw HostError(path + " is loaded on the panel already (as " + loaded->path() + "): its gauge \"" +
+                      gauge->name() + "\" has one instance");
+    }
+  }
+  gauges_.push_back(std::move(gauge));
   return *gauges_.back();
 }
 
@@ -38,17 +59,107 @@ Gauge& Panel::load_module(const std::string& module, const std::string& expected
 }
 
 void Panel::unload(Gauge& gauge) {
-  std::erase_if(gauges_, [&gauge](const std::unique_ptr<Gauge>& loaded) { return loaded.get() == &gauge; });
+  const auto loaded = [&gauge](const std::unique_ptr<Gauge>& held) { return held.get() == &gauge; };
+  if (std::none_of(gauges_.begin(), gauges_.end(), loaded)) {
+    throw HostError("unload of a gauge that is not on the panel");
+  }
+  layout_.remove(gauge);
+  // The module goes whatever its kill routine reports, and the report follows.
+  std::exception_ptr failure;
+  if (gauge.started()) {
+    try {
+      gauge.kill();
+    } catch (const HostError&) {
+      failure = std::current_exception();
+    }
+  }
+  std::erase_if(gauges_, loaded);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Panel::run_frames(int count) {
   for (int i = 0; i < count; ++i) {
-    for (const auto& advance : systems_) advance();
-    for (const auto& gauge : gauges_) gauge->run_frame();
+    ++frame_number_;
+    for (const auto& system : systems_) system->advance(*this, frame_seconds_);
+    if (!stray_errors_.empty()) {
+      std::string message = "a system's service call: " + stray_errors_.front();
+      for (std::size_t e = 1; e < stray_errors_.size(); ++e) message += "; " + stray_errors_[e];
+      stray_errors_.clear();
+      throw HostError(message);
+    }
+    // A gauge that stops does not stop the others: the frame runs to its
+    // end, then the first such error is reported.
+    std::optional<HostError> stopped;
+    for (const auto& gauge : gauges_) {
+      try {
+        gauge->run_frame();
+      } catch (const HostError& error) {
+        if (!gauge->stopped()) throw;
+        if (!stopped) stopped = error;
+      }
+    }
+    if (stopped) throw *stopped;
   }
 }
 
-void Panel::on_frame(std::function<void()> advance) { systems_.push_back(std::move(advance)); }
+System* Panel::system(const std::string& name) {
+  for (const auto& system : systems_) {
+    if (system->name() == name) return system.get();
+  }
+  return nullptr;
+}
+
+void Panel::add_system(std::unique_ptr<System> system) {
+  systems_.push_back(std::move(system));
+  systems_.back()->install(*this);
+}
+
+void Panel::replace_system(const std::string& name, std::unique_ptr<System> system) {
+  const auto found = std::find_if(systems_.begin(), systems_.end(),
+                                  [&name](const std::unique_ptr<System>& held) { return held->name() == name; });
+  if (found == systems_.end()) throw HostError("the panel has no system \"" + name + "\" to replace");
+  key_events_.drop(found->get());
+  *found = std::move(system);
+  (*found)->install(*this);
+}
+
+Layout& Panel::layout() {
+  default_layout_ = false;
+  return layout_;
+}
+
+void Panel::set_layout(Layout layout) {
+  default_layout_ = false;
+  layout_ = std::move(layout);
+}
+
+void Panel::arrange() {
+  if (!default_layout_) return;
+  std::vector<Gauge*> loaded;
+  for (const auto& gauge : gauges_) loaded.push_back(gauge.get());
+  layout_ = Layout::row(loaded);
+}
+
+Hit Panel::hit_test(int x, int y, MouseButton button) const {
+  const auto& placements = layout_.placements();
+  for (auto placement = placements.rbegin(); placement != placements.rend(); ++placement) {
+    if (!placement->box.contains(x, y)) continue;
+    for (const auto& gauge : gauges_) {
+      if (gauge.get() != placement->gauge) continue;
+      const Box own = gauge->size();
+      const Box& box = placement->box;
+      return gauge->hit_test(to_gauge(x - box.x, box.width, own.width), to_gauge(y - box.y, box.height, own.height),
+                             button);
+    }
+  }
+  return {};
+}
+
+Hit Panel::click(int x, int y, MouseButton button) {
+  const Hit hit = hit_test(x, y, button);
+  if (hit.gauge != nullptr) hit.gauge->click(hit.gauge_x, hit.gauge_y, button);
+  return hit;
+}
 
 Gauge* Panel::gauge_with_root(const frame::ElementHeader* root) {
   for (const auto& gauge : gauges_) {

@@ -1,18 +1,21 @@
 // The stand-in panel host: it loads gauge modules, gives them the services
-// table, feeds them variables and named records, acts on their key events,
-// routes clicks and drives them frame by frame.
+// table, feeds them variables and named records through its systems, acts
+// on their key events, routes clicks through its layout and drives them
+// frame by frame.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/gauge.h"
 #include "host/key_events.h"
+#include "host/layout.h"
+#include "host/mouse.h"
 #include "host/named_records.h"
 #include "host/service_log.h"
+#include "host/system.h"
 #include "host/tokens.h"
 
 namespace host {
@@ -27,33 +30,65 @@ class Renderer {
 class Panel {
  public:
   // One panel at a time: the services table reaches the panel that is alive.
-  // The host's simulated systems are installed with it.
-  Panel();
+  // Each system is installed with it, in order.
+  explicit Panel(Systems systems = standin_systems());
+  // Kills every started gauge and unloads every module, the last loaded first.
   ~Panel();
   Panel(const Panel&) = delete;
   Panel& operator=(const Panel&) = delete;
   static Panel& active();
 
-  // Loads a module file. With expected_name, the module must hold that gauge.
+  // Loads a module file, and the gauge of that name from it (the first it
+  // lists when the name is empty). A gauge already on the panel is refused:
+  // its records are static data of its module, so it has one instance (a
+  // module's other gauges can be loaded beside it).
   Gauge& load(const std::string& path, const std::string& expected_name = "");
   // Loads a built module by its name ("ins_gauge") from the gauges folder
   // beside the running program.
   Gauge& load_module(const std::string& module, const std::string& expected_name = "");
+  // Runs the gauge's kill routine when it was started and not killed since,
+  // then unloads its module.
   void unload(Gauge& gauge);
   const std::vector<std::unique_ptr<Gauge>>& gauges() const { return gauges_; }
 
-  // One panel frame: the host's own systems advance, then every gauge runs
-  // update, generate and draw.
+  // 20 frames a second of simulated time.
+  static constexpr double default_frame_seconds = 0.05;
+  double frame_seconds() const { return frame_seconds_; }
+  void set_frame_seconds(double seconds) { frame_seconds_ = seconds; }
+  // Frames run so far.
+  std::uint64_t frame_number() const { return frame_number_; }
+  // One panel frame: every system advances by the frame's time step, then
+  // every gauge runs update, generate and draw. A HostError that a gauge's
+  // routine or a system's service call met reaches the caller. A gauge
+  // stopped in a frame (see Gauge::stopped) lets the others run: its error
+  // is thrown once the frame is over, and later frames pass it by.
   void run_frames(int count = 1);
-  // A host system that advances every frame, before the gauges run.
-  void on_frame(std::function<void()> advance);
+
+  // The system of that name, or null.
+  System* system(const std::string& name);
+  // Installed at once; advanced after the systems before it.
+  void add_system(std::unique_ptr<System> system);
+  // In the place of the system of that name, whose key event actions go;
+  // throws HostError when there is none.
+  void replace_system(const std::string& name, std::unique_ptr<System> system);
+
+  // Where each gauge sits. Until a program changes it through layout(),
+  // the panel keeps every installed gauge in the default row; const
+  // access reads it without taking it over.
+  Layout& layout();
+  const Layout& layout() const { return layout_; }
+  void set_layout(Layout layout);
+  // What lies under a point of the panel, for that button; acts on nothing.
+  Hit hit_test(int x, int y, MouseButton button = MouseButton::left) const;
+  // Clicks there: the area's handler, or its key event.
+  Hit click(int x, int y, MouseButton button = MouseButton::left);
 
   Tokens& tokens() { return tokens_; }
   NamedRecords& records() { return records_; }
   KeyEvents& key_events() { return key_events_; }
   ServiceLog& service_log() { return service_log_; }
-  // Tests read the log; long runs (tools, benchmarks) turn it off so it
-  // does not grow with every frame.
+  // Off by default: the log grows with every service call. Tests that read
+  // it turn it on.
   void keep_service_log(bool keep) { keep_service_log_ = keep; }
   bool keeps_service_log() const { return keep_service_log_; }
   void set_renderer(Renderer* renderer) { renderer_ = renderer; }
@@ -63,17 +98,26 @@ class Panel {
   Gauge* gauge_with_root(const frame::ElementHeader* root);
   Gauge* gauge_with_header(const frame::GaugeHeader* header);
   Gauge* gauge_with_handle(const void* handle);
-  // Problems a service met outside any known gauge.
+  // Problems a service met outside any known gauge; the routine or frame
+  // during which they came up reports them.
   std::vector<std::string>& stray_errors() { return stray_errors_; }
 
  private:
+  friend class Gauge;
+  // A gauge installed or killed: the default row follows.
+  void arrange();
+
   Tokens tokens_;
   NamedRecords records_;
   KeyEvents key_events_;
   ServiceLog service_log_;
-  bool keep_service_log_ = true;
+  bool keep_service_log_ = false;
   std::vector<std::unique_ptr<Gauge>> gauges_;
-  std::vector<std::function<void()>> systems_;
+  Systems systems_;
+  double frame_seconds_ = default_frame_seconds;
+  std::uint64_t frame_number_ = 0;
+  Layout layout_;
+  bool default_layout_ = true;
   std::vector<std::string> stray_errors_;
   Renderer* renderer_ = nullptr;
 };

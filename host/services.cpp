@@ -1,8 +1,10 @@
 #include "host/services.h"
 
 #include <cstring>
+#include <utility>
 #include <string>
 
+#include "host/module_call.h"
 #include "host/panel.h"
 
 namespace host {
@@ -27,7 +29,12 @@ Gauge* gauge_for(frame::GaugeHeader* header, const char* service) {
   return gauge;
 }
 
-void GAUGE_CALL not_offered() { Panel::active().stray_errors().push_back("a gauge called a service the host does not offer"); }
+// Each slot the host does not fill has its own function, which names the
+// slot: a module that calls it is stopped (see host/module_call.h).
+template <int slot>
+void GAUGE_CALL missing_service() {
+  abandon_module_call(slot);
+}
 
 void GAUGE_CALL element_list_query(frame::ElementHeader* root) {
   log_call("element_list_query", root);
@@ -142,34 +149,52 @@ void GAUGE_CALL lookup_var(frame::ModuleVar* var) {
   std::memcpy(&var->value, &raw, sizeof raw);
 }
 
-frame::PanelServices make_table() {
-  frame::PanelServices table{};
-  for (auto& entry : table.leading) entry = not_offered;
+// The table as modules see it, with slots past the last one the host knows
+// for modules that expect a longer table.
+constexpr int further_slots = 24;
+#pragma pack(push, 4)
+struct ServicesTable {
+  frame::PanelServices services;
+  frame::UnusedService further[further_slots];
+};
+#pragma pack(pop)
+constexpr int known_slots = int(sizeof(frame::PanelServices) / sizeof(frame::UnusedService));
+static_assert(sizeof(ServicesTable) == (known_slots + further_slots) * sizeof(frame::UnusedService));
+
+template <int... slots>
+ServicesTable missing_everywhere(std::integer_sequence<int, slots...>) {
+  ServicesTable table;
+  frame::UnusedService entries[] = {missing_service<slots>...};
+  static_assert(sizeof entries == sizeof table);
+  std::memcpy(&table, entries, sizeof table);
+  return table;
+}
+
+ServicesTable make_table() {
+  ServicesTable made = missing_everywhere(std::make_integer_sequence<int, known_slots + further_slots>());
+  frame::PanelServices& table = made.services;
   table.element_list_query = element_list_query;
   table.element_list_install = element_list_install;
   table.element_list_initialize = element_list_initialize;
   table.element_list_update = element_list_update;
   table.element_list_generate = element_list_generate;
   table.element_list_plot = element_list_plot;
-  table.not_called_1 = not_offered;
   table.element_list_kill = element_list_kill;
   table.mouse_list_install = mouse_list_install;
   table.mouse_list_register = mouse_list_register;
   table.mouse_list_unregister = mouse_list_unregister;
-  table.not_called_2 = not_offered;
   table.send_key_event = send_key_event;
-  table.not_called_3 = not_offered;
   table.initialize_var = initialize_var;
   table.initialize_var_by_name = initialize_var_by_name;
   table.lookup_var = lookup_var;
-  return table;
+  return made;
 }
 
 }  // namespace
 
 frame::PanelServices* services_table() {
-  static frame::PanelServices table = make_table();
-  return &table;
+  static ServicesTable table = make_table();
+  return &table.services;
 }
 
 }  // namespace host

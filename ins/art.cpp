@@ -5,6 +5,7 @@
 
 #include "art/draw.h"
 #include "art/gauge_art.h"
+#include "ins/resources.h"
 
 namespace ins {
 namespace {
@@ -119,12 +120,13 @@ void draw_face(cairo_t* cr, int width, int height) {
   }
 }
 
-const art::BitmapArt bitmaps[] = {
-    {255, 300, 239, draw_face},
+constexpr art::BitmapArt bitmap_art[] = {
+    {bitmaps::display_face, 300, 239, draw_face},
 };
+static_assert(art::draws_exactly(bitmap_art, bitmaps::all));
+
+const art::Registration registration({"ins_gauge", bitmap_art, {}});
 
 }  // namespace
-
-extern const art::ModuleArt module_art = {"ins_gauge", bitmaps, {}};
 
 }  // namespace ins

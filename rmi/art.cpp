@@ -5,19 +5,20 @@
 
 #include "art/draw.h"
 #include "rmi/art.h"
+#include "rmi/resources.h"
 
-namespace rmi::art {
+namespace rmi {
 namespace {
 
-using ::art::centred_text;
-using ::art::near_black;
-using ::art::set_colour;
+using art::centred_text;
+using art::near_black;
+using art::set_colour;
 
 constexpr Colour legend = {0.86, 0.86, 0.84};
 constexpr Colour bezel = {0.24, 0.24, 0.26};
 
 void readout_window(cairo_t* cr, double x, double y, const char* label) {
-  ::art::rounded_rectangle(cr, x + 1.5, y + 1.5, 70, 27, 3);
+  art::rounded_rectangle(cr, x + 1.5, y + 1.5, 70, 27, 3);
   set_colour(cr, {0.02, 0.02, 0.02});
   cairo_fill_preserve(cr);
   set_colour(cr, {0.32, 0.32, 0.34});
@@ -71,8 +72,8 @@ void adf_legend(cairo_t* cr, double y) {
 
 // 229 x 330.
 void draw_face(cairo_t* cr, int width, int height) {
-  ::art::fill_all(cr, face_black);
-  ::art::rounded_rectangle(cr, 1.5, 1.5, width - 3, height - 3, 10);
+  art::fill_all(cr, face_black);
+  art::rounded_rectangle(cr, 1.5, 1.5, width - 3, height - 3, 10);
   set_colour(cr, {0.20, 0.20, 0.22});
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
@@ -91,26 +92,30 @@ void knob_frame(cairo_t* cr, int, int) {
   draw_knob(cr, Pointing);
 }
 
-const ::art::BitmapArt bitmaps[] = {
-    {4096, 229, 330, draw_face},
-    {8192, 256, 256, draw_card, card_face},
-    {8195, 162, 162, draw_card_window, card_face},
-    {16384, 140, 23, draw_pointer1},
-    {12288, 140, 27, draw_pointer2},
-    {2000, 69, 69, knob_frame<90>},   // left knob, ADF: pointing right
-    {2003, 69, 69, knob_frame<0>},    // left knob, VOR: pointing up
-    {2100, 69, 69, knob_frame<270>},  // right knob, ADF: pointing left
-    {2103, 69, 69, knob_frame<0>},    // right knob, VOR: pointing up
-    {2200, 138, 36, draw_heading_flag},
-};
+using frame::icon_frame;
+using frame::window_of;
+using namespace bitmaps;
 
-const ::art::SoundArt sounds[] = {
-    {"CLICK", make_click},
+constexpr art::BitmapArt bitmap_art[] = {
+    {face, 229, 330, draw_face},
+    {compass_card, 256, 256, draw_card, card_face},
+    {window_of(compass_card), 162, 162, draw_card_window, card_face},
+    {pointer1_bar, 140, 23, draw_pointer1},
+    {pointer2_bar, 140, 27, draw_pointer2},
+    {left_knob, 69, 69, knob_frame<90>},                 // ADF: pointing right
+    {icon_frame(left_knob, 1), 69, 69, knob_frame<0>},   // VOR: pointing up
+    {right_knob, 69, 69, knob_frame<270>},               // ADF: pointing left
+    {icon_frame(right_knob, 1), 69, 69, knob_frame<0>},  // VOR: pointing up
+    {heading_flag, 138, 36, draw_heading_flag},
 };
+static_assert(art::draws_exactly(bitmap_art, rmi::bitmaps::all));
+
+constexpr art::SoundArt sound_art[] = {
+    {sounds::click, make_click},
+};
+static_assert(art::makes_exactly(sound_art, sounds::all));
+
+const art::Registration registration({"rmi_gauge", bitmap_art, sound_art});
 
 }  // namespace
-}  // namespace rmi::art
-
-namespace rmi {
-extern const ::art::ModuleArt module_art = {"rmi_gauge", art::bitmaps, art::sounds};
-}
+}  // namespace rmi

@@ -9,9 +9,9 @@
 
 #include "art/gauge_art.h"
 
-namespace rmi::art {
+namespace rmi {
 
-using ::art::Colour;
+using art::Colour;
 
 // The card turns on the centre of pixel (113, 161) of the face. Its window
 // covers 162 x 162 pixels from (32, 80), so that pixel is pixel (81, 81) of
@@ -48,4 +48,4 @@ void arrowhead(cairo_t* cr, double base_x, double tip_x, double y, double half_w
 
 std::vector<std::uint8_t> make_click();
 
-}  // namespace rmi::art
+}  // namespace rmi

@@ -6,11 +6,11 @@
 #include "art/draw.h"
 #include "rmi/art.h"
 
-namespace rmi::art {
+namespace rmi {
 namespace {
 
-using ::art::centred_text;
-using ::art::set_colour;
+using art::centred_text;
+using art::set_colour;
 
 void radial_line(cairo_t* cr, double cx, double cy, double degrees, double inner, double outer, double width) {
   const double a = degrees * M_PI / 180;
@@ -68,4 +68,4 @@ void draw_card_window(cairo_t* cr, int, int) {
   cairo_fill(cr);
 }
 
-}  // namespace rmi::art
+}  // namespace rmi

@@ -5,11 +5,11 @@
 #include "art/draw.h"
 #include "rmi/art.h"
 
-namespace rmi::art {
+namespace rmi {
 namespace {
 
-using ::art::near_black;
-using ::art::set_colour;
+using art::near_black;
+using art::set_colour;
 
 constexpr double knob_radius = 22;
 constexpr int grip_notches = 28;
@@ -48,7 +48,7 @@ void draw_knob(cairo_t* cr, double pointing) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, pointing * M_PI / 180);
-  ::art::rounded_rectangle(cr, -2.5, -(knob_radius - 1), 5, knob_radius - 1, 2);
+  art::rounded_rectangle(cr, -2.5, -(knob_radius - 1), 5, knob_radius - 1, 2);
   set_colour(cr, marking);
   cairo_fill_preserve(cr);
   set_colour(cr, near_black);
@@ -61,7 +61,7 @@ void draw_knob(cairo_t* cr, double pointing) {
 // hatched where it comes out from behind the bezel.
 void draw_heading_flag(cairo_t* cr, int width, int height) {
   const double x = 1.5, y = 4.5, w = width - 3, h = height - 9;
-  ::art::rounded_rectangle(cr, x, y, w, h, 3);
+  art::rounded_rectangle(cr, x, y, w, h, 3);
   set_colour(cr, {0.82, 0.10, 0.08});
   cairo_fill_preserve(cr);
   cairo_save(cr);
@@ -76,11 +76,11 @@ void draw_heading_flag(cairo_t* cr, int width, int height) {
     cairo_fill(cr);
   }
   cairo_restore(cr);
-  ::art::rounded_rectangle(cr, x, y, w, h, 3);
+  art::rounded_rectangle(cr, x, y, w, h, 3);
   set_colour(cr, near_black);
   cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
-  ::art::centred_text(cr, "HDG", x + 48 + (w - 48) / 2, height / 2.0, 20, {0.98, 0.98, 0.96}, true);
+  art::centred_text(cr, "HDG", x + 48 + (w - 48) / 2, height / 2.0, 20, {0.98, 0.98, 0.96}, true);
 }
 
-}  // namespace rmi::art
+}  // namespace rmi

@@ -6,11 +6,11 @@
 #include "art/draw.h"
 #include "rmi/art.h"
 
-namespace rmi::art {
+namespace rmi {
 namespace {
 
-using ::art::near_black;
-using ::art::set_colour;
+using art::near_black;
+using art::set_colour;
 
 constexpr double outline = 1.0;
 
@@ -81,4 +81,4 @@ void draw_pointer2(cairo_t* cr, int width, int) {
   hub(cr, 70.5, y, 6.5, pointer2_colour);
 }
 
-}  // namespace rmi::art
+}  // namespace rmi

@@ -6,7 +6,7 @@
 
 #include "rmi/art.h"
 
-namespace rmi::art {
+namespace rmi {
 namespace {
 
 constexpr std::uint32_t sample_rate = 22050;
@@ -64,4 +64,4 @@ std::vector<std::uint8_t> make_click() {
   return wave;
 }
 
-}  // namespace rmi::art
+}  // namespace rmi

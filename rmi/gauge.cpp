@@ -1,28 +1,31 @@
 // The "nq52xa.TRrmi" gauge: a compass card turned by the heading under the
 // IRS validity rules, two bearing pointers each selectable between VOR and
 // ADF by a knob that clicks, a heading flag and the two DME readouts.
-#include "frame/declare.h"
+//
+// Reads   tokens 81 (heading), 25 and 59 (VOR 1 and 2 bearings), 46 and 55
+//         (NAV 1 and 2 status words), 39 (ADF relative bearing, bound
+//         twice), 31 and 35 (DME 1 and 2 distances; 32, 30 and 36, 34 are
+//         bound beside them), 1 (ticks); "ELECTRICAL" state word;
+//         "STARTERS_IRS" selected unit and that unit's mode, heading offset,
+//         heading and position; "TR_Data" redraw flags (bit 0x80)
+// Writes  "TR_Data" redraw flags: clears its own bit once it has redrawn
+// Raises  no key events
+// Plays   "CLICK" from its own resources as a knob turns, asynchronously;
+//         stops it at kill
+#include "frame/elements.h"
+#include "frame/gauge_definition.h"
 #include "frame/named_records.h"
-#include "frame/routines.h"
 #include "frame/services.h"
 #include "rmi/bearings.h"
 #include "rmi/bit_patterns.h"
 #include "rmi/dme_text.h"
 #include "rmi/heading.h"
+#include "rmi/resources.h"
 
 namespace rmi {
 namespace {
 
 using namespace frame;
-
-// Bitmaps.
-constexpr std::int32_t face = 4096;
-constexpr std::int32_t compass_card = 8192;
-constexpr std::int32_t pointer1_bar = 16384;
-constexpr std::int32_t pointer2_bar = 12288;
-constexpr std::int32_t left_knob_adf = 2000;
-constexpr std::int32_t right_knob_adf = 2100;
-constexpr std::int32_t heading_flag_image = 2200;
 
 // Host variables.
 constexpr std::uint32_t heading_token = 81;
@@ -32,8 +35,6 @@ constexpr std::uint32_t tick_token = 1;  // the needles' placeholder: their call
 constexpr std::int32_t adf = 0;
 constexpr std::int32_t vor = 1;
 
-constexpr std::uint32_t redraw_bit = 0x80;
-
 // Module state.
 std::int32_t pointer1_selector = vor;
 std::int32_t pointer2_selector = vor;
@@ -41,6 +42,8 @@ double pointer1_angle = 0;
 double pointer2_angle = 0;
 double card_heading = 0;
 bool heading_valid = true;
+std::uint8_t* irs_record = nullptr;
+ModuleVar irs_binding = {};
 void* sound_module = nullptr;
 bool click_played = false;
 
@@ -54,106 +57,76 @@ double GAUGE_CALL dme_right_text(double value);
 std::int32_t GAUGE_CALL toggle_selector_1(std::uint32_t, std::uint32_t);
 std::int32_t GAUGE_CALL toggle_selector_2(std::uint32_t, std::uint32_t);
 
+// ---- Elements ------------------------------------------------------------
+
 FailureRecord card_failures[] = {{11, 1, 0}, {1, 1, 0}, failure_list_end};
 FailureRecord string_failures[] = {{1, 3, 0}, failure_list_end};
 
-constexpr Sprite card(std::uint32_t flags, ElementHeader** children) {
-  Sprite sprite{};
-  sprite.header = element_header(kind_sprite, compass_card, {32, 80}, flags, children, card_failures, {113, 161});
-  sprite.rotation = {token_var(heading_token), card_value, 1.0};
-  // The 256-pixel texture covers 162 x 162 pixels of the face.
-  sprite.texture_scale_x = 1.58f;
-  sprite.texture_scale_y = 1.58f;
-  sprite.integers[0] = 113;
-  sprite.integers[1] = 76;
-  return sprite;
-}
-
-constexpr Icon knob(std::int32_t adf_frame, Point at, ValueCallback selector_frame, ElementHeader** children) {
-  Icon icon{};
-  icon.header = element_header(kind_icon, adf_frame, at, 0x3, children);
-  icon.source = token_var(0);
-  icon.callback = selector_frame;
-  icon.frame_count = 2;
-  return icon;
-}
-
-struct PointerBar {
-  std::int32_t bitmap;
-  Point pivot;
-  Point point;
-};
-constexpr PointerBar pointer1 = {pointer1_bar, {70, 11}, {139, 14}};
-constexpr PointerBar pointer2 = {pointer2_bar, {70, 13}, {139, 11}};
+// The 256-pixel texture covers 162 x 162 pixels of the face.
+// clang-format off
+constexpr SpriteFields card = {.texture = bitmaps::compass_card, .at = {32, 80}, .centre = {113, 161},
+                             .rotation_token = heading_token, .rotation = card_value, .texture_scale = 1.58f,
+                             .integers = {113, 76}, .failures = card_failures};
 
 // Every needle turns on the card's centre.
-constexpr Needle needle(const PointerBar& bar, std::uint32_t flags, ValueCallback angle, ElementHeader** children) {
-  Needle pointer{};
-  pointer.header = element_header(kind_needle, bar.bitmap, {113, 161}, flags, children, nullptr, bar.pivot);
-  pointer.source = token_var(tick_token);
-  pointer.callback = angle;
-  pointer.point_x = bar.point.x;
-  pointer.point_y = bar.point.y;
-  pointer.extra_word = 8;
-  return pointer;
+constexpr NeedleFields pointer1 = {.bitmap = bitmaps::pointer1_bar, .at = {113, 161}, .pivot = {70, 11}, .point = {139, 14},
+                                 .token = tick_token, .angle = pointer1_value, .extra_word = 8};
+constexpr NeedleFields pointer2 = {.bitmap = bitmaps::pointer2_bar, .at = {113, 161}, .pivot = {70, 13}, .point = {139, 11},
+                                 .token = tick_token, .angle = pointer2_value, .extra_word = 8};
+
+constexpr std::uint32_t knob_flags = 0x3;
+constexpr IconFields left_selector = {.first_frame = bitmaps::left_knob, .at = {13, 209}, .frame = selector1_frame, .frame_count = 2};
+constexpr IconFields right_selector = {.first_frame = bitmaps::right_knob, .at = {145, 212}, .frame = selector2_frame, .frame_count = 2};
+// clang-format on
+
+constexpr TextFields dme_readout(Point at, std::uint32_t distance_token, std::uint32_t second_token,
+                                 std::uint32_t third_token, StringCallback write_distance) {
+  return {.at = at,
+          .tokens = {distance_token, second_token, third_token},
+          .callbacks = {},
+          .write = write_distance,
+          .box = {73, 30},
+          .colours = {0xB2B2B2, 0x000000, 0xFFFFFF},
+          .font = "Quartz",
+          .max_length = 5,
+          .failures = string_failures};
 }
 
-constexpr StringElement dme_readout(Point at, std::uint32_t distance_token, std::uint32_t second_token,
-                                    std::uint32_t third_token, StringCallback write_distance) {
-  StringElement readout{};
-  readout.header = element_header(kind_string, no_bitmap, at, 0x2, nullptr, string_failures);
-  readout.sources[0] = token_var(distance_token);
-  readout.sources[1] = token_var(second_token);
-  readout.sources[2] = token_var(third_token);
-  readout.string_callback = write_distance;
-  readout.box_width = 73;
-  readout.box_height = 30;
-  readout.colours[0] = 0xB2B2B2;  // text
-  readout.colours[1] = 0x000000;  // background
-  readout.colours[2] = 0xFFFFFF;  // highlight
-  const char font[] = "Quartz";
-  for (unsigned i = 0; i < sizeof font; ++i) readout.font_face[i] = font[i];
-  readout.font_weight = 400;
-  readout.character_set = 1;
-  readout.text_format = 0x25;
-  readout.max_string_length = 5;
-  return readout;
-}
+// From the heading flag up to the lit card a chain, each element the one
+// child of the next; the background holds the lit card and the two readouts.
+StaticImage heading_flag = static_image({bitmaps::heading_flag, {10, 80}}, 0x3);
+Needle pointer2_unlit = needle(pointer2, 0x3, children<heading_flag>);
+Needle pointer1_unlit = needle(pointer1, 0x3, children<pointer2_unlit>);
+Needle pointer2_lit = needle(pointer2, 0x7, children<pointer1_unlit>);
+Needle pointer1_lit = needle(pointer1, 0x7, children<pointer2_lit>);
+Icon left_knob = icon(left_selector, knob_flags, children<pointer1_lit>);
+Icon right_knob = icon(right_selector, knob_flags, children<left_knob>);
+Sprite card_unlit = sprite(card, 0x3, children<right_knob>);
+Sprite card_lit = sprite(card, 0x7, children<card_unlit>);
+// clang-format off
+//                                        position  tokens      text
+StringElement dme_left = text(dme_readout({28, 40}, 31, 32, 30, dme_left_text), 0x2);
+StringElement dme_right = text(dme_readout({126, 40}, 35, 36, 34, dme_right_text), 0x2);
+// clang-format on
+StaticImage background = static_image({bitmaps::face, {0, 0}}, 0x1, children<card_lit, dme_left, dme_right>);
 
-// Rows 2 to 10 form a chain, each the one child of the row before; the
-// background holds the lit card and the two readouts.
-StaticImage heading_flag = {element_header(kind_static_image, heading_flag_image, {10, 80}, 0x3), nullptr, {}};
-ElementHeader* heading_flag_chain[] = {&heading_flag.header, nullptr};
-Needle pointer2_unlit = needle(pointer2, 0x3, pointer2_value, heading_flag_chain);
-ElementHeader* pointer2_unlit_chain[] = {&pointer2_unlit.header, nullptr};
-Needle pointer1_unlit = needle(pointer1, 0x3, pointer1_value, pointer2_unlit_chain);
-ElementHeader* pointer1_unlit_chain[] = {&pointer1_unlit.header, nullptr};
-Needle pointer2_lit = needle(pointer2, 0x7, pointer2_value, pointer1_unlit_chain);
-ElementHeader* pointer2_lit_chain[] = {&pointer2_lit.header, nullptr};
-Needle pointer1_lit = needle(pointer1, 0x7, pointer1_value, pointer2_lit_chain);
-ElementHeader* pointer1_lit_chain[] = {&pointer1_lit.header, nullptr};
-//                    ADF frame      position   selector         child
-Icon left_knob = knob(left_knob_adf, {13, 209}, selector1_frame, pointer1_lit_chain);
-ElementHeader* left_knob_chain[] = {&left_knob.header, nullptr};
-Icon right_knob = knob(right_knob_adf, {145, 212}, selector2_frame, left_knob_chain);
-ElementHeader* right_knob_chain[] = {&right_knob.header, nullptr};
-Sprite card_unlit = card(0x3, right_knob_chain);
-ElementHeader* card_unlit_chain[] = {&card_unlit.header, nullptr};
-Sprite card_lit = card(0x7, card_unlit_chain);
-//                                   position  tokens      text
-StringElement dme_left = dme_readout({28, 40}, 31, 32, 30, dme_left_text);
-StringElement dme_right = dme_readout({126, 40}, 35, 36, 34, dme_right_text);
-ElementHeader* background_children[] = {&card_lit.header, &dme_left.header, &dme_right.header, nullptr};
-StaticImage background = {element_header(kind_static_image, face, {0, 0}, 0x1, background_children), nullptr, {}};
-ElementHeader* root = &background.header;
+// ---- Mouse areas ---------------------------------------------------------
 
+// The host's hand cursor over each knob.
+constexpr std::int32_t hand_cursor = 5;
+constexpr std::uint32_t knob_buttons = 0x20000000;
+
+// clang-format off
 MouseRect mouse_list[] = {
     mouse_parent_area(42022),
-    //                box                 cursor  buttons     key  handler
-    mouse_child_area({15, 220, 50, 50}, 5, 0x20000000, 0, toggle_selector_1),
-    mouse_child_area({145, 220, 50, 50}, 5, 0x20000000, 0, toggle_selector_2),
+    //                box                 cursor       buttons       key  handler
+    mouse_child_area({15, 220, 50, 50},  hand_cursor, knob_buttons, 0,   toggle_selector_1),
+    mouse_child_area({145, 220, 50, 50}, hand_cursor, knob_buttons, 0,   toggle_selector_2),
     mouse_list_end(),
 };
+// clang-format on
+
+// ---- Bindings ------------------------------------------------------------
 
 ModuleVar vor1_source = token_var(25);  // 1/65536 of a turn
 ModuleVar nav1_status = token_var(46);
@@ -164,25 +137,26 @@ ModuleVar adf2_source = token_var(39);  // the same variable, bound again
 ModuleVar* const bind_order[] = {&vor1_source, &nav1_status, &vor2_source, &nav2_status, &adf1_source, &adf2_source};
 ModuleVar* const lookup_order[] = {&vor1_source, &nav1_status, &adf1_source, &vor2_source, &nav2_status, &adf2_source};
 
+const NamedRecord irs_units = {"STARTERS_IRS", &irs_binding, &irs_record};
+const NamedRecord* const record_order[] = {&tr_data_record, &irs_units, &electrical_record};
+
+// ---- Lighting ------------------------------------------------------------
+
 ElementHeader* const lit_set[] = {&background.header, &heading_flag.header, &dme_left.header, &dme_right.header};
 ElementHeader* const lit_variants[] = {&card_lit.header, &pointer1_lit.header, &pointer2_lit.header};
 ElementHeader* const unlit_variants[] = {&card_unlit.header, &pointer1_unlit.header, &pointer2_unlit.header};
 
-const GaugeFrame gauge = {root,
-                          mouse_list,
-                          {root, lit_set, lit_variants, unlit_variants},
-                          redraw_bit,
-                          {DrawStep::power_read, DrawStep::redraw_request, DrawStep::lighting_change}};
+constexpr DrawStep draw_order[] = {DrawStep::power_read, DrawStep::redraw_request, DrawStep::lighting_change};
+
+// ---- Computations --------------------------------------------------------
 
 bool powered_now() { return power_state == powered; }
 
-std::optional<IrsUnit> irs_unit() {
-  return starters_irs != nullptr ? selected_unit(starters_irs) : std::nullopt;
-}
+std::optional<IrsUnit> irs_unit() { return irs_record != nullptr ? selected_unit(irs_record) : std::nullopt; }
 
 // Without an IRS record the heading keeps the validity it had.
 void check_heading() {
-  if (starters_irs == nullptr) return;
+  if (irs_record == nullptr) return;
   const std::optional<IrsUnit> unit = irs_unit();
   heading_valid = unit && heading_within_limits(*unit);
 }
@@ -206,7 +180,7 @@ double GAUGE_CALL pointer2_value(ModuleVar*) { return pointer2_angle; }
 double GAUGE_CALL card_value(ModuleVar* rotation) {
   if (!powered_now()) return card_heading;
   card_heading = rotation->value;
-  if (starters_irs != nullptr) card_heading = card_rule(card_heading, heading_valid, irs_unit());
+  if (irs_record != nullptr) card_heading = card_rule(card_heading, heading_valid, irs_unit());
   return card_heading;
 }
 
@@ -226,7 +200,7 @@ double GAUGE_CALL dme_right_text(double value) {
 void turn_knob(std::int32_t& selector) {
   selector = selector == adf ? vor : adf;
   // Asynchronous: the handler never waits, and a sound that cannot play is not missed.
-  PlaySoundA("CLICK", sound_module, sound_from_resource_async);
+  PlaySoundA(sounds::click, sound_module, sound_from_resource_async);
   click_played = true;
 }
 
@@ -240,50 +214,42 @@ std::int32_t GAUGE_CALL toggle_selector_2(std::uint32_t, std::uint32_t) {
   return 0;
 }
 
-void GAUGE_CALL query_routine() { query(gauge); }
+// ---- Routines ------------------------------------------------------------
 
-void GAUGE_CALL install_routine(void* resource_handle) {
-  sound_module = resource_handle;
-  install(gauge, resource_handle, bind_order, true);
-}
+void keep_sound_module(void* resource_handle) { sound_module = resource_handle; }
 
-void GAUGE_CALL initialize_routine() {
-  bind_tr_data();
-  bind_starters_irs();
-  bind_electrical();
-  update_lighting(gauge.lighting, power_state);
-  element_list_initialize(root);
-}
-
-void GAUGE_CALL update_routine() {
-  lookup_all(lookup_order);
+void aim() {
   check_heading();
   aim_pointers();
-  element_list_update(root);
 }
 
-void GAUGE_CALL generate_routine(std::uint32_t phase) { generate(gauge, phase); }
+void show_heading_flag() { show(&heading_flag.header, heading_flag_shown(powered_now(), heading_valid, irs_unit())); }
 
-void GAUGE_CALL draw_routine() {
-  run_draw_steps(gauge);
-  show(&heading_flag.header, heading_flag_shown(powered_now(), heading_valid, irs_unit()));
-  element_list_plot(root);
-}
-
-void GAUGE_CALL kill_routine() {
-  kill(gauge);
-  // The platform plays the click from this module's resources, which are
-  // gone once the host unloads the module: a click still playing stops here.
+// The platform plays the click from this module's resources, which are gone
+// once the host unloads the module: a click still playing stops here.
+void stop_click() {
   if (click_played) PlaySoundA(nullptr, nullptr, stop_sound);
   click_played = false;
 }
 
+constexpr GaugeDefinition gauge = {
+    .name = "nq52xa.TRrmi",
+    .default_width = 148,
+    .root = &background.header,
+    .mouse_list = mouse_list,
+    .bind_order = bind_order,
+    .record_order = record_order,
+    .lookup_order = lookup_order,
+    .lighting = {lit_set, lit_variants, unlit_variants},
+    .redraw_bit = 0x80,
+    .draw_order = draw_order,
+    .on_install = keep_sound_module,
+    .on_update = aim,
+    .on_draw = show_heading_flag,
+    .on_kill = stop_click,
+};
+
 }  // namespace
 }  // namespace rmi
 
-frame::GaugeHeader frame::gauge_header = {
-    gauge_header_version, "nq52xa.TRrmi", &rmi::root,
-    rmi::query_routine, rmi::install_routine, rmi::initialize_routine, rmi::update_routine,
-    rmi::generate_routine, rmi::draw_routine, rmi::kill_routine,
-    0, 148, {},
-};
+constinit frame::GaugeHeader frame::gauge_header = frame::header_of<rmi::gauge>();

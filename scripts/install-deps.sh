@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a Debian 12 machine: compilers for both targets,
-# the drawing and font libraries, the test tools, and 32-bit wine to run the Windows build.
+# the drawing libraries and fonts, the test tools, and 32-bit wine to run the Windows
+# build; then fetches the Debian source packages that the build compiles itself
+# (FreeType for both targets, libpng for the Windows one: see cmake/DebianSources.cmake).
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  g++-mingw-w64-i686 mingw-w64-tools
+  build-essential dpkg-dev cmake ninja-build pkg-config
+  g++-mingw-w64-i686 mingw-w64-tools libz-mingw-w64-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcairo2-dev libimagequant-dev libpng-dev libfreetype-dev libfontconfig-dev
+  libcairo2-dev libimagequant-dev libpng-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2
   wine wine32 file
 )
@@ -26,4 +28,42 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
   echo "Installing: ${missing[*]:-(package lists only)}"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Debian's source packages, unpacked with Debian's patches applied, each under
+# the name of its source package. The machine's own list of Debian's archive
+# is read for sources too, in a private apt state, so its apt setup stays as it is.
+sources=/usr/local/src/debian
+source_packages=(freetype libpng1.6)
+wanted=()
+for p in "${source_packages[@]}"; do
+  [ -f "$sources/$p/CMakeLists.txt" ] || wanted+=("$p")
+done
+if [ ${#wanted[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  state=$(mktemp -d)
+  trap 'rm -rf "$state"' EXIT
+  chmod 755 "$state"
+  mkdir -p "$state/lists/partial"
+  # Every stanza of Debian's deb822 list, or every line of a one-line list,
+  # that names Debian's archive keyring or its archive folders, as a source.
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /debian-archive-keyring/ { sub(/Types: *deb\n/, "Types: deb-src\n"); print }' "$list"
+  done >"$state/sources.sources"
+  [ -f /etc/apt/sources.list ] && grep -E '^deb .*/debian(-security)?/? ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$state/sources.list" || true
+  apt_options=(-o "Dir::Etc::SourceList=$state/sources.list" -o "Dir::Etc::SourceParts=$state"
+               -o "Dir::State::Lists=$state/lists")
+  echo "Fetching Debian's sources of: ${wanted[*]}"
+  $sudo_cmd mkdir -p "$sources"
+  $sudo_cmd apt-get "${apt_options[@]}" update -qq
+  for p in "${wanted[@]}"; do
+    # The newest version; else the release's own, where an update's files
+    # are not (yet) in the archive.
+    (cd "$sources" && { $sudo_cmd apt-get "${apt_options[@]}" source -qq "$p" >/dev/null 2>&1 ||
+      $sudo_cmd apt-get "${apt_options[@]}" source -qq "$p/$(. /etc/os-release && echo "$VERSION_CODENAME")" >/dev/null; })
+    unpacked=$(cd "$sources" && ls -d "$p"-*/ | sort -V | tail -n 1)
+    $sudo_cmd ln -sfn "${unpacked%/}" "$sources/$p"
+  done
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets, and draws the whole panel at a
-# sample flight state: the picture lands in build/panel.png and the modules a
-# panel builder installs in build/win32/gauges/.
+# Installs what is missing, builds both targets, and draws the whole panel of
+# .gau modules at a sample flight state: the picture lands in build/panel.png
+# and the modules a panel builder installs in build/win32/gauges/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,8 +14,12 @@ echo "== building the win32 target (the .gau modules)"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 
-# Over Zurich at 12,390 ft, heading 287, 14:07:30 GMT, chronograph running.
-build/native/gauge_render --frames 8 -o build/panel.png \
+# Over Zurich at 12,390 ft, heading 287, 14:07:30 GMT, chronograph running:
+# the .gau files themselves, drawn by the Windows build of the host under wine.
+export WINEDEBUG=-all
+shipped=()
+for module in ins_gauge rmi_gauge altimeter_gauge clock_gauge; do shipped+=("build/win32/gauges/$module.gau"); done
+build/native/gauge_render "${shipped[@]}" --frames 8 -o build/panel.png \
   latitude=47.4647 longitude=8.5492 \
   heading=287 vor1_radial=40 nav1_status=1 dme1_distance=12.4 \
   vor2_bearing=250 nav2_status=1 dme2_distance=45 adf_bearing=300 \

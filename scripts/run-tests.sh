@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets and runs every test: the
-# native suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# Windows build of the same suite under wine against the .gau modules.
+# native suite under AddressSanitizer and UndefinedBehaviorSanitizer (with the
+# .gau modules drawn under wine against the Linux ones), then the Windows build
+# of the same suite under wine against the .gau modules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 export WINEDEBUG=-all
 
-echo "== native: build and test"
+echo "== native and win32: build"
 cmake --preset native >/dev/null
 cmake --build --preset native
-ctest --preset native
-
-echo "== win32: build and test under wine"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
+
+echo "== native: test"
+# The comparison of the .gau files with the Linux modules must run here.
+GAUGES_REQUIRE_WINE=1 ctest --preset native
+
+echo "== win32: test under wine"
 ctest --preset win32

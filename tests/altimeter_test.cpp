@@ -14,13 +14,11 @@ namespace {
 
 using support::hidden;
 using support::lit;
-using support::services_since;
 
 constexpr std::uint32_t altitude_token = 74;
 constexpr std::uint32_t millibar_token = 75;
 constexpr std::uint32_t inch_token = 76;
 constexpr std::size_t power_offset = 44;
-constexpr std::size_t redraw_offset = 276;
 
 // Element numbers, from the background down the chain.
 enum Element {
@@ -104,39 +102,9 @@ void expect_positions(const std::vector<double>& actual, const std::vector<doubl
   }
 }
 
-TEST_F(Altimeter, RoutinesCallTheirServicesInOrder) {
-  gauge.install();
-  EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "initialize_var", "initialize_var",
-                                                             "element_list_install", "mouse_list_install",
-                                                             "mouse_list_register"}));
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(panel.service_log()[i].argument, altitude_token + i);
-  std::size_t mark = panel.service_log().size();
-  gauge.initialize();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name",
-                                                                   "element_list_initialize"}));
-  EXPECT_EQ(panel.service_log()[mark].name, "TR_Data");
-  EXPECT_EQ(panel.service_log()[mark + 1].name, "ELECTRICAL");
-  mark = panel.service_log().size();
-  gauge.run_frame(5);
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"lookup_var", "lookup_var", "lookup_var", "element_list_update",
-                                      "element_list_generate", "element_list_plot"}));
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(panel.service_log()[mark + i].argument, altitude_token + i);
-  EXPECT_EQ(panel.service_log()[mark + 4].argument, 5u);
-  mark = panel.service_log().size();
-  gauge.query();
-  gauge.kill();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
-                                                                   "element_list_kill"}));
-  EXPECT_TRUE(gauge.errors().empty());
-}
-
 TEST_F(Altimeter, HeaderAndExportsDescribeTheModule) {
   EXPECT_EQ(gauge.header().version, 610u);
   EXPECT_EQ(gauge.header().default_width, 83u);
-  const auto* table2 = static_cast<const std::uint32_t*>(gauge.symbol("ImportTable2"));
-  ASSERT_NE(table2, nullptr);
-  EXPECT_EQ((std::vector<std::uint32_t>(table2, table2 + 4)), (std::vector<std::uint32_t>{1, 0, 2, 0}));
   gauge.start();
   EXPECT_EQ(gauge.mouse().gauge_size.width, 147u);
   EXPECT_EQ(gauge.mouse().gauge_size.height, 149u);
@@ -426,6 +394,11 @@ TEST_F(MarkerCase, WrapsUpwardFrom990To0) {
   expect(read(), 990, 99 % 8, "after 99 steps up");
   click(marker_up);
   expect(read(), 0, 4, "the hundredth step wraps and still turns the knob");
+  // A marker left at 1000 would point where 0 does: the steps after the wrap tell them apart.
+  click(marker_up);
+  expect(read(), 10, 5, "counting on from 0");
+  click(marker_down, 2);
+  expect(read(), 0, 4, "and down again stops at 0");
 }
 
 TEST_F(MarkerCase, StopsDownwardAt0) {
@@ -552,18 +525,6 @@ TEST_F(Altimeter, LightingSwitchesItsThreeSets) {
   }
   gauge.run_frame();
   EXPECT_FALSE(gauge.last_plot().whole_gauge) << "an unchanged state switches nothing";
-}
-
-TEST_F(Altimeter, RedrawRequestTakesOnlyTheAltimetersBit) {
-  host::ByteRecord& tr_data = panel.records().publish("TR_Data");
-  gauge.start();
-  gauge.run_frame();
-  tr_data.write<std::uint32_t>(redraw_offset, 0x06);
-  gauge.run_frame();
-  EXPECT_TRUE(gauge.last_plot().whole_gauge);
-  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x04u);
-  gauge.run_frame();
-  EXPECT_FALSE(gauge.last_plot().whole_gauge);
 }
 
 TEST_F(Altimeter, ValuesBeyondAnyAltitudeOrSettingNeverBreakTheGauge) {

@@ -17,11 +17,9 @@ namespace {
 
 using support::hidden;
 using support::lit;
-using support::services_since;
 namespace gmt = host::gmt_clock;
 namespace timer_fields = host::clock_timers;
 
-constexpr std::size_t redraw_offset = 276;
 constexpr double blank = -1;
 constexpr double hand_at_top = -90;
 
@@ -112,9 +110,6 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
   load();
   EXPECT_EQ(gauge->header().version, 610u);
   EXPECT_EQ(gauge->header().default_width, 146u);
-  const auto* table2 = static_cast<const std::uint32_t*>(gauge->symbol("ImportTable2"));
-  ASSERT_NE(table2, nullptr);
-  EXPECT_EQ((std::vector<std::uint32_t>(table2, table2 + 4)), (std::vector<std::uint32_t>{1, 0, 2, 0}));
   std::vector<std::uint32_t> declared_flags;
   for (int number = 1; number <= 14; ++number) declared_flags.push_back(element(number)->draw_flags);
   gauge->start();
@@ -231,44 +226,6 @@ TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
   EXPECT_EQ(list[13].kind, frame::mouse_end);
 }
 
-TEST_F(ClockGauge, RoutinesCallTheirServicesInOrder) {
-  panel.records().publish("ELECTRICAL");
-  load().install();
-  EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "initialize_var", "initialize_var",
-                                                             "initialize_var", "initialize_var", "element_list_install",
-                                                             "mouse_list_install", "mouse_list_register"}));
-  std::vector<std::uint32_t> tokens;
-  for (int i = 0; i < 5; ++i) tokens.push_back(panel.service_log()[std::size_t(i)].argument);
-  EXPECT_EQ(tokens, (std::vector<std::uint32_t>{5, 8, 6, 7, 1}));
-
-  std::size_t mark = panel.service_log().size();
-  gauge->initialize();
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name", "lookup_var", "lookup_var",
-                                      "lookup_var", "lookup_var", "element_list_initialize"}));
-  EXPECT_EQ(panel.service_log()[mark].name, "ELECTRICAL");
-  EXPECT_EQ(panel.service_log()[mark + 1].name, "TR_Data");
-  tokens.clear();
-  for (std::size_t i = mark + 2; i < mark + 6; ++i) tokens.push_back(panel.service_log()[i].argument);
-  EXPECT_EQ(tokens, (std::vector<std::uint32_t>{5, 8, 6, 7}));
-
-  mark = panel.service_log().size();
-  gauge->run_frame(9);
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"lookup_var", "lookup_var", "lookup_var", "lookup_var", "lookup_var",
-                                      "element_list_update", "element_list_generate", "element_list_plot"}));
-  tokens.clear();
-  for (std::size_t i = mark; i < mark + 5; ++i) tokens.push_back(panel.service_log()[i].argument);
-  EXPECT_EQ(tokens, (std::vector<std::uint32_t>{5, 8, 6, 7, 1}));
-  EXPECT_EQ(panel.service_log()[mark + 6].argument, 9u) << "the phase is passed on unchanged";
-
-  mark = panel.service_log().size();
-  gauge->query();
-  gauge->kill();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
-                                                                   "element_list_kill"}));
-}
-
 TEST_F(ClockGauge, GmtDrumsShowHoursAndMinutesWithTheirLeadingZeros) {
   struct Case {
     double hours, minutes;
@@ -335,6 +292,8 @@ TEST_F(ClockGauge, ChronographShowsMinutesInTheWindowAndSecondsOnTheHand) {
       {0, 15, {blank, blank, blank, blank, 0}, 0},
       {12, 5, {blank, blank, blank, 1, 2}, -60},
       {59, 45, {blank, blank, blank, 5, 9}, 180},
+      // The window starts again at 100 minutes. At 30 s past, since a float32 holds 100 min as 99:59.99.
+      {100, 30, {blank, blank, blank, blank, 0}, 90},
       {150, 0, {blank, blank, blank, 5, 0}, hand_at_top},
       // 100 minutes come off once only: at 200 the tens drum gets 10.
       {200, 10, {blank, blank, blank, 10, 0}, -30},
@@ -604,17 +563,6 @@ TEST_F(ClockGauge, StateOneIsLitButShowsNothing) {
   EXPECT_EQ(hand(), hand_at_top);
 }
 
-TEST_F(ClockGauge, ConsumesOnlyItsOwnRedrawBit) {
-  start_at(start);
-  gauge->run_frame();
-  timers().write<std::uint32_t>(redraw_offset, 0x86);
-  gauge->run_frame();
-  EXPECT_TRUE(gauge->last_plot().whole_gauge);
-  EXPECT_EQ(timers().read<std::uint32_t>(redraw_offset), 0x82u);
-  gauge->run_frame();
-  EXPECT_FALSE(gauge->last_plot().whole_gauge);
-}
-
 // A reload of the panel: the gauge is killed, the module unloaded and loaded
 // afresh, and the new gauge starts over the same record.
 struct ClockReload : ClockGauge {
@@ -639,6 +587,9 @@ TEST_F(ClockReload, RunningTimersContinue) {
   EXPECT_EQ(shown(et_knob), knob_run);
   press(chr_button);
   EXPECT_EQ(chr_running(), 0) << "the chronograph came back running: the next click stops it";
+  frame_at(start + hms(0, 50));
+  EXPECT_NEAR(chr_hours(), hms(0, 40), 1e-5) << "stopped, not reset: the elapsed time stays";
+  expect_drums(lower_window(), {blank, blank, blank, 4, 0}, "the stopped chronograph keeps the window");
 }
 
 TEST_F(ClockReload, AHeldEtStaysHeldAndAStoppedChronographStaysStopped) {

@@ -9,7 +9,6 @@ namespace {
 
 using support::hidden;
 using support::lit;
-using support::services_since;
 
 constexpr std::size_t power_offset = 44;
 constexpr std::size_t redraw_offset = 276;
@@ -32,29 +31,6 @@ struct FixtureGauge : ::testing::Test {
   bool unlit_variants_showing() { return !lit(root()) && hidden(lit_needle()) && !hidden(unlit_needle()); }
 };
 
-TEST_F(FixtureGauge, EachRoutineCallsItsServicesInOrder) {
-  load();
-  gauge->install();
-  EXPECT_EQ(services_since(panel), (std::vector<std::string>{"initialize_var", "element_list_install",
-                                                             "mouse_list_install", "mouse_list_register"}));
-  std::size_t mark = panel.service_log().size();
-  gauge->initialize();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name",
-                                                                   "element_list_initialize"}));
-  EXPECT_EQ(panel.service_log()[mark].name, "TR_Data");
-  EXPECT_EQ(panel.service_log()[mark + 1].name, "ELECTRICAL");
-  mark = panel.service_log().size();
-  gauge->run_frame(7);
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"lookup_var", "element_list_update",
-                                                                   "element_list_generate", "element_list_plot"}));
-  EXPECT_EQ(panel.service_log()[mark + 2].argument, 7u) << "the phase is passed on unchanged";
-  mark = panel.service_log().size();
-  gauge->query();
-  gauge->kill();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
-                                                                   "element_list_kill"}));
-}
-
 TEST_F(FixtureGauge, InstallHandsTheMouseListTheBackgroundSize) {
   load().install();
   EXPECT_EQ(gauge->mouse().gauge_size.width, 80u);
@@ -75,6 +51,7 @@ TEST_F(FixtureGauge, ClicksReachTheHandlerOrSendTheAreasKeyEvent) {
 }
 
 TEST_F(FixtureGauge, WithoutElectricalTheGaugeStaysLitAndNeverSwitchesAgain) {
+  panel.keep_service_log(true);
   load().start();
   EXPECT_EQ(panel.service_log().back().service, "element_list_initialize");
   EXPECT_TRUE(lit_variants_showing());
@@ -177,13 +154,6 @@ TEST_F(FixtureGauge, TheHostCountsFramesOnTheTickToken) {
   load().start();
   panel.run_frames(3);
   EXPECT_EQ(panel.tokens().number(1), 3.0);
-}
-
-TEST_F(FixtureGauge, ModulesOfThisKindExportTheSecondImportTable) {
-  load();
-  const auto* table2 = static_cast<const std::uint32_t*>(gauge->symbol("ImportTable2"));
-  ASSERT_NE(table2, nullptr);
-  EXPECT_EQ((std::vector<std::uint32_t>(table2, table2 + 4)), (std::vector<std::uint32_t>{1, 0, 2, 0}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(HostLoader, RefusesWhatIsNoGaugeModule) {
   std::remove(text_file.c_str());
   expect_refused([&] { panel.load(fixtures_folder() + "nowhere" + host::module_file_name("")); }, "no such module file");
   expect_refused([&] { support::load_fixture(panel, "fixture_no_linkage"); }, "exports no Linkage");
-  expect_refused([&] { panel.load_module("ins_gauge", "TRaltimeter"); }, "holds the gauge \"velnor_ins\", not \"TRaltimeter\"");
+  expect_refused([&] { panel.load_module("ins_gauge", "TRaltimeter"); }, "holds no gauge \"TRaltimeter\" (it holds \"velnor_ins\")");
   EXPECT_TRUE(panel.gauges().empty());
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-using support::services_since;
-
 constexpr std::uint32_t latitude_token = 71;
 constexpr std::uint32_t longitude_token = 72;
 constexpr double units_per_latitude_degree = 5000875.0 / 45.0;
@@ -28,29 +26,9 @@ struct InsGauge : ::testing::Test {
   }
 };
 
-TEST_F(InsGauge, RoutinesCallTheirServicesInOrder) {
-  gauge.install();
-  EXPECT_EQ(services_since(panel), (std::vector<std::string>{"element_list_install", "mouse_list_install",
-                                                             "mouse_list_register"}));
-  std::size_t mark = panel.service_log().size();
-  gauge.initialize();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_initialize", "initialize_var"}));
-  EXPECT_EQ(panel.service_log().back().argument, latitude_token);
-  mark = panel.service_log().size();
-  gauge.run_frame(3);
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"element_list_update", "element_list_generate", "element_list_plot"}));
-  mark = panel.service_log().size();
-  gauge.query();
-  gauge.kill();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
-                                                                   "element_list_kill"}));
-}
-
 TEST_F(InsGauge, DeclaresTheDisplayAsTheModuleHoldsIt) {
   EXPECT_EQ(gauge.header().version, 610u);
   EXPECT_EQ(gauge.header().default_width, 150u);
-  EXPECT_EQ(gauge.symbol("ImportTable2"), nullptr);
   gauge.start();
   const auto* background = reinterpret_cast<frame::StaticImage*>(gauge.root());
   const frame::ImageRecord* image = background->image;

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 
 #include "host/error.h"
 #include "host/render/paint.h"
 #include "host/render/renderer.h"
+#include "host/render/turn.h"
 #include "support.h"
 
-#if !defined(_WIN32)
-#include "host/render/font_lookup.h"
+#include "host/render/embedded_fonts.h"
 #include "host/render/png_file.h"
-#endif
 
 namespace {
 
@@ -281,9 +281,6 @@ TEST(Painting, NoMapDrawsOutsideItsWindowOrReadsOutsideItsTexture) {
   }
 }
 
-#if !defined(_WIN32)
-// Text needs the native host's font library.
-
 TEST_F(RenderFixture, TextIsCentredInItsBoxInItsColour) {
   // Box 60 × 20 at (10, 96); the colour word 0x0000FF is red.
   for (double value : {8.0, 88.0, 1888.0}) {
@@ -320,25 +317,50 @@ TEST_F(RenderFixture, LitTextStaysBrightAtNight) {
   EXPECT_GT(brightest, 240);
 }
 
-TEST(FontLookup, FacesThatAreNotInstalledFallBackToTheirStandIns) {
+TEST(Turn, IsTheAnglesCosineAndSineToTheLastBitOrSoAndExactOnQuarterTurns) {
+  for (int step = -7300; step <= 7300; ++step) {
+    const double degrees = step * 0.0993;  // past two turns either way, off every quarter
+    const host::render::Turn turn = host::render::turn_by(degrees);
+    // Within a unit in the last place of an answer worked in wider arithmetic.
+    const long double radians = std::fmod(static_cast<long double>(degrees), 360.0L) * std::numbers::pi_v<long double> / 180;
+    ASSERT_NEAR(turn.cos, double(std::cos(radians)), 2.3e-16) << degrees;
+    ASSERT_NEAR(turn.sin, double(std::sin(radians)), 2.3e-16) << degrees;
+  }
+  struct Case {
+    double degrees, cos, sin;
+  };
+  const Case exact[] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {-90, 0, -1}, {450, 0, 1}, {-720, 1, 0}, {nan, 1, 0}, {inf, 1, 0}};
+  for (const Case& c : exact) {
+    const host::render::Turn turn = host::render::turn_by(c.degrees);
+    EXPECT_EQ(turn.cos, c.cos) << c.degrees;
+    EXPECT_EQ(turn.sin, c.sin) << c.degrees;
+  }
+}
+
+TEST(EmbeddedFonts, EveryFaceIsDrawnInTheHostsOwnFontWhateverIsInstalled) {
   struct Case {
     const char* face;
+    std::uint32_t weight;
     const char* family;
   };
   const Case cases[] = {
-      {"Quartz", "DSEG7 Classic"},
-      {"Courier New", "Liberation Mono"},
-      {"DejaVu Sans", "DejaVu Sans"},
+      {"Quartz", 400, "DSEG7 Classic"},
+      {"quartz", 700, "DSEG7 Classic"},
+      {"Courier New", 400, "Liberation Mono"},
+      {"COURIER NEW", 700, "Liberation Mono"},
+      {"Arial", 400, "Liberation Sans"},
+      {"DejaVu Sans", 400, "Liberation Sans"},
+      {"", 400, "Liberation Sans"},
   };
-  const host::render::FontConfiguration fonts;
   for (const Case& c : cases) {
-    const auto font = fonts.find(c.face, 400);
-    ASSERT_TRUE(font.has_value()) << c.face;
-    EXPECT_EQ(font->family, c.family) << c.face;
+    const host::render::EmbeddedFont font = host::render::embedded_font(c.face, c.weight);
+    EXPECT_EQ(font.family, c.family) << c.face;
+    // A TrueType file starts with version 1.0 of its table directory.
+    ASSERT_GT(font.file.size(), 4u) << c.face;
+    EXPECT_EQ(font.file[0] << 24 | font.file[1] << 16 | font.file[2] << 8 | font.file[3], 0x00010000) << c.face;
   }
-  const auto unknown = fonts.find("No Such Face At All", 400);
-  ASSERT_TRUE(unknown.has_value());
-  EXPECT_FALSE(unknown->path.empty()) << "the closest installed face";
+  const auto regular = host::render::embedded_font("Courier New", 599), bold = host::render::embedded_font("Courier New", 600);
+  EXPECT_NE(regular.file.data(), bold.file.data()) << "600 up is bold";
 }
 
 TEST(InsPicture, BothPositionLinesShowInWhiteInTheReadoutWindow) {
@@ -378,6 +400,5 @@ TEST(PngFile, APictureComesBackAsItWasWritten) {
   EXPECT_EQ(read.pixels, picture.pixels);
   EXPECT_THROW(host::render::write_png(picture, "/nonexistent-folder/x.png"), host::HostError);
 }
-#endif
 
 }  // namespace

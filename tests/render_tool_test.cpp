@@ -2,9 +2,13 @@
 // what it cannot make sense of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "host/library.h"
 #include "host/render/png_file.h"
 #include "host/simulation/systems.h"
 #include "tools/panel_modules.h"
@@ -41,6 +45,7 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"--frames", "2x"}, "--frames takes a whole number"},
       {{"--frames"}, "--frames needs a value"},
       {{"--colour"}, "unknown option --colour"},
+      {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
   };
   for (const Case& c : cases) {
     const ToolRun result = run(c.arguments);
@@ -63,7 +68,7 @@ TEST(RenderTool, ListsEveryFlightVariableWithItsUnits) {
   for (const std::string& module : tools::panel_modules()) EXPECT_NE(result.out.find(module), std::string::npos);
 }
 
-TEST(RenderTool, WritesOneGaugeAtItsOwnSizeAndThePanelSideBySide) {
+TEST(RenderTool, WritesOneGaugeAtItsOwnSize) {
   const std::string one = temporary("render_tool_ins.png");
   const ToolRun single = run({"ins_gauge", "latitude=51.5deg", "longitude=-0.46 DEG", "--night", "--frames", "3", "-o", one});
   ASSERT_EQ(single.status, 0) << single.err;
@@ -71,15 +76,168 @@ TEST(RenderTool, WritesOneGaugeAtItsOwnSizeAndThePanelSideBySide) {
   const host::Image ins = host::render::read_png(one);
   EXPECT_EQ(ins.width, 300);
   EXPECT_EQ(ins.height, 239);
-
-  const std::string panel = temporary("render_tool_panel.png");
-  const ToolRun whole = run({"-o", panel});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  const host::Image picture = host::render::read_png(panel);
-  EXPECT_GE(picture.width, 300 + 24) << "the panel holds at least the INS, with a margin";
-  EXPECT_GE(picture.height, 239 + 24);
   std::remove(one.c_str());
-  std::remove(panel.c_str());
+}
+
+// The gauge names the tool's report lists after the picture's size.
+std::string named_gauges(const std::string& report) {
+  const std::size_t from = report.find("): ") + 3, to = report.find(',', from);
+  return report.substr(from, to - from);
+}
+
+struct Drawn {
+  std::string name;
+  host::Image picture;
+};
+
+// Drawn alone, with the tool's defaults, as the panel draws it among the others.
+Drawn draw_alone(const std::string& module) {
+  const std::string file = temporary(("render_tool_" + module + ".png").c_str());
+  const ToolRun single = run({module, "-o", file});
+  EXPECT_EQ(single.status, 0) << single.err;
+  Drawn drawn = {named_gauges(single.out), host::render::read_png(file)};
+  std::remove(file.c_str());
+  return drawn;
+}
+
+TEST(RenderTool, ThePanelHoldsEveryGaugeSideBySideEachAsItIsDrawnAlone) {
+  const std::vector<std::string>& modules = tools::panel_modules();
+  for (const char* module : {"rmi_gauge", "altimeter_gauge", "clock_gauge", "ins_gauge"}) {
+    EXPECT_NE(std::find(modules.begin(), modules.end(), module), modules.end()) << module;
+  }
+  std::vector<Drawn> gauges;
+  for (const std::string& module : modules) gauges.push_back(draw_alone(module));
+
+  const std::string file = temporary("render_tool_panel.png");
+  const ToolRun whole = run({"-o", file});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const host::Image panel = host::render::read_png(file);
+  std::remove(file.c_str());
+
+  // Left to right in the order of the modules, each centred on the tallest, a
+  // margin of 12 around and between them.
+  constexpr int margin = 12;
+  std::string names;
+  int width = margin, tallest = 0;
+  for (const Drawn& gauge : gauges) {
+    names += (names.empty() ? "" : " ") + gauge.name;
+    width += gauge.picture.width + margin;
+    tallest = std::max(tallest, gauge.picture.height);
+  }
+  EXPECT_EQ(named_gauges(whole.out), names);
+  ASSERT_EQ(panel.width, width);
+  ASSERT_EQ(panel.height, tallest + 2 * margin);
+
+  // Where a gauge is opaque, the panel shows exactly its pixel.
+  int left = margin;
+  for (const Drawn& gauge : gauges) {
+    const host::Image& alone = gauge.picture;
+    const int top = margin + (tallest - alone.height) / 2;
+    int opaque = 0, different = 0;
+    for (int y = 0; y < alone.height; ++y) {
+      for (int x = 0; x < alone.width; ++x) {
+        if (alone.at(x, y).a != 255) continue;
+        ++opaque;
+        if (!(panel.at(left + x, top + y) == alone.at(x, y))) ++different;
+      }
+    }
+    EXPECT_GT(opaque, alone.width * alone.height / 2) << gauge.name << " is mostly opaque";
+    EXPECT_EQ(different, 0) << gauge.name << " at (" << left << ", " << top << ")";
+    left += alone.width + margin;
+  }
+}
+
+TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
+  const std::string path = temporary("render_tool_warned.png");
+  const char* unshown[] = {"latitude=123.456", "longitude=999", "irs_selected_unit=5", "gmt_hours=25",
+                           "altitude=nan",     "heading=inf",   "dme1_distance=-inf"};
+  for (const char* setting : unshown) {
+    const ToolRun result = run({"-o", path, setting});
+    EXPECT_EQ(result.status, 0) << setting << ": " << result.err;
+    const std::string name = std::string(setting).substr(0, std::string(setting).find('='));
+    EXPECT_NE(result.err.find("warning: " + name + "="), std::string::npos) << setting << ": " << result.err;
+  }
+  const ToolRun shown = run({"-o", path, "latitude=-90", "longitude=180", "irs_selected_unit=2", "gmt_hours=23"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.err, "") << "every value at the end of its range shows";
+  std::remove(path.c_str());
+}
+
+TEST(RenderTool, RefusesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"nav1_status=1.7"}, "nav1_status takes a whole number"},
+      {{"irs_selected_unit=nan"}, "irs_selected_unit takes a whole number"},
+      {{"irs_selected_unit=1e12"}, "irs_selected_unit takes a whole number from"},
+      {{"altitude=1e999"}, "\"1e999\" is beyond the range of a number"},
+      {{"altitude=-1e999ft"}, "is beyond the range of a number"},
+      {{"baro_setting=1e307inHg"}, "is beyond the range of a number"},
+      {{"--frames", "100001"}, "--frames takes a whole number of frames from 1 to 100000"},
+      {{"-o", ""}, "-o needs a file name"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, 2) << c.says;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help for the usage"), std::string::npos) << result.err;
+  }
+  EXPECT_NE(run({"--help"}).out.find("100000"), std::string::npos) << "the bound is in the usage";
+}
+
+TEST(RenderTool, DrawsASettledPictureByDefault) {
+  // The cases a first frame gets wrong: the RMI's pointer swinging to its
+  // bearing, and the clock's RESET image and missing colon.
+  const std::vector<std::string> requests[] = {
+      {"rmi_gauge", "heading=100", "nav1_status=1", "vor1_radial=200", "dme1_distance=7.5"},
+      {"clock_gauge", "gmt_hours=23", "gmt_minutes=59"},
+  };
+  const std::string settled = temporary("render_tool_settled.png"), fifty = temporary("render_tool_fifty.png"),
+                    first = temporary("render_tool_first.png");
+  for (const auto& request : requests) {
+    const auto draw = [&request](const std::string& path, std::vector<std::string> frames) {
+      std::vector<std::string> arguments = request;
+      arguments.insert(arguments.end(), frames.begin(), frames.end());
+      arguments.insert(arguments.end(), {"-o", path});
+      const ToolRun result = run(arguments);
+      EXPECT_EQ(result.status, 0) << result.err;
+      return host::render::read_png(path);
+    };
+    const host::Image picture = draw(settled, {});
+    EXPECT_EQ(picture.pixels, draw(fifty, {"--frames", "50"}).pixels) << request[0];
+    EXPECT_NE(picture.pixels, draw(first, {"--frames", "1"}).pixels) << request[0] << ": one frame is not settled";
+  }
+  EXPECT_NE(run({"--help"}).out.find("--day"), std::string::npos);
+  for (const std::string& path : {settled, fifty, first}) std::remove(path.c_str());
+}
+
+TEST(RenderTool, PicksAGaugeOfAModuleByNameAndDrawsItAtItsOwnSize) {
+  const std::string module = host::program_folder() + "fixtures/" + host::module_file_name("fixture_elsewhere_pair");
+  struct Case {
+    std::string argument;
+    const char* gauge;
+    int width, height;
+  };
+  const Case cases[] = {
+      {module, "elsewhere.wide", 120, 50},
+      {module + "!elsewhere.wide", "elsewhere.wide", 120, 50},
+      {module + "!elsewhere.square", "elsewhere.square", 80, 80},
+  };
+  const std::string path = temporary("render_tool_elsewhere.png");
+  for (const Case& c : cases) {
+    const ToolRun result = run({c.argument, "-o", path});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(std::string(": ") + c.gauge + ", by day"), std::string::npos) << result.out;
+    const host::Image picture = host::render::read_png(path);
+    EXPECT_EQ(picture.width, c.width) << c.argument;
+    EXPECT_EQ(picture.height, c.height) << c.argument;
+  }
+  std::remove(path.c_str());
+  const ToolRun unknown = run({module + "!elsewhere.round", "-o", path});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("holds no gauge \"elsewhere.round\""), std::string::npos) << unknown.err;
 }
 
 }  // namespace

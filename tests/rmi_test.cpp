@@ -1,6 +1,6 @@
 // The RMI driven through the host: its declarations, the two bearing
 // pointers, the compass card under the IRS rules, the heading flag, the DME
-// readouts, lighting, redraw requests and the selector knobs.
+// readouts, lighting and the selector knobs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,10 +20,9 @@ namespace {
 
 using support::hidden;
 using support::lit;
-using support::services_since;
 
 constexpr std::uint32_t heading = 81, vor1 = 25, nav1 = 46, vor2 = 59, nav2 = 55, adf = 39, dme1 = 31, dme2 = 35;
-constexpr std::size_t power_at = 44, redraw_flags_at = 276;
+constexpr std::size_t power_at = 44;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -84,53 +83,9 @@ struct RmiGauge : ::testing::Test {
   void click_right_knob() { ASSERT_EQ(gauge.click(170, 245), 2); }
 };
 
-TEST_F(RmiGauge, RoutinesCallTheirServicesInOrder) {
-  gauge.install();
-  const host::ServiceLog& log = panel.service_log();
-  EXPECT_EQ(services_since(panel),
-            (std::vector<std::string>{"initialize_var", "initialize_var", "initialize_var", "initialize_var",
-                                      "initialize_var", "initialize_var", "element_list_install", "mouse_list_install",
-                                      "mouse_list_register"}));
-  std::vector<std::uint32_t> bound;
-  for (std::size_t i = 0; i < 6; ++i) bound.push_back(log[i].argument);
-  EXPECT_EQ(bound, (std::vector<std::uint32_t>{25, 46, 59, 55, 39, 39}));
-  EXPECT_NE(log[4].subject, log[5].subject) << "token 39 is bound twice, in two records";
-
-  std::size_t mark = log.size();
-  gauge.initialize();
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"initialize_var_by_name", "initialize_var_by_name", "initialize_var_by_name",
-                                      "element_list_initialize"}));
-  EXPECT_EQ(log[mark].name, "TR_Data");
-  EXPECT_EQ(log[mark + 1].name, "STARTERS_IRS");
-  EXPECT_EQ(log[mark + 2].name, "ELECTRICAL");
-
-  mark = log.size();
-  gauge.run_frame(5);
-  EXPECT_EQ(services_since(panel, mark),
-            (std::vector<std::string>{"lookup_var", "lookup_var", "lookup_var", "lookup_var", "lookup_var",
-                                      "lookup_var", "element_list_update", "element_list_generate",
-                                      "element_list_plot"}));
-  std::vector<std::uint32_t> looked_up;
-  for (std::size_t i = mark; i < mark + 6; ++i) looked_up.push_back(log[i].argument);
-  EXPECT_EQ(looked_up, (std::vector<std::uint32_t>{25, 46, 39, 59, 55, 39}));
-  EXPECT_EQ(log[mark + 2].subject, log[4].subject) << "the first token 39 binding is looked up third";
-  EXPECT_EQ(log[mark + 5].subject, log[5].subject);
-  EXPECT_EQ(log[mark + 7].argument, 5u) << "the phase is passed on";
-
-  mark = log.size();
-  gauge.query();
-  gauge.kill();
-  EXPECT_EQ(services_since(panel, mark), (std::vector<std::string>{"element_list_query", "mouse_list_unregister",
-                                                                   "element_list_kill"}));
-}
-
 TEST_F(RmiGauge, DeclaresItsHeaderAndTreeShape) {
   EXPECT_EQ(gauge.header().version, 610u);
   EXPECT_EQ(gauge.header().default_width, 148u);
-  const auto* table2 = static_cast<const frame::ModuleImportTable2*>(gauge.symbol("ImportTable2"));
-  ASSERT_NE(table2, nullptr);
-  EXPECT_EQ(std::vector<std::uint32_t>(table2->words, table2->words + 4), (std::vector<std::uint32_t>{1, 0, 2, 0}));
 #if !defined(_WIN32)
   const auto& calls = standin::calls();
   EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const standin::Call& call) {
@@ -467,6 +422,8 @@ TEST_F(RmiGauge, CardFollowsTheSelectedIrsUnit) {
       {"heading above 360", {2, 25, 360.5, 0, 0}, 1, 358.5, false},
       {"latitude above 90", {2, -25, 0, 90.5, 0}, 359, 1.5, false},
       {"longitude above 180", {2, 25, 0, 0, 181}, 10, 7.5, false},
+      {"a correction landing on 360 is 0", {2, -100, 400, 0, 0}, 350, 0, false},
+      {"a correction landing on 0 stays 0", {2, 100, 400, 0, 0}, 10, 0, false},
       {"no offset", {2, no_offset, 400, 0, 0}, 10, 0, true},
       {"an offset however close to none", {2, near_no_offset, 400, 0, 0}, 1,
        1 - near_no_offset / 10 + 360, false},  // one correction only
@@ -640,19 +597,6 @@ TEST_F(RmiGauge, LightingSwitchesOnlyBetweenUnlitAndLit) {
     EXPECT_EQ(gauge.last_plot().whole_gauge, step.redrawn) << "state " << step.state;
     EXPECT_EQ(row(4)->draw_flags, stored_knob_flags);
     EXPECT_EQ(row(5)->draw_flags, stored_knob_flags);
-  }
-}
-
-TEST_F(RmiGauge, TakesOnlyItsOwnRedrawBit) {
-  host::ByteRecord& shared = panel.records().publish("TR_Data");
-  gauge.start();
-  frame();
-  const std::uint32_t cases[][2] = {{0x86, 0x06}, {0x7F, 0x7F}, {0xFFFFFFFF, 0xFFFFFF7F}, {0x80, 0}};
-  for (const auto& c : cases) {
-    shared.write<std::uint32_t>(redraw_flags_at, c[0]);
-    frame();
-    EXPECT_EQ(shared.read<std::uint32_t>(redraw_flags_at), c[1]) << std::hex << c[0];
-    EXPECT_EQ(gauge.last_plot().whole_gauge, (c[0] & 0x80) != 0) << std::hex << c[0];
   }
 }
 

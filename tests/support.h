@@ -1,8 +1,8 @@
 // Helpers for suites that drive gauge modules through the host.
 #pragma once
 
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "frame/records.h"
 #include "host/library.h"
@@ -13,14 +13,6 @@ namespace support {
 // Loads a fixture module from the fixtures folder beside the test program.
 inline host::Gauge& load_fixture(host::Panel& panel, const std::string& module, const std::string& expected = "") {
   return panel.load(host::program_folder() + "fixtures/" + host::module_file_name(module), expected);
-}
-
-// The names of the services called since mark (an index into the log).
-inline std::vector<std::string> services_since(host::Panel& panel, std::size_t mark = 0) {
-  std::vector<std::string> names;
-  const host::ServiceLog& log = panel.service_log();
-  for (std::size_t i = mark; i < log.size(); ++i) names.push_back(log[i].service);
-  return names;
 }
 
 // The element reached from root through child indices, e.g. {0, 0}: the

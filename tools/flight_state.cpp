@@ -1,6 +1,9 @@
 #include "tools/flight_state.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <strings.h>
 
 #include "host/simulation/systems.h"
@@ -28,6 +31,15 @@ std::string variable_names() {
   return names;
 }
 
+// A value as the user gave it: in its first unit, and refused when the
+// variable takes whole numbers and it is none.
+FlightSetting checked(const host::FlightVariable& variable, const std::string& text, double value) {
+  if (variable.range.whole && !(std::isfinite(value) && std::trunc(value) == value)) {
+    throw UsageError(variable.name + "=" + text + ": " + variable.name + " takes a whole number");
+  }
+  return {&variable, value};
+}
+
 }  // namespace
 
 FlightSetting parse_flight_setting(const std::string& text) {
@@ -39,17 +51,43 @@ FlightSetting parse_flight_setting(const std::string& text) {
   }
   const std::string value = trimmed(equals == std::string::npos ? "" : text.substr(equals + 1));
   char* end = nullptr;
+  errno = 0;
   const double number = std::strtod(value.c_str(), &end);
   if (value.empty() || end == value.c_str()) {
     throw UsageError(name + "=" + value + ": \"" + value + "\" is not a number");
   }
+  const bool overflowed = errno == ERANGE && std::isinf(number);
   const std::string unit = trimmed(end);
-  if (unit.empty()) return {variable, number};
+  double scale = 1;
+  bool known_unit = unit.empty();
   for (const host::FlightUnit& known : variable->units) {
-    if (strcasecmp(known.name.c_str(), unit.c_str()) == 0) return {variable, number * known.scale};
+    if (!known_unit && strcasecmp(known.name.c_str(), unit.c_str()) == 0) {
+      scale = known.scale;
+      known_unit = true;
+    }
   }
+  // An infinity is a value a user may ask for by name; a number too large for
+  // a double, in the unit given or in the variable's own, is a slip.
+  if (overflowed || (std::isfinite(number) && !std::isfinite(number * scale))) {
+    throw UsageError(name + "=" + value + ": \"" + value + "\" is beyond the range of a number");
+  }
+  if (known_unit) return checked(*variable, value, number * scale);
   throw UsageError(name + "=" + value + ": unknown unit \"" + unit + "\" (" + name + " takes " + unit_names(*variable) +
                    ")");
+}
+
+std::string shown_range(const host::FlightVariable& variable) {
+  const host::ValueRange& range = variable.range;
+  std::ostringstream text;
+  if (std::isinf(range.min) && std::isinf(range.max)) {
+    text << "any number";
+  } else if (std::isinf(range.max)) {
+    text << "from " << range.min;
+  } else {
+    text << range.min << " to " << range.max;
+  }
+  text << " " << variable.units[0].name;
+  return text.str();
 }
 
 std::string flight_variable_list() {

@@ -19,4 +19,11 @@ std::string module_path(const std::string& module) {
   throw UsageError("unknown gauge \"" + module + "\": there is no " + path + " (the panel's gauges: " + known + ")");
 }
 
+ModuleChoice module_choice(const std::string& argument) {
+  const auto bang = argument.find('!');
+  if (bang == std::string::npos) return {module_path(argument), ""};
+  if (bang + 1 == argument.size()) throw UsageError(argument + ": no gauge name after the !");
+  return {module_path(argument.substr(0, bang)), argument.substr(bang + 1)};
+}
+
 }  // namespace tools

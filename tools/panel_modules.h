@@ -17,4 +17,13 @@ std::string gauges_folder();
 // no such file.
 std::string module_path(const std::string& module);
 
+// A module argument: MODULE or MODULE!GAUGE, where GAUGE picks one of the
+// gauges the module's Linkage lists (the first when none is given).
+struct ModuleChoice {
+  std::string path;
+  std::string gauge;  // empty: the first
+};
+// Throws UsageError as module_path does, and for a "!" with no gauge after it.
+ModuleChoice module_choice(const std::string& argument);
+
 }  // namespace tools

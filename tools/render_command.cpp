@@ -1,38 +1,55 @@
 #include "tools/render_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <memory>
 
 #include "host/error.h"
 #include "host/panel.h"
+#include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
-#include "tools/panel_picture.h"
+#if !defined(_WIN32)
+#include "tools/wine_bridge.h"
+#endif
 
 namespace tools {
 namespace {
 
 constexpr const char* usage =
-    "usage: gauge_render [options] [MODULE ...] [NAME=VALUE[UNIT] ...]\n"
+    "usage: gauge_render [options] [MODULE[!GAUGE] ...] [NAME=VALUE[UNIT] ...]\n"
     "Draws gauges as the panel host does and writes the picture as a PNG. With no\n"
     "MODULE it draws the whole panel: every gauge module of the build, side by side.\n"
-    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file\n"
+    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file;\n"
+    "                     a Windows module (.gau) on Linux is drawn by the Windows build under wine\n"
+    "  !GAUGE             which of the module's gauges (default: the first it lists)\n"
     "  NAME=VALUE[UNIT]   a flight variable, e.g. latitude=51.5deg; without a unit, its first\n"
     "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
+    "  --day              panel lighting by day (the default)\n"
     "  --night            panel lighting at night: only backlit elements at full brightness\n"
-    "  --frames N         panel frames to run before the picture is taken (default 1)\n"
+    "  --frames N         run N panel frames (1 to 100000, 20 a second) before the picture\n"
+    "                     is taken; without it the panel settles with its clock held, so\n"
+    "                     every gauge shows the state asked for\n"
     "  --list             list the flight variables with their units, and the panel's gauges\n"
-    "  -h, --help         this text\n";
+    "  -h, --help         this text\n"
+    "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
+
+// Two days of frames would take a while: a bound a user cannot hit by accident.
+constexpr int max_frames = 100000;
+// Enough for every gauge to show what it was given: the RMI's pointers swing
+// to their bearings a step a frame, the clock's knob shows RESET for its
+// first 7 frames and its upper colon follows a frame late.
+constexpr int settling_frames = 50;
 
 struct Request {
   std::vector<std::string> modules;
   std::vector<FlightSetting> settings;
   std::string output;
   host::render::PanelLighting lighting = host::render::PanelLighting::day;
-  int frames = 1;
+  int frames = 0;  // 0: settle
   bool one_gauge = false;  // drawn at its own size, not on the panel
   bool list = false;
   bool help = false;
@@ -41,8 +58,9 @@ struct Request {
 int frame_count(const std::string& text) {
   int frames = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
-  if (error != std::errc() || end != text.data() + text.size() || frames < 1) {
-    throw UsageError("--frames takes a whole number of frames from 1 up, not \"" + text + "\"");
+  if (error != std::errc() || end != text.data() + text.size() || frames < 1 || frames > max_frames) {
+    throw UsageError("--frames takes a whole number of frames from 1 to " + std::to_string(max_frames) + ", not \"" +
+                     text + "\"");
   }
   return frames;
 }
@@ -57,6 +75,7 @@ Request parse(const std::vector<std::string>& arguments) {
     };
     if (argument == "-o" || argument == "--output") {
       request.output = next();
+      if (request.output.empty()) throw UsageError(argument + " needs a file name, not an empty one");
     } else if (argument == "--night") {
       request.lighting = host::render::PanelLighting::night;
     } else if (argument == "--day") {
@@ -77,7 +96,10 @@ Request parse(const std::vector<std::string>& arguments) {
   }
   request.one_gauge = request.modules.size() == 1;
   if (request.modules.empty()) request.modules = panel_modules();
-  if (request.output.empty()) request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
+  if (request.output.empty()) {
+    const std::string module = request.modules[0].substr(0, request.modules[0].find('!'));
+    request.output = request.one_gauge ? std::filesystem::path(module).stem().string() + ".png" : "panel.png";
+  }
   return request;
 }
 
@@ -87,32 +109,85 @@ void list(std::ostream& out) {
   for (const std::string& module : panel_modules()) out << "  " << module << "\n";
 }
 
-int render(const Request& request, std::ostream& out) {
-  std::vector<std::string> paths;
-  for (const std::string& module : request.modules) paths.push_back(module_path(module));
+// The values no instrument can show, said before they are drawn.
+void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ostream& err) {
+  for (const FlightSetting& setting : settings) {
+    const host::FlightVariable& variable = *setting.variable;
+    if (variable.range.shows(setting.value)) continue;
+    err << "gauge_render: warning: " << variable.name << "=" << setting.value << " " << variable.units[0].name
+        << " is beyond what the instruments show (" << shown_range(variable) << "); drawn as given\n";
+  }
+}
+
+int render(const Request& request, std::ostream& out, std::ostream& err) {
+  std::vector<ModuleChoice> choices;
+  for (const std::string& module : request.modules) choices.push_back(module_choice(module));
 
   host::Panel panel;
-  panel.keep_service_log(false);
   host::render::PixelRenderer renderer;
   renderer.set_lighting(request.lighting);
   panel.set_renderer(&renderer);
   std::vector<host::Gauge*> gauges;
-  for (const std::string& path : paths) gauges.push_back(&panel.load(path));
+  for (const ModuleChoice& choice : choices) gauges.push_back(&panel.load(choice.path, choice.gauge));
   // Before the gauges start: they bind what the systems publish.
-  for (const FlightSetting& setting : request.settings) setting.variable->set(panel, setting.value);
+  for (const FlightSetting& setting : request.settings) {
+    try {
+      setting.variable->set(panel, setting.value);
+    } catch (const host::HostError& refused) {
+      throw UsageError(refused.what());
+    }
+  }
+  warn_of_unshown_values(request.settings, err);
   for (host::Gauge* gauge : gauges) gauge->start();
-  panel.run_frames(request.frames);
+  // A gauge that stops is drawn as it last was, and the others go on; the
+  // picture is written and the tool fails.
+  const auto stopped_gauges = [&gauges] { return std::ranges::count_if(gauges, &host::Gauge::stopped); };
+  int status = 0;
+  const auto run_frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      const auto stopped_before = stopped_gauges();
+      try {
+        panel.run_frames();
+      } catch (const host::HostError& error) {
+        if (stopped_gauges() == stopped_before) throw;
+        err << "gauge_render: " << error.what() << "\n";
+        status = 1;
+      }
+    }
+  };
+  if (request.frames == 0) {
+    panel.set_frame_seconds(0);
+    run_frames(settling_frames);
+  } else {
+    run_frames(request.frames);
+  }
 
-  std::vector<const host::Image*> pictures;
-  for (const host::Gauge* gauge : gauges) pictures.push_back(&gauge->picture());
-  const host::Image picture = request.one_gauge ? *pictures[0] : panel_picture(pictures);
+  const host::Image picture = request.one_gauge ? gauges[0]->picture() : host::render::compose_panel(panel);
   host::render::write_png(picture, request.output);
   out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "):";
   for (const host::Gauge* gauge : gauges) out << " " << gauge->name();
-  out << (request.lighting == host::render::PanelLighting::night ? ", at night" : ", by day") << ", after "
-      << request.frames << (request.frames == 1 ? " frame" : " frames") << "\n";
-  return 0;
+  out << (request.lighting == host::render::PanelLighting::night ? ", at night" : ", by day");
+  if (request.frames == 0) {
+    out << ", settled\n";
+  } else {
+    out << ", after " << request.frames << (request.frames == 1 ? " frame" : " frames") << "\n";
+  }
+  return status;
 }
+
+#if !defined(_WIN32)
+// The Windows build of this tool draws the request under wine. Beside a
+// Windows module only modules by name can go: a Linux module file cannot.
+int render_under_wine(const Request& request, const std::vector<std::string>& arguments, std::ostream& out,
+                      std::ostream& err) {
+  for (const std::string& module : request.modules) {
+    if (!is_windows_module(module) && module.find('/') != std::string::npos) {
+      throw UsageError("a Windows module (.gau) cannot be drawn beside a Linux module file (" + module + ")");
+    }
+  }
+  return run_under_wine(find_wine_tool("gauge_render"), arguments, out, err);
+}
+#endif
 
 }  // namespace
 
@@ -127,7 +202,10 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
       list(out);
       return 0;
     }
-    return render(request, out);
+#if !defined(_WIN32)
+    if (std::ranges::any_of(request.modules, is_windows_module)) return render_under_wine(request, arguments, out, err);
+#endif
+    return render(request, out, err);
   } catch (const UsageError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --help for the usage, --list for the variables)\n";
     return 2;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "host/render/paint.h"
+#include "host/render/turn.h"
 
 namespace host::render {
 namespace {
@@ -13,24 +13,6 @@ namespace {
 // Frame n of an icon, the cells of a drum and the window of a drum or
 // sprite are all found in ElementState::bitmaps in this order.
 constexpr std::size_t strip = 0, window = 1;
-
-struct Turn {
-  double cos, sin;
-};
-
-// A turn by an angle in degrees; whole quarter turns are exact, so a needle
-// at 0 or 90 degrees lands texel for texel. A non-finite angle turns nothing.
-Turn turn_by(double degrees) {
-  if (!std::isfinite(degrees)) return {1, 0};
-  const double angle = std::fmod(degrees, 360.0);
-  const double quarters = angle / 90;
-  if (quarters == std::floor(quarters)) {
-    static constexpr Turn quarter_turns[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    return quarter_turns[(int(quarters) % 4 + 4) % 4];
-  }
-  const double radians = angle * std::numbers::pi / 180;
-  return {std::cos(radians), std::sin(radians)};
-}
 
 // A value that moves an element, or none when it is not a number.
 double finite_or_zero(double value) { return std::isfinite(value) ? value : 0; }

@@ -1,5 +1,5 @@
-// Text drawn with FreeType in the face that fontconfig finds for the
-// element's font face. Windows sizes text by the font the gauge asks for;
+// Text drawn with FreeType in the host's own font for the element's font
+// face. Windows sizes text by the font the gauge asks for;
 // these records carry no size, so the host picks the largest size at which
 // one line fits the box height and the element's maximum string length of
 // digits fits its width, and keeps it whatever the text, so readouts do not
@@ -13,11 +13,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/error.h"
-#include "host/render/font_lookup.h"
+#include "host/render/embedded_fonts.h"
 #include "host/render/paint.h"
 #include "host/render/text.h"
 
@@ -70,24 +70,21 @@ class FreetypeText final : public TextPainter {
   const Face* face_for(const frame::StringElement& element);
   const Glyph& glyph(const Face& face, int size, std::uint32_t code);
 
-  FontConfiguration fonts_;
   FT_Library library_ = nullptr;
-  // By the face name and weight the element asks for; null where no font is installed.
-  std::map<std::pair<std::string, std::uint32_t>, std::unique_ptr<Face>> faces_;
+  // By the font file; null where FreeType cannot open it.
+  std::map<const std::uint8_t*, std::unique_ptr<Face>> faces_;
   std::map<GlyphKey, Glyph> glyphs_;
 };
 
 const Face* FreetypeText::face_for(const frame::StringElement& element) {
-  const std::string name(element.font_face, strnlen(element.font_face, sizeof element.font_face));
-  const auto key = std::make_pair(name, element.font_weight);
-  const auto known = faces_.find(key);
+  const std::string_view name(element.font_face, strnlen(element.font_face, sizeof element.font_face));
+  const EmbeddedFont font = embedded_font(name, element.font_weight);
+  const auto known = faces_.find(font.file.data());
   if (known != faces_.end()) return known->second.get();
 
-  std::unique_ptr<Face>& loaded = faces_[key];
-  const int weight = int(std::clamp<std::uint32_t>(element.font_weight, 1, 1000));
-  const std::optional<FontFile> file = fonts_.find(name, weight);
+  std::unique_ptr<Face>& loaded = faces_[font.file.data()];
   FT_Face face = nullptr;
-  if (!file || FT_New_Face(library_, file->path.c_str(), file->index, &face) != 0) return nullptr;
+  if (FT_New_Memory_Face(library_, font.file.data(), FT_Long(font.file.size()), 0, &face) != 0) return nullptr;
   loaded = std::make_unique<Face>();
   loaded->face = face;
   loaded->units_per_em = face->units_per_EM > 0 ? face->units_per_EM : 1000;

@@ -1,7 +1,9 @@
-// Pictures as PNG files (native host only: Debian has no libpng for MinGW).
+// Pictures as PNG files.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/image.h"
 
@@ -9,6 +11,8 @@ namespace host::render {
 
 // Writes 8-bit RGBA; throws HostError saying why when it cannot.
 void write_png(const Image& picture, const std::string& path);
+// The same file's bytes, in memory.
+std::vector<std::uint8_t> encode_png(const Image& picture);
 // Reads any PNG as 8-bit RGBA; throws HostError saying why when it cannot.
 Image read_png(const std::string& path);
 

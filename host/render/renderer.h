@@ -23,7 +23,7 @@ constexpr Brightness night_brightness = 77;
 
 class PixelRenderer : public Renderer {
  public:
-  // Draws text with the platform's text painter, where it has one.
+  // Draws text with the host's text painter.
   PixelRenderer();
   explicit PixelRenderer(std::unique_ptr<TextPainter> text);
   ~PixelRenderer() override;

@@ -1,5 +1,4 @@
-// Drawing a string element's text. Text needs a font library, which only
-// the native host has.
+// Drawing a string element's text.
 #pragma once
 
 #include <memory>
@@ -21,8 +20,7 @@ class TextPainter {
                      Brightness brightness) = 0;
 };
 
-// The platform's text painter, or null on a platform where the host has no
-// font library and draws no text.
+// The host's text painter: FreeType with the host's own fonts.
 std::unique_ptr<TextPainter> system_text_painter();
 
 }  // namespace host::render

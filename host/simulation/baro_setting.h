@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/simulation/flight_variable.h"
+#include "host/system.h"
 
 namespace host::baro_setting {
 
@@ -27,7 +29,7 @@ constexpr double millibars_per_step = 1;
 void set_millibars(Panel& panel, double millibars);
 
 // Starts at the standard setting and acts on the knob's key events.
-void install(Panel& panel);
+std::unique_ptr<System> system();
 
 std::vector<FlightVariable> variables();
 

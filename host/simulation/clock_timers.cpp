@@ -19,16 +19,20 @@ float float32_field(const std::string& variable, double value) {
   return static_cast<float>(value);
 }
 
-FlightVariable flag(const char* name, std::size_t offset, const char* description) {
-  return {name, {{"flag"}}, description, [name, offset](Panel& panel, double value) {
+FlightVariable flag(const char* name, std::size_t offset, const char* description, ValueRange range) {
+  return {name, {{"flag"}}, description,
+          [name, offset](Panel& panel, double value) {
             record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
-          }};
+          },
+          range};
 }
 
 FlightVariable hours(const char* name, std::size_t offset, const char* description) {
   return {name, {{"h"}, {"min", 1.0 / 60}}, description, [name, offset](Panel& panel, double value) {
             record(panel).write<float>(offset, float32_field(name, value));
-          }};
+          },
+          // No timer runs backwards.
+          {0, double(std::numeric_limits<float>::max())}};
 }
 
 }  // namespace
@@ -39,8 +43,8 @@ ByteRecord& record(Panel& panel) { return panel.records().publish(record_name); 
 // from its stored value.
 std::vector<FlightVariable> variables() {
   return {
-      flag("et_running", et_running_offset, "ET running: 1 runs, 0 holds or is reset"),
-      flag("chr_running", chr_running_offset, "chronograph running: nonzero runs"),
+      flag("et_running", et_running_offset, "ET running: 1 runs, 0 holds or is reset", {0, 1, true}),
+      flag("chr_running", chr_running_offset, "chronograph running: nonzero runs", any_int32),
       hours("et_hours", et_hours_offset, "ET elapsed time, 0 reset"),
       hours("chr_hours", chr_hours_offset, "chronograph elapsed time, 0 reset"),
   };

@@ -14,7 +14,8 @@ std::vector<FlightVariable> variables() {
       {"electrical_state", {{"word"}}, "electrical state word: 0 unlit, other values lit, 2 powered",
        [](Panel& panel, double state) {
          set_state(panel, whole_number<std::int32_t>("electrical_state", state));
-       }},
+       },
+       any_int32},
   };
 }
 

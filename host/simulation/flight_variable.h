@@ -2,7 +2,9 @@
 // its unit into what the gauges read (tokens, named record fields).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,11 +19,29 @@ struct FlightUnit {
   double scale = 1;
 };
 
+// The values of a variable that the instruments can show, in its first
+// unit, both ends included. Others are still set (a user may want to see
+// what a gauge makes of them) but are worth a warning; a whole-numbered
+// variable takes only whole numbers.
+struct ValueRange {
+  double min, max;
+  bool whole = false;
+
+  bool shows(double value) const { return value >= min && value <= max; }
+};
+
+constexpr double unbounded = std::numeric_limits<double>::infinity();
+constexpr ValueRange any_number = {-unbounded, unbounded};
+// An int32 word, every value of which means something to the gauges.
+constexpr ValueRange any_int32 = {double(std::numeric_limits<std::int32_t>::min()),
+                                  double(std::numeric_limits<std::int32_t>::max()), true};
+
 struct FlightVariable {
   std::string name;                // "latitude"
   std::vector<FlightUnit> units;   // the first is the one set receives
   std::string description;         // one line for the variable list
   std::function<void(Panel&, double)> set;
+  ValueRange range;
 };
 
 }  // namespace host

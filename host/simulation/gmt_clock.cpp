@@ -62,26 +62,39 @@ void write(Tokens& tokens, const GmtTime& time) {
   tokens.set_number(seconds_token, time.seconds);
 }
 
-void install(Panel& panel) {
-  write(panel.tokens(), start_time);
-  // The tokens are the clock: whatever sets them sets the time it runs on from.
-  panel.on_frame([&panel] { step(panel, frame_seconds); });
-  panel.key_events().on(hours_back_event, [&panel](std::uint32_t) { step(panel, -seconds_per_hour); });
-  panel.key_events().on(hours_forward_event, [&panel](std::uint32_t) { step(panel, seconds_per_hour); });
-  panel.key_events().on(minutes_back_event, [&panel](std::uint32_t) { step(panel, -seconds_per_minute); });
-  panel.key_events().on(minutes_forward_event, [&panel](std::uint32_t) { step(panel, seconds_per_minute); });
-}
+namespace {
+
+// The tokens are the clock: whatever sets them sets the time it runs on from.
+class GmtClock : public System {
+ public:
+  std::string name() const override { return "gmt_clock"; }
+  void install(Panel& panel) override {
+    write(panel.tokens(), start_time);
+    const auto stepping = [&panel](double seconds) {
+      return [&panel, seconds](std::uint32_t) { step(panel, seconds); };
+    };
+    panel.key_events().on(hours_back_event, stepping(-seconds_per_hour), this);
+    panel.key_events().on(hours_forward_event, stepping(seconds_per_hour), this);
+    panel.key_events().on(minutes_back_event, stepping(-seconds_per_minute), this);
+    panel.key_events().on(minutes_forward_event, stepping(seconds_per_minute), this);
+  }
+  void advance(Panel& panel, double seconds) override { step(panel, seconds); }
+};
+
+}  // namespace
+
+std::unique_ptr<System> system() { return std::make_unique<GmtClock>(); }
 
 std::vector<FlightVariable> variables() {
   return {
       {"gmt_day", {{"day"}}, "GMT day number",
-       [](Panel& panel, double day) { set_token(panel, day_token, day); }},
+       [](Panel& panel, double day) { set_token(panel, day_token, day); }, {-unbounded, unbounded, true}},
       {"gmt_hours", {{"h"}}, "GMT hours, 0 to 23",
-       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }},
+       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }, {0, 23, true}},
       {"gmt_minutes", {{"min"}}, "GMT minutes, 0 to 59",
-       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }},
+       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }, {0, 59, true}},
       {"gmt_seconds", {{"s"}}, "GMT seconds of the minute",
-       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }},
+       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }, {0, 60}},
   };
 }
 

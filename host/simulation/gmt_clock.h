@@ -1,12 +1,14 @@
 // The simulated GMT clock: day number, hours, minutes and seconds on the
-// tokens the clock gauge reads. It runs with the panel's frames and the
+// tokens the clock gauge reads. It runs on by each frame's time step and the
 // clock-setting key events step it by an hour or a minute.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/simulation/flight_variable.h"
+#include "host/system.h"
 
 namespace host {
 class Tokens;
@@ -18,10 +20,6 @@ constexpr unsigned seconds_token = 5;  // seconds of the minute, with their frac
 constexpr unsigned hours_token = 6;    // 0 to 23
 constexpr unsigned minutes_token = 7;  // 0 to 59
 constexpr unsigned day_token = 8;      // day number
-
-// The panel runs 20 frames a second of simulated time: each frame the clock
-// moves on by this much.
-constexpr double frame_seconds = 0.05;
 
 constexpr std::uint32_t hours_back_event = 65657;
 constexpr std::uint32_t hours_forward_event = 65658;
@@ -47,7 +45,7 @@ void write(Tokens& tokens, const GmtTime& time);
 
 // Sets the start time, runs the clock with the frames and steps it on the
 // clock-setting key events (whatever their argument: one step per event).
-void install(Panel& panel);
+std::unique_ptr<System> system();
 
 std::vector<FlightVariable> variables();
 

@@ -23,9 +23,11 @@ double longitude_units(double degrees) {
 std::vector<FlightVariable> variables() {
   return {
       {"latitude", {{"deg"}}, "present position latitude, north positive",
-       [](Panel& panel, double degrees) { panel.tokens().set_number(latitude_token, latitude_units(degrees)); }},
+       [](Panel& panel, double degrees) { panel.tokens().set_number(latitude_token, latitude_units(degrees)); },
+       {-90, 90}},
       {"longitude", {{"deg"}}, "present position longitude, east positive",
-       [](Panel& panel, double degrees) { panel.tokens().set_number(longitude_token, longitude_units(degrees)); }},
+       [](Panel& panel, double degrees) { panel.tokens().set_number(longitude_token, longitude_units(degrees)); },
+       {-180, 180}},
   };
 }
 

@@ -18,6 +18,9 @@ struct UnitField {
   bool whole;  // an int32 word, else a double
 };
 
+// Values past a field's limit are how a unit says it is invalid, which the
+// RMI shows: every number means something.
+
 const UnitField unit_fields[] = {
     {"mode", {{"word"}}, "mode word; in mode 2 the card takes the heading offset", mode_at, true},
     {"heading_offset", {{"0.1deg"}, {"deg", 10}}, "heading offset; 99999 tenths for none", heading_offset_at,
@@ -40,7 +43,8 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
             } else {
               record(panel).write<double>(offset, value);
             }
-          }};
+          },
+          whole ? any_int32 : any_number};
 }
 
 }  // namespace
@@ -50,7 +54,8 @@ std::vector<FlightVariable> variables() {
       {"irs_selected_unit", {{"unit"}}, "IRS unit 0 to 2 that feeds the RMI",
        [](Panel& panel, double unit) {
          record(panel).write<std::int32_t>(selected_unit_at, whole_number<std::int32_t>("irs_selected_unit", unit));
-       }},
+       },
+       {0, unit_count - 1, true}},
   };
   for (int unit = 0; unit < unit_count; ++unit) {
     for (const UnitField& field : unit_fields) all.push_back(unit_variable(field, unit));

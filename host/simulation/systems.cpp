@@ -11,10 +11,12 @@
 
 namespace host {
 
-void install_systems(Panel& panel) {
-  tick_counter::install(panel);
-  baro_setting::install(panel);
-  gmt_clock::install(panel);
+Systems standin_systems() {
+  Systems systems;
+  systems.push_back(tick_counter::system());
+  systems.push_back(baro_setting::system());
+  systems.push_back(gmt_clock::system());
+  return systems;
 }
 
 const std::vector<FlightVariable>& flight_variables() {

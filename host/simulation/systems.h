@@ -1,16 +1,15 @@
-// The host's simulated aircraft systems. Each feeds the gauges from flight
-// variables, may act on key events and advance with frames.
+// The flight variables of the host's simulated systems: one registry that
+// every interface (the render tool, a live panel, scenarios) reads.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "host/simulation/flight_variable.h"
+#include "host/system.h"
 
 namespace host {
 
-// Hooks every system's key event actions and frame steps into the panel.
-void install_systems(Panel& panel);
 // Every flight variable of every system, in the order a user would read them.
 const std::vector<FlightVariable>& flight_variables();
 // The variable with that name, or null.

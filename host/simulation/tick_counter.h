@@ -1,14 +1,14 @@
-// The host's tick counter: token 1 counts the frames the panel has run.
+// The host's frame counter: token 1 counts the frames the panel has run.
 #pragma once
 
-namespace host {
-class Panel;
-}
+#include <memory>
+
+#include "host/system.h"
 
 namespace host::tick_counter {
 
 constexpr unsigned tick_token = 1;
 
-void install(Panel& panel);
+std::unique_ptr<System> system();
 
 }  // namespace host::tick_counter

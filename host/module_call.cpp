@@ -1,0 +1,53 @@
+#include "host/module_call.h"
+
+#include <csetjmp>
+#include <string>
+
+#include "host/gauge.h"
+#include "host/panel.h"
+
+namespace host {
+namespace {
+
+struct CallInProgress {
+  std::jmp_buf resume;
+  Gauge* gauge;
+  CallInProgress* outer;
+};
+
+// One thread owns a panel; this is that thread's innermost call into a module.
+thread_local CallInProgress* innermost = nullptr;
+
+std::string missing_service_message(int slot) {
+  return "called service slot " + std::to_string(slot) + ", which the host does not provide; the gauge is stopped";
+}
+
+}  // namespace
+
+bool call_module(Gauge* gauge, void (*call)(void* context), void* context) {
+  CallInProgress progress{};
+  progress.gauge = gauge != nullptr || innermost == nullptr ? gauge : innermost->gauge;
+  if (progress.gauge != nullptr && progress.gauge->stopped()) return false;
+  progress.outer = innermost;
+  innermost = &progress;
+  // However the call ends: returned, abandoned, or with a HostError.
+  struct Leave {
+    CallInProgress& progress;
+    ~Leave() { innermost = progress.outer; }
+  } leave{progress};
+  if (setjmp(progress.resume) != 0) return false;
+  call(context);
+  return true;
+}
+
+void abandon_module_call(int slot) {
+  if (innermost == nullptr) {
+    Panel::active().stray_errors().push_back(missing_service_message(slot));
+    return;
+  }
+  // Nothing that needs destroying may be alive here when the call is abandoned.
+  if (innermost->gauge != nullptr) innermost->gauge->stop(missing_service_message(slot));
+  std::longjmp(innermost->resume, 1);
+}
+
+}  // namespace host
