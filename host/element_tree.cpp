@@ -77,6 +77,12 @@ std::vector<std::int32_t> element_bitmap_ids(const frame::ElementHeader* element
   }
 }
 
+const Image& ElementTree::decoded(std::span<const std::uint8_t> dib) {
+  const auto found = decoded_.find(dib.data());
+  if (found != decoded_.end() && found->second.size == dib.size()) return found->second.image;
+  return decoded_.insert_or_assign(dib.data(), Decoded{dib.size(), decode_dib(dib)}).first->second.image;
+}
+
 void ElementTree::install(frame::ElementHeader* root, const Library& library, const std::string& module,
                           std::vector<std::string>& errors) {
   states_.clear();
@@ -92,7 +98,7 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
         continue;
       }
       try {
-        state.bitmaps.push_back(decode_dib(*dib));
+        state.bitmaps.push_back(decoded(*dib));
       } catch (const HostError& error) {
         errors.push_back("bitmap " + std::to_string(id) + " of " + module + ": " + error.what());
         state.bitmaps.emplace_back();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,20 @@ class ElementTree {
   const ElementState* find(const frame::ElementHeader* element) const;
 
  private:
+  // A bitmap as decoded at an earlier install. Decoding is nearly all the
+  // cost of an install, and a gauge placed again (kill, then install) finds
+  // its bitmaps decoded.
+  const Image& decoded(std::span<const std::uint8_t> dib);
+
+  struct Decoded {
+    std::size_t size;
+    Image image;
+  };
   std::map<const frame::ElementHeader*, ElementState> states_;
   std::uint64_t installation_ = 0;
+  // By where the bitmap's data lies in its module, which stays loaded while
+  // this gauge lives.
+  std::map<const std::uint8_t*, Decoded> decoded_;
 };
 
 const char* element_kind_name(std::uint32_t kind);
