@@ -58,12 +58,12 @@ std::uint64_t take_value(ByteStream& input) {
   }
 }
 
-// Placing a gauge anew decodes all its bitmaps and a drawn frame paints
+// Placing a gauge anew copies all its bitmaps and a drawn frame paints
 // whole pictures: each costs as much as a hundred plain frames, so they are
-// the rare actions, picked by the last bytes only. Drawing, loading and
-// unloading come last: only the stress program takes them (libFuzzer cannot
-// follow a module that goes, and its coverage of the pixel loops would take
-// nearly all its time).
+// the rare actions, picked by the last bytes only. A fuzzer takes kill and
+// reinstall alone of them; killing and placing apart, drawing, loading and
+// unloading are the stress program's (libFuzzer cannot follow a module that
+// goes, and its coverage of the pixel loops would take nearly all its time).
 enum class Action : std::uint8_t {
   gauge_frame, panel_frame, set_token, write_record_bytes, write_record_value, unpublish_record, click, key_event,
   restart, kill_only, start_only, drawn_frame, load_module, unload_module
@@ -71,9 +71,9 @@ enum class Action : std::uint8_t {
 constexpr int frequent_actions = int(Action::restart);
 
 Action action_of(std::uint8_t byte, bool stress) {
-  const int first_rare_byte = stress ? 240 : 253;
+  const int first_rare_byte = stress ? 240 : 255;
   if (byte < first_rare_byte) return Action(byte % frequent_actions);
-  const auto last = stress ? Action::unload_module : Action::start_only;
+  const auto last = stress ? Action::unload_module : Action::restart;
   const int rare_actions = int(last) - frequent_actions + 1;
   return Action(frequent_actions + (byte - first_rare_byte) % rare_actions);
 }

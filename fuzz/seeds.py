@@ -15,9 +15,9 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Action bytes, as fuzz/panel_actions.cpp reads them for a fuzzer: the
-# frequent actions, then the rare ones in the last three bytes.
+# frequent actions, and kill and reinstall in the last byte.
 GAUGE_FRAME, PANEL_FRAME, SET_TOKEN, WRITE_BYTES, WRITE_VALUE, UNPUBLISH, CLICK, KEY_EVENT = range(8)
-RESTART, KILL, START = range(253, 256)
+RESTART = 255
 ELECTRICAL, TR_DATA, STARTERS_IRS = range(3)
 # Indices into special_values.
 QUIET_NAN, SIGNALLING_NAN, PAYLOAD_NAN, INF, MINUS_INF, BIG, MINUS_BIG, LARGEST, DENORMAL, LARGEST_DENORMAL, \
@@ -96,8 +96,8 @@ def power_cycle():
 
 def second_life():
     """The reopened panel: kill, the publishers go, the gauge placed again."""
-    return (record_int32(ELECTRICAL, 44, 0) + frames() + bytes([KILL]) +
-            bytes([UNPUBLISH, ELECTRICAL, UNPUBLISH, STARTERS_IRS, UNPUBLISH, TR_DATA, START]) + frames(2))
+    return (record_int32(ELECTRICAL, 44, 0) + frames() +
+            bytes([UNPUBLISH, ELECTRICAL, UNPUBLISH, STARTERS_IRS, UNPUBLISH, TR_DATA, RESTART]) + frames(2))
 
 
 def gauge_seeds():
@@ -143,7 +143,7 @@ def gauge_seeds():
             'flight': token(0, number(47.4647)) + token(1, number(8.5492)) + frames(2) + token(0, number(-90)) +
                       token(1, number(-180)) + frames(2),
             'specials': every_special(2),
-            'restart': bytes([RESTART, KILL, START, RESTART]) + frames(2),
+            'restart': bytes([RESTART, RESTART]) + frames(2),
         },
     }
 

@@ -37,6 +37,8 @@ declare -A max_len=([rmi]=64 [altimeter]=64 [clock]=64 [ins]=64 [resources]=2000
 targets=(rmi altimeter clock ins resources)
 
 declare -A pids
+scratch=()
+trap 'rm -rf "${scratch[@]}"' EXIT
 for target in "${targets[@]}"; do
   findings="build/fuzz/findings/$target"
   mkdir -p "$findings"
@@ -44,6 +46,7 @@ for target in "${targets[@]}"; do
     work="build/fuzz/corpus/$target"
   else
     work="$(mktemp -d)"
+    scratch+=("$work")
   fi
   mkdir -p "$work"
   build/fuzz/fuzz_$target "${limit[@]}" -max_len="${max_len[$target]}" -print_final_stats=1 \
