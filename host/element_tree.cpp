@@ -77,31 +77,48 @@ std::vector<std::int32_t> element_bitmap_ids(const frame::ElementHeader* element
   }
 }
 
-const Image& ElementTree::decoded(std::span<const std::uint8_t> dib) {
-  const auto found = decoded_.find(dib.data());
-  if (found != decoded_.end() && found->second.size == dib.size()) return found->second.image;
-  return decoded_.insert_or_assign(dib.data(), Decoded{dib.size(), decode_dib(dib)}).first->second.image;
+Image ElementTree::bitmap(std::span<const std::uint8_t> dib) {
+  const auto found = kept_.find({dib.data(), dib.size()});
+  if (found == kept_.end()) return decode_dib(dib);
+  Image image = std::move(found->second);
+  kept_.erase(found);
+  return image;
+}
+
+void ElementTree::keep_bitmaps() {
+  for (auto& [element, state] : states_) {
+    const std::vector<Source>& sources = sources_[element];
+    for (std::size_t i = 0; i < state.bitmaps.size() && i < sources.size(); ++i) {
+      if (sources[i].first != nullptr) kept_.emplace(sources[i], std::move(state.bitmaps[i]));
+    }
+  }
+  states_.clear();
+  sources_.clear();
 }
 
 void ElementTree::install(frame::ElementHeader* root, const Library& library, const std::string& module,
                           std::vector<std::string>& errors) {
-  states_.clear();
+  keep_bitmaps();
   installation_ = ++installations;
   walk_tree(root, [&](frame::ElementHeader* element) {
     ElementState& state = states_[element];
+    std::vector<Source>& sources = sources_[element];
     for (std::int32_t id : element_bitmap_ids(element)) {
       const auto dib = library.bitmap(id);
       if (!dib) {
         errors.push_back(module + " has no bitmap resource " + std::to_string(id) + " (needed by a " +
                          element_kind_name(element->kind) + ")");
         state.bitmaps.emplace_back();
+        sources.emplace_back();
         continue;
       }
       try {
-        state.bitmaps.push_back(decoded(*dib));
+        state.bitmaps.push_back(bitmap(*dib));
+        sources.emplace_back(dib->data(), dib->size());
       } catch (const HostError& error) {
         errors.push_back("bitmap " + std::to_string(id) + " of " + module + ": " + error.what());
         state.bitmaps.emplace_back();
+        sources.emplace_back();
       }
     }
     if (element->kind == frame::kind_static_image && !state.bitmaps.empty()) {
@@ -118,6 +135,7 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
       errors.push_back(module + " declares an element of unknown kind " + std::to_string(element->kind));
     }
   });
+  kept_.clear();
 }
 
 void ElementTree::update(frame::ElementHeader* root, const std::function<std::uint64_t(std::uint32_t)>& token_value) {
@@ -169,7 +187,7 @@ void ElementTree::kill(frame::ElementHeader* root) {
     if (element->kind == frame::kind_static_image) reinterpret_cast<frame::StaticImage*>(element)->image = nullptr;
     if (element->kind == frame::kind_string) reinterpret_cast<frame::StringElement*>(element)->text_buffer = nullptr;
   });
-  states_.clear();
+  keep_bitmaps();
 }
 
 ElementState* ElementTree::find(const frame::ElementHeader* element) {

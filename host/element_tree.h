@@ -7,6 +7,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/records.h"
@@ -54,20 +55,22 @@ class ElementTree {
   const ElementState* find(const frame::ElementHeader* element) const;
 
  private:
-  // A bitmap as decoded at an earlier install. Decoding is nearly all the
-  // cost of an install, and a gauge placed again (kill, then install) finds
-  // its bitmaps decoded.
-  const Image& decoded(std::span<const std::uint8_t> dib);
+  // Where a bitmap's data lies in its module, which stays loaded while this
+  // gauge lives.
+  using Source = std::pair<const std::uint8_t*, std::size_t>;
+  // Moves every element's bitmaps into kept_ and forgets the states.
+  void keep_bitmaps();
+  // The bitmap the last installation had from source, or else decoded anew.
+  Image bitmap(std::span<const std::uint8_t> dib);
 
-  struct Decoded {
-    std::size_t size;
-    Image image;
-  };
   std::map<const frame::ElementHeader*, ElementState> states_;
   std::uint64_t installation_ = 0;
-  // By where the bitmap's data lies in its module, which stays loaded while
-  // this gauge lives.
-  std::map<const std::uint8_t*, Decoded> decoded_;
+  // Where each element's bitmaps came from, in ElementState::bitmaps order.
+  std::map<const frame::ElementHeader*, std::vector<Source>> sources_;
+  // The bitmaps of the last installation, from kill to the next install: a
+  // gauge placed again takes them back, as decoding (and copying) them is
+  // nearly all the cost of an install.
+  std::multimap<Source, Image> kept_;
 };
 
 const char* element_kind_name(std::uint32_t kind);
