@@ -20,7 +20,9 @@ std::int64_t heap_bytes() {
   // AddressSanitizer keeps the heap itself and counts every live byte.
   return std::int64_t(__sanitizer_get_current_allocated_bytes());
 #else
-  return std::int64_t(mallinfo2().uordblks);
+  // Large blocks are mapped apart from the arena.
+  const struct mallinfo2 heap = mallinfo2();
+  return std::int64_t(heap.uordblks + heap.hblkhd);
 #endif
 }
 
