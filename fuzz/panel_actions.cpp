@@ -64,10 +64,12 @@ std::uint64_t take_value(ByteStream& input) {
 // reinstall alone of them; killing and placing apart, drawing, loading and
 // unloading are the stress program's (libFuzzer cannot follow a module that
 // goes, and its coverage of the pixel loops would take nearly all its time).
+// clang-format off
 enum class Action : std::uint8_t {
   gauge_frame, panel_frame, set_token, write_record_bytes, write_record_value, unpublish_record, click, key_event,
   restart, kill_only, start_only, drawn_frame, load_module, unload_module
 };
+// clang-format on
 constexpr int frequent_actions = int(Action::restart);
 
 Action action_of(std::uint8_t byte, bool stress) {
@@ -157,8 +159,8 @@ void PanelDriver::set_token(ByteStream& input) {
   const DrivenGauge& driven = pick(input);
   const auto index = input.take<std::uint8_t>();
   // Mostly a token the gauge reads; now and then any token at all.
-  const std::uint32_t token = index < 224 ? driven.kind->tokens[index % driven.kind->tokens.size()]
-                                          : input.take<std::uint8_t>();
+  const std::uint32_t token =
+      index < 224 ? driven.kind->tokens[index % driven.kind->tokens.size()] : input.take<std::uint8_t>();
   const std::uint64_t value = take_value(input);
   double number;
   std::memcpy(&number, &value, sizeof number);

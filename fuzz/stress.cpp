@@ -31,7 +31,8 @@ long whole_number(const std::string& text, const char* what) {
     value = std::stol(text, &used);
   } catch (const std::exception&) {
   }
-  if (used != text.size() || value < 0) throw host::HostError(std::string(what) + " must be a whole number, not \"" + text + "\"");
+  if (used != text.size() || value < 0)
+    throw host::HostError(std::string(what) + " must be a whole number, not \"" + text + "\"");
   return value;
 }
 
@@ -43,8 +44,11 @@ Options read_options(int argc, char** argv) {
       throw host::HostError("usage: gauge_stress [--seed N] [--frames N]");
     }
     const long value = whole_number(argv[++i], option.c_str());
-    if (option == "--seed") options.seed = std::uint64_t(value);
-    else options.frames = value;
+    if (option == "--seed") {
+      options.seed = std::uint64_t(value);
+    } else {
+      options.frames = value;
+    }
   }
   return options;
 }
@@ -72,8 +76,8 @@ int main(int argc, char** argv) {
       unloads += driver.unloads();
       ++episodes;
     }
-    std::printf("gauge_stress: %ld frames, %ld modules unloaded between them, %ld panels, seed %llu\n", frames,
-                unloads, episodes, static_cast<unsigned long long>(options.seed));
+    std::printf("gauge_stress: %ld frames, %ld modules unloaded between them, %ld panels, seed %llu\n", frames, unloads,
+                episodes, static_cast<unsigned long long>(options.seed));
     return 0;
   } catch (const host::HostError& error) {
     std::fprintf(stderr, "gauge_stress: %s\n", error.what());

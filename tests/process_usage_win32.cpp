@@ -1,5 +1,6 @@
-#include <malloc.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <malloc.h>
 #include <psapi.h>
 
 #include <string>
@@ -42,9 +43,9 @@ ProcessUsage process_usage() {
 }
 
 std::string describe(const ProcessUsage& usage) {
-  return "heap " + std::to_string(usage.heap_bytes) + " bytes, working set " +
-         std::to_string(usage.resident_kib) + " KiB, " + std::to_string(usage.handles) + " handles, " +
-         std::to_string(usage.mappings) + " committed regions";
+  return "heap " + std::to_string(usage.heap_bytes) + " bytes, working set " + std::to_string(usage.resident_kib) +
+         " KiB, " + std::to_string(usage.handles) + " handles, " + std::to_string(usage.mappings) +
+         " committed regions";
 }
 
 }  // namespace support

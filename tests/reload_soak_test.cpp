@@ -115,8 +115,11 @@ TEST_P(ReloadSoak, HoldsNothingMoreAndKeepsTheClocksTimers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGauge, ReloadSoak,
-                         ::testing::Values(Soaked{"rmi_gauge", "nq52xa.TRrmi"}, Soaked{"altimeter_gauge", "TRaltimeter"},
-                                           Soaked{"clock_gauge", "TRClock"}, Soaked{"ins_gauge", "velnor_ins"}),
-                         [](const ::testing::TestParamInfo<Soaked>& soaked) { return std::string(soaked.param.module); });
+                         ::testing::Values(Soaked{"rmi_gauge", "nq52xa.TRrmi"},
+                                           Soaked{"altimeter_gauge", "TRaltimeter"}, Soaked{"clock_gauge", "TRClock"},
+                                           Soaked{"ins_gauge", "velnor_ins"}),
+                         [](const ::testing::TestParamInfo<Soaked>& soaked) {
+                           return std::string(soaked.param.module);
+                         });
 
 }  // namespace
