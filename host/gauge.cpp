@@ -64,6 +64,13 @@ Gauge::Gauge(Panel& panel, const std::string& path, const std::string& gauge_nam
 
 Gauge::~Gauge() = default;
 
+std::vector<std::string> Gauge::module_gauge_names() const {
+  const auto* linkage = static_cast<frame::ModuleLinkage*>(symbol("Linkage"));
+  std::vector<std::string> names;
+  for (const frame::GaugeHeader* header : listed_gauges(*linkage, path_)) names.push_back(header->name);
+  return names;
+}
+
 void Gauge::report_errors(const char* routine) {
   // A service the routine called with what belongs to no gauge is its fault too.
   std::vector<std::string>& stray = panel_.stray_errors();

@@ -42,6 +42,8 @@ class Gauge {
   void* module_handle() const { return library_->handle(); }
   // The module's exported records, as the host found them.
   void* symbol(const char* name) const { return library_->symbol(name); }
+  // The names of every gauge the module's Linkage lists, this one among them.
+  std::vector<std::string> module_gauge_names() const;
 
   // The seven routines. install and initialize throw HostError when the
   // host could not do what the gauge asked (a missing bitmap, say).

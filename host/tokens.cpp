@@ -1,5 +1,6 @@
 #include "host/tokens.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace host {
@@ -11,6 +12,12 @@ double Tokens::number(std::uint32_t token) const { return std::bit_cast<double>(
 std::uint64_t Tokens::raw(std::uint32_t token) const {
   const auto found = values_.find(token);
   return found == values_.end() ? 0 : found->second;
+}
+
+std::vector<std::pair<std::uint32_t, std::uint64_t>> Tokens::all() const {
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> tokens(values_.begin(), values_.end());
+  std::sort(tokens.begin(), tokens.end());
+  return tokens;
 }
 
 }  // namespace host

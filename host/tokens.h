@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -15,6 +17,8 @@ class Tokens {
   double number(std::uint32_t token) const;
   // The raw 8 bytes; 0 for a token nobody has set.
   std::uint64_t raw(std::uint32_t token) const;
+  // Every token set so far with its raw value, by token number.
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> all() const;
 
  private:
   std::map<std::uint32_t, std::uint64_t> values_;

@@ -10,6 +10,7 @@
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
+#include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 #if !defined(_WIN32)
@@ -34,6 +35,8 @@ constexpr const char* usage =
     "                     is taken; without it the panel settles with its clock held, so\n"
     "                     every gauge shows the state asked for\n"
     "  --list             list the flight variables with their units, and the panel's gauges\n"
+    "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
+    "                     folder -o names (default the current one)\n"
     "  -h, --help         this text\n"
     "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
 
@@ -48,6 +51,7 @@ struct Request {
   std::vector<std::string> modules;
   std::vector<FlightSetting> settings;
   std::string output;
+  std::string datasheet;  // the module whose datasheet is asked for
   host::render::PanelLighting lighting = host::render::PanelLighting::day;
   int frames = 0;  // 0: settle
   bool one_gauge = false;  // drawn at its own size, not on the panel
@@ -84,6 +88,8 @@ Request parse(const std::vector<std::string>& arguments) {
       request.frames = frame_count(next());
     } else if (argument == "--list") {
       request.list = true;
+    } else if (argument == "--datasheet") {
+      request.datasheet = next();
     } else if (argument == "-h" || argument == "--help") {
       request.help = true;
     } else if (argument.starts_with("-")) {
@@ -93,6 +99,14 @@ Request parse(const std::vector<std::string>& arguments) {
     } else {
       request.modules.push_back(argument);
     }
+  }
+  if (!request.datasheet.empty()) {
+    if (!request.modules.empty() || !request.settings.empty()) {
+      throw UsageError(
+          "--datasheet watches its module alone at the host's defaults: it takes no other module and no flight "
+          "variable");
+    }
+    return request;
   }
   request.one_gauge = request.modules.size() == 1;
   if (request.modules.empty()) request.modules = panel_modules();
@@ -203,8 +217,14 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
       return 0;
     }
 #if !defined(_WIN32)
-    if (std::ranges::any_of(request.modules, is_windows_module)) return render_under_wine(request, arguments, out, err);
+    if (is_windows_module(request.datasheet) || std::ranges::any_of(request.modules, is_windows_module)) {
+      return render_under_wine(request, arguments, out, err);
+    }
 #endif
+    if (!request.datasheet.empty()) {
+      datasheet::write_datasheet(request.datasheet, request.output.empty() ? "." : request.output, out);
+      return 0;
+    }
     return render(request, out, err);
   } catch (const UsageError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --help for the usage, --list for the variables)\n";

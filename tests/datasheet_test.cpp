@@ -1,0 +1,352 @@
+// Datasheets as the render tool writes them: what the host observed a click
+// do, the names it found for what a gauge reads, the outlined areas, and the
+// committed pages that must match what the tool writes now.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/library.h"
+#include "host/render/png_file.h"
+#include "tools/datasheet/area_picture.h"
+#include "tools/datasheet/click_effects.h"
+#include "tools/datasheet/host_names.h"
+#include "tools/datasheet/observe.h"
+#include "tools/datasheet/page.h"
+#include "tools/panel_modules.h"
+#include "tools/render_command.h"
+#include "tools/wine_bridge.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tools::datasheet;
+
+std::string gauge_file(const std::string& module) {
+  return host::program_folder() + "gauges/" + host::module_file_name(module);
+}
+std::string fixture_file(const std::string& module) {
+  return host::program_folder() + "fixtures/" + host::module_file_name(module);
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct ToolRun {
+  int status;
+  std::string out, err;
+};
+
+ToolRun run(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  const int status = tools::render_command(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// A page and its pictures go stale whenever a gauge or the host changes
+// what it declares or does; scripts/datasheets.sh writes them anew.
+TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
+  const fs::path committed = fs::path(GAUGES_SOURCE_DIR) / "docs" / "gauges";
+  const fs::path written = fs::path(::testing::TempDir()) / "datasheets";
+  fs::remove_all(written);
+  std::set<std::string> expected_files;
+  for (const std::string& module : tools::panel_modules()) {
+    const ToolRun result = run({"--datasheet", module, "-o", written.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const std::string suffix : {".md", "_day.png", "_night.png", "_areas.png"}) {
+      const std::string name = module + suffix;
+      expected_files.insert(name);
+      ASSERT_TRUE(fs::exists(committed / name)) << name << " is not committed: run scripts/datasheets.sh";
+      if (suffix == ".md") {
+        EXPECT_EQ(file_text(committed / name), file_text(written / name)) << name << ": run scripts/datasheets.sh";
+      } else {
+        const host::Image old_picture = host::render::read_png((committed / name).string());
+        const host::Image new_picture = host::render::read_png((written / name).string());
+        EXPECT_EQ(old_picture.width, new_picture.width) << name;
+        EXPECT_EQ(old_picture.height, new_picture.height) << name;
+        EXPECT_TRUE(old_picture.pixels == new_picture.pixels) << name << ": run scripts/datasheets.sh";
+      }
+    }
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(committed)) {
+    EXPECT_TRUE(expected_files.contains(entry.path().filename().string()))
+        << entry.path() << " belongs to no gauge of the panel";
+  }
+  fs::remove_all(written);
+}
+
+// A page without what it says of sounds: each is an item of a click's cell,
+// after a <br> and up to the next item or the cell's end.
+std::string without_sounds(std::string page) {
+  for (const char* sound :
+       {"<br>played \"", "<br>stopped the sound playing", "<br>sounds: this host cannot see them"}) {
+    for (std::size_t at; (at = page.find(sound)) != std::string::npos;) {
+      page.erase(at, std::min(page.find("<br>", at + 4), page.find(" |", at)) - at);
+    }
+  }
+  return page;
+}
+
+// Through the bridge the Windows host writes the datasheet of a .gau: the
+// same page and the same pixels as the Linux module's, but for the file's
+// name and the sounds, which the Windows host plays without seeing them.
+TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
+  // Without wine or the win32 build there is no bridge, which
+  // scripts/run-tests.sh requires.
+  try {
+    tools::find_wine_tool("gauge_render");
+  } catch (const tools::BridgeError& missing) {
+    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
+    GTEST_SKIP() << missing.what();
+  }
+  const fs::path committed = fs::path(GAUGES_SOURCE_DIR) / "docs" / "gauges";
+  const fs::path written = fs::path(::testing::TempDir()) / "gau_datasheets";
+  fs::remove_all(written);
+  for (const std::string& module : tools::panel_modules()) {
+    const std::string gau = std::string(GAUGES_WIN32_BUILD) + "/gauges/" + module + ".gau";
+    const ToolRun result = run({"--datasheet", gau, "-o", written.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string linux_page = file_text(committed / (module + ".md"));
+    const std::string so = "`" + module + ".so`";
+    linux_page.replace(linux_page.find(so), so.size(), "`" + module + ".gau`");
+    const std::string gau_page = file_text(written / (module + ".md"));
+    EXPECT_EQ(without_sounds(gau_page), without_sounds(linux_page)) << module;
+    if (linux_page.find("played \"") != std::string::npos) {
+      EXPECT_NE(gau_page.find("sounds: this host cannot see them"), std::string::npos) << module;
+    }
+    for (const std::string suffix : {"_day.png", "_night.png", "_areas.png"}) {
+      EXPECT_TRUE(host::render::read_png((committed / (module + suffix)).string()).pixels ==
+                  host::render::read_png((written / (module + suffix)).string()).pixels)
+          << module + suffix;
+    }
+  }
+  fs::remove_all(written);
+}
+
+bool has_change(const std::vector<Change>& changes, const std::string& subject, const std::string& before,
+                const std::string& after) {
+  return std::any_of(changes.begin(), changes.end(), [&](const Change& change) {
+    return change.subject == subject && change.before == before && change.after == after;
+  });
+}
+
+TEST(Datasheet, AClickIsWhatDiffersFromAnUnclickedTwinAFrameLater) {
+  struct Case {
+    std::string file;
+    int area;
+    std::vector<std::uint32_t> key_events;
+    const char* sound;  // empty: none
+    // One change the click must make (an empty subject: none at all).
+    const char* subject;
+    const char* before;
+    const char* after;
+    bool visible;
+  };
+  const Case cases[] = {
+      // A knob that clicks: the selector turns, the sound plays, no event.
+      {gauge_file("rmi_gauge"), 1, {}, "CLICK", "element 5 (Icon) frame", "1", "0", true},
+      // A key event the host's barometric setting acts on.
+      {gauge_file("altimeter_gauge"), 1, {65884}, "", "baro_setting (token 75)", "1013.25", "1012.25", true},
+      // The clock's hours, set through the host's GMT clock.
+      {gauge_file("clock_gauge"), 2, {65658}, "", "gmt_hours (token 6)", "12", "13", true},
+      // ET hours down with the timer at 0: the handler runs and nothing moves.
+      {gauge_file("clock_gauge"), 5, {}, "", "", "", "", false},
+      // A handler and a bare key event the host acts on with nothing to see.
+      {fixture_file("fixture_first"), 1, {0x4321}, "", "", "", "", false},
+      {fixture_file("fixture_first"), 2, {0x1234}, "", "", "", "", false},
+  };
+  std::map<std::string, Sheet> sheets;
+  for (const Case& c : cases) {
+    if (!sheets.contains(c.file)) sheets[c.file] = observe(fs::path(c.file).stem().string(), c.file).gauges.at(0);
+    const Sheet& sheet = sheets[c.file];
+    SCOPED_TRACE(sheet.gauge_name + " area " + std::to_string(c.area));
+    ASSERT_GE(sheet.mouse.areas.size(), std::size_t(c.area));
+    const Area& area = sheet.mouse.areas[std::size_t(c.area - 1)];
+    ASSERT_FALSE(area.clicks.empty());
+    const Click& click = area.clicks[0];
+    EXPECT_EQ(click.button, Button::left);
+    ASSERT_TRUE(click.at);
+    EXPECT_TRUE(area.box.contains(click.at->x, click.at->y));
+
+    std::vector<std::uint32_t> events;
+    for (const host::KeyEvent& event : click.key_events) events.push_back(event.event);
+    EXPECT_EQ(events, c.key_events);
+    ASSERT_TRUE(click.sounds);
+    if (*c.sound != '\0') {
+      ASSERT_EQ(click.sounds->size(), 1u);
+      EXPECT_EQ((*click.sounds)[0].name, c.sound);
+      EXPECT_TRUE((*click.sounds)[0].from_module);
+    } else {
+      EXPECT_TRUE(click.sounds->empty());
+    }
+    if (*c.subject != '\0') {
+      EXPECT_TRUE(has_change(click.host_changes, c.subject, c.before, c.after) ||
+                  has_change(click.element_changes, c.subject, c.before, c.after));
+    } else {
+      EXPECT_TRUE(click.host_changes.empty());
+      EXPECT_TRUE(click.element_changes.empty());
+    }
+    EXPECT_EQ(!click.changed_pixels.empty(), c.visible);
+  }
+  // Time moves on in clicked panel and twin alike: the chronograph's sweep
+  // and the GMT seconds are no click's effect.
+  for (const Area& area : sheets[gauge_file("clock_gauge")].mouse.areas) {
+    for (const Change& change : area.clicks[0].host_changes) EXPECT_NE(change.subject, "gmt_seconds (token 5)");
+  }
+}
+
+TEST(Datasheet, AModuleOfSeveralGaugesHasASectionForEach) {
+  const ModuleSheet sheet = observe("pair", fixture_file("fixture_elsewhere_pair"));
+  ASSERT_EQ(sheet.gauges.size(), 2u);
+  EXPECT_EQ(sheet.gauges[0].gauge_name, "elsewhere.wide");
+  EXPECT_EQ(sheet.gauges[1].gauge_name, "elsewhere.square");
+  EXPECT_EQ(sheet.gauges[0].width, 120);
+  EXPECT_EQ(sheet.gauges[1].width, 80);
+  EXPECT_EQ(sheet.gauges[0].mouse.areas.size(), 1u);
+  EXPECT_FALSE(sheet.gauges[1].mouse.registered);
+  EXPECT_NE(picture_files(sheet.gauges[0]).day, picture_files(sheet.gauges[1]).day);
+
+  const std::string text = page(sheet);
+  const std::size_t wide = text.find("## `elsewhere.wide`"), square = text.find("## `elsewhere.square`");
+  ASSERT_NE(wide, std::string::npos);
+  ASSERT_NE(square, std::string::npos);
+  // Said plainly where the host could learn nothing.
+  EXPECT_NE(text.find("registers no mouse list", square), std::string::npos);
+  EXPECT_NE(text.find("nothing visible changed", wide), std::string::npos);
+}
+
+TEST(Datasheet, TheClickPointIsWhereTheHostRoutesTheClickToTheArea) {
+  host::Panel panel;
+  host::Gauge& gauge = panel.load(fixture_file("fixture_first"));
+  gauge.start();
+  frame::MouseRect* list = gauge.mouse().list;
+  Area first{1, {0, 0, 10, 10}, 5, list[1].button_flags, 0, true, {}};
+  Area second{2, {10, 0, 10, 10}, 5, list[2].button_flags, 0x1234, false, {}};
+  EXPECT_EQ(click_point(gauge, first, Button::left), (Point{4, 4}));
+  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{14, 4}));
+  // The host takes no right click where the flags accept only the left.
+  EXPECT_FALSE(click_point(gauge, first, Button::right));
+  // Partly under the first area: the nearest point the first leaves free.
+  list[1].width = 16;
+  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{16, 4}));
+  // Wholly under it: no click reaches the second.
+  list[1].width = 20;
+  EXPECT_FALSE(click_point(gauge, second, Button::left));
+  // Partly off the picture: a point on it.
+  list[2].x = -6;
+  list[1].x = 4;
+  second.box = {-6, 0, 10, 10};
+  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{0, 4}));
+}
+
+TEST(Datasheet, NamesAreWhatTheHostsVariablesWrite) {
+  const HostNames names({"ELECTRICAL", "TR_Data"});
+  EXPECT_EQ(names.token_names(75), (std::vector<std::string>{"baro_setting"}));
+  EXPECT_EQ(names.token_names(76), (std::vector<std::string>{"baro_setting"}));
+  EXPECT_EQ(names.token_names(8),
+            (std::vector<std::string>{"gmt_day"}));  // starts at 1: the probe of 1 alone misses it
+  EXPECT_TRUE(names.token_names(0).empty());
+  // Every variable of a record publishes it, not only the first one set.
+  EXPECT_EQ(names.publishers("TR_Data"),
+            (std::vector<std::string>{"et_running", "chr_running", "et_hours", "chr_hours"}));
+  EXPECT_EQ(names.publishers("ELECTRICAL"), (std::vector<std::string>{"electrical_state"}));
+  // A field is found whichever of its bytes a change touched.
+  EXPECT_EQ(names.field_names("TR_Data", 40, 40), (std::vector<std::string>{"et_hours"}));
+  EXPECT_EQ(names.field_names("TR_Data", 43, 43), (std::vector<std::string>{"et_hours"}));
+  EXPECT_TRUE(names.field_names("TR_Data", 0, 31).empty());
+}
+
+TEST(Datasheet, HostChangesAreNamedAfterTheVariablesThatWriteThem) {
+  const HostNames names({"TR_Data"});
+  Snapshot twin, clicked;
+  twin.tokens = {{75, std::bit_cast<std::uint64_t>(1013.25)}, {46, 0x1}, {900, std::bit_cast<std::uint64_t>(2.0)}};
+  clicked.tokens = {{75, std::bit_cast<std::uint64_t>(1012.25)},
+                    {46, 0x81},
+                    {900, std::bit_cast<std::uint64_t>(2.0)},
+                    {901, std::bit_cast<std::uint64_t>(5.0)}};
+  twin.records["TR_Data"] = std::vector<std::uint8_t>(64, 0);
+  clicked.records["TR_Data"] = twin.records["TR_Data"];
+  clicked.records["TR_Data"][32] = 1;  // et_running
+  clicked.records["TR_Data"][60] = 7;  // no variable's
+  clicked.records["ELECTRICAL"] = std::vector<std::uint8_t>(64, 0);
+  const std::vector<Change> changes = host_changes(twin, clicked, names);
+  const std::vector<std::vector<std::string>> expected = {
+      {"nav1_status (token 46)", "0x1", "0x81"},  // a status word, not a denormal number
+      {"baro_setting (token 75)", "1013.25", "1012.25"},
+      {"token 901", "unset", "5"},
+      {"ELECTRICAL", "unpublished", "published"},
+      {"TR_Data bytes 32–32 (et_running)", "00", "01"},
+      {"TR_Data bytes 60–60", "00", "07"},
+  };
+  ASSERT_EQ(changes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((std::vector<std::string>{changes[i].subject, changes[i].before, changes[i].after}), expected[i]);
+  }
+}
+
+TEST(Datasheet, TheAreaPictureOutlinesAndNumbersEachAreaAtTwiceTheSize) {
+  constexpr host::Rgba face = {40, 40, 40, 255};
+  const host::Image picture(30, 20, face);
+  std::vector<Area> areas(2);
+  areas[0].number = 1;
+  areas[0].box = {2, 2, 20, 14};
+  areas[1].number = 12;
+  areas[1].box = {-5, 10, 10, 30};  // off the picture to the left and below
+  const host::Image outlined = outlined_areas(picture, areas);
+  ASSERT_EQ(outlined.width, 60);
+  ASSERT_EQ(outlined.height, 40);
+  const int s = area_picture_scale;
+  // The first area's outline on all four sides, its inside left as it was.
+  EXPECT_EQ(outlined.at((2 + 20) * s - 1, 8 * s), outline_colour);
+  EXPECT_EQ(outlined.at(12 * s, 2 * s), outline_colour);
+  EXPECT_EQ(outlined.at(12 * s, 16 * s - 1), outline_colour);
+  EXPECT_EQ(outlined.at(15 * s, 10 * s), face);
+  // Each number drawn in its tag in the top left corner of what shows.
+  const auto digit_pixels = [&](host::Box box) {
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      for (int x = box.x; x < box.x + box.width; ++x) count += outlined.at(x, y) == number_colour ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(digit_pixels({2 * s, 2 * s, 6 * s, 8 * s}), 0);
+  EXPECT_GT(digit_pixels({0, 10 * s, 10 * s, 8 * s}), digit_pixels({2 * s, 2 * s, 6 * s, 8 * s}));  // "12" over "1"
+}
+
+TEST(Datasheet, RefusesWhatItCannotDoAndSaysWhy) {
+  const std::string folder = ::testing::TempDir() + "datasheet_refusals";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--datasheet", "no_such_gauge", "-o", folder}, 2, "unknown gauge \"no_such_gauge\""},
+      {{"-o", folder, "--datasheet"}, 2, "--datasheet needs a value"},
+      {{"--datasheet", "ins_gauge", "rmi_gauge", "-o", folder}, 2, "takes no other module"},
+      {{"--datasheet", "ins_gauge", "latitude=50", "-o", folder}, 2, "no flight variable"},
+      {{"--datasheet", fixture_file("fixture_no_linkage"), "-o", folder}, 1, "exports no Linkage"},
+      {{"--datasheet", "ins_gauge", "-o", "/proc/no-folder-here"}, 1, "cannot make the folder /proc/no-folder-here"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun result = run(c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.says;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(fs::exists(folder + "/ins_gauge.md"));
+  fs::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "tools/datasheet/click_effects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "tools/datasheet/number_text.h"
+#include "tools/datasheet/sound_log.h"
+
+namespace tools::datasheet {
+namespace {
+
+// A status word sits in the low 32 bits and leaves the rest clear, which as
+// a number would be a vanishing denormal.
+bool status_word(std::optional<std::uint64_t> raw) { return raw && *raw != 0 && (*raw >> 32) == 0; }
+
+double token_number(std::optional<std::uint64_t> raw) {
+  double value = 0;
+  static_assert(sizeof value == sizeof *raw);
+  if (raw) std::memcpy(&value, &*raw, sizeof value);
+  return value;
+}
+
+// A token before and after as the gauges read it.
+std::pair<std::string, std::string> token_texts(std::optional<std::uint64_t> before,
+                                                std::optional<std::uint64_t> after) {
+  if (status_word(before) || status_word(after)) {
+    const auto word = [](std::optional<std::uint64_t> raw) {
+      char text[16];
+      std::snprintf(text, sizeof text, "0x%X", unsigned(raw.value_or(0)));
+      return std::string(text);
+    };
+    return {word(before), word(after)};
+  }
+  auto texts = distinct_texts(token_number(before), token_number(after));
+  if (!before) texts.first = "unset";
+  if (!after) texts.second = "unset";
+  return texts;
+}
+
+std::optional<std::uint64_t> token_in(const Snapshot& snapshot, std::uint32_t token) {
+  const auto found = snapshot.tokens.find(token);
+  if (found == snapshot.tokens.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+std::string bytes_text(const std::vector<std::uint8_t>& bytes, std::size_t first, std::size_t last) {
+  std::string text;
+  for (std::size_t i = first; i <= last; ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
+    if (i != first) text += ' ';
+    text += hex;
+  }
+  return text;
+}
+
+void record_changes(const std::string& name, const std::vector<std::uint8_t>& twin,
+                    const std::vector<std::uint8_t>& clicked, const HostNames& names, std::vector<Change>& changes) {
+  const std::size_t size = std::min(twin.size(), clicked.size());
+  for (std::size_t first = 0; first < size;) {
+    if (twin[first] == clicked[first]) {
+      ++first;
+      continue;
+    }
+    std::size_t last = first;
+    while (last + 1 < size && twin[last + 1] != clicked[last + 1]) ++last;
+    // The field a variable writes may change in a few of its bytes only.
+    const std::vector<std::string> fields = names.field_names(name, first, last);
+    std::string subject = name + " bytes " + std::to_string(first) + "–" + std::to_string(last);
+    if (!fields.empty()) subject += " (" + joined(fields) + ")";
+    changes.push_back({subject, bytes_text(twin, first, last), bytes_text(clicked, first, last)});
+    first = last + 1;
+  }
+}
+
+struct Reading {
+  const char* what;
+  double ElementReading::*field;
+};
+
+// The values the host takes from an element of each kind, by what they move.
+std::vector<Reading> readings_of(std::uint32_t kind) {
+  switch (kind) {
+    case frame::kind_needle: return {{"angle", &ElementReading::value}};
+    case frame::kind_icon: return {{"frame", &ElementReading::value}};
+    case frame::kind_moving_image:
+      return {{"horizontal", &ElementReading::horizontal}, {"vertical", &ElementReading::value}};
+    case frame::kind_sprite:
+      return {{"x", &ElementReading::sprite_x}, {"y", &ElementReading::sprite_y}, {"rotation", &ElementReading::value}};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button) {
+  const host::Box on_picture = host::intersected(area.box, gauge.size());
+  // Twice the centre, so that even and odd sizes compare in whole numbers.
+  const std::int64_t centre_x = 2 * std::int64_t{area.box.x} + area.box.width;
+  const std::int64_t centre_y = 2 * std::int64_t{area.box.y} + area.box.height;
+  std::optional<Point> best;
+  std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
+  for (int y = on_picture.y; y < on_picture.y + on_picture.height; ++y) {
+    for (int x = on_picture.x; x < on_picture.x + on_picture.width; ++x) {
+      const std::int64_t dx = 2 * std::int64_t{x} + 1 - centre_x, dy = 2 * std::int64_t{y} + 1 - centre_y;
+      if (dx * dx + dy * dy >= best_distance || gauge.hit_test(x, y, button).area != area.number) continue;
+      best_distance = dx * dx + dy * dy;
+      best = Point{x, y};
+    }
+  }
+  return best;
+}
+
+std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names) {
+  std::vector<Change> changes;
+  std::set<std::uint32_t> tokens;
+  for (const auto& [token, raw] : twin.tokens) tokens.insert(token);
+  for (const auto& [token, raw] : clicked.tokens) tokens.insert(token);
+  for (const std::uint32_t token : tokens) {
+    const auto before = token_in(twin, token), after = token_in(clicked, token);
+    if (before == after || (before && after && !status_word(before) && !status_word(after) &&
+                            same_number(token_number(before), token_number(after)))) {
+      continue;
+    }
+    const std::vector<std::string> variables = names.token_names(token);
+    const std::string number = "token " + std::to_string(token);
+    const auto [was, is] = token_texts(before, after);
+    changes.push_back({variables.empty() ? number : joined(variables) + " (" + number + ")", was, is});
+  }
+  std::set<std::string> records;
+  for (const auto& [name, bytes] : twin.records) records.insert(name);
+  for (const auto& [name, bytes] : clicked.records) records.insert(name);
+  for (const std::string& name : records) {
+    const auto before = twin.records.find(name), after = clicked.records.find(name);
+    if (before == twin.records.end() || after == clicked.records.end()) {
+      changes.push_back({name, before == twin.records.end() ? "unpublished" : "published",
+                         after == clicked.records.end() ? "unpublished" : "published"});
+    } else {
+      record_changes(name, before->second, after->second, names, changes);
+    }
+  }
+  return changes;
+}
+
+std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicked,
+                                    const std::vector<TreeElement>& tree) {
+  std::vector<Change> changes;
+  for (std::size_t i = 0; i < tree.size() && i < twin.elements.size() && i < clicked.elements.size(); ++i) {
+    const ElementReading &before = twin.elements[i], &after = clicked.elements[i];
+    const std::string element =
+        "element " + std::to_string(tree[i].number) + " (" + host::element_kind_name(tree[i].kind) + ")";
+    if (before.hidden != after.hidden) {
+      changes.push_back({element, before.hidden ? "hidden" : "shown", after.hidden ? "hidden" : "shown"});
+    }
+    for (const Reading& reading : readings_of(tree[i].kind)) {
+      const double was = before.*reading.field, is = after.*reading.field;
+      if (same_number(was, is)) continue;
+      const auto [was_text, is_text] = distinct_texts(was, is);
+      changes.push_back({element + " " + reading.what, was_text, is_text});
+    }
+    if (before.text != after.text)
+      changes.push_back({element + " text", "\"" + before.text + "\"", "\"" + after.text + "\""});
+  }
+  return changes;
+}
+
+host::Box changed_pixels(const host::Image& twin, const host::Image& clicked) {
+  if (twin.width != clicked.width || twin.height != clicked.height) return {0, 0, clicked.width, clicked.height};
+  host::Box changed;
+  for (int y = 0; y < twin.height; ++y) {
+    for (int x = 0; x < twin.width; ++x) {
+      if (!(twin.at(x, y) == clicked.at(x, y))) changed = host::united(changed, {x, y, 1, 1});
+    }
+  }
+  return changed;
+}
+
+void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
+                    std::vector<Area>& areas) {
+  // The panel a frame after its settling, clicked just before that frame
+  // when a click is given; what the click sent and played is noted in it.
+  const auto run = [&](Click* click) {
+    ScratchPanel scratch(setting.path, setting.gauge_name, host::render::PanelLighting::day);
+    scratch.start();
+    scratch.settle(setting.settle_frames);
+    if (click != nullptr) {
+      scratch.panel().key_events().clear_log();
+      forget_sounds();
+      scratch.gauge().click(click->at->x, click->at->y, click->button);
+    }
+    scratch.panel().run_frames(1);
+    if (click != nullptr) {
+      click->key_events = scratch.panel().key_events().log();
+      click->sounds = sounds_asked_for(scratch.gauge().module_handle());
+    }
+    return scratch.snapshot(setting.records);
+  };
+  const Snapshot twin = run(nullptr);
+  for (Area& area : areas) {
+    for (Click& click : area.clicks) {
+      if (click.at) {
+        const Snapshot clicked = run(&click);
+        click.host_changes = host_changes(twin, clicked, names);
+        click.element_changes = element_changes(twin, clicked, tree);
+        click.changed_pixels = changed_pixels(twin.picture, clicked.picture);
+      }
+    }
+  }
+}
+
+}  // namespace tools::datasheet

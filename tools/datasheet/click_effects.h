@@ -1,0 +1,39 @@
+// What clicking a gauge's areas does, observed by clicking each on a panel
+// of its own and comparing that panel, a frame later, with a twin that was
+// not clicked: whatever else moves with time moves alike in both.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/datasheet/host_names.h"
+#include "tools/datasheet/scratch_panel.h"
+#include "tools/datasheet/sheet.h"
+
+namespace tools::datasheet {
+
+// The point of the area nearest its centre, on the gauge's picture, where
+// the host routes a click of the button to that area; none when earlier
+// areas take every point of it.
+std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button);
+
+// How a clicked panel differs from its twin.
+std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names);
+std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicked,
+                                    const std::vector<TreeElement>& tree);
+// The box holding every pixel that differs; empty when none does.
+host::Box changed_pixels(const host::Image& twin, const host::Image& clicked);
+
+struct ClickSetting {
+  std::string path, gauge_name;
+  int settle_frames;
+  std::vector<std::string> records;  // the named records to compare
+};
+
+// Fills every area's clicks, one per button it takes, at the points that
+// click_point found on a started gauge.
+void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
+                    std::vector<Area>& areas);
+
+}  // namespace tools::datasheet

@@ -1,0 +1,52 @@
+// A gauge alone on a panel of its own, as the datasheet watches it: loaded,
+// started at the host's defaults and drawn every frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/panel.h"
+#include "host/render/renderer.h"
+
+namespace tools::datasheet {
+
+// What the host took from one element at the last update.
+struct ElementReading {
+  double value = 0, horizontal = 0, sprite_x = 0, sprite_y = 0;
+  std::string text;
+  bool hidden = false;
+  bool operator==(const ElementReading&) const = default;
+};
+
+// Everything of a panel a click could have changed.
+struct Snapshot {
+  std::vector<ElementReading> elements;  // in tree order
+  std::map<std::uint32_t, std::uint64_t> tokens;
+  std::map<std::string, std::vector<std::uint8_t>> records;  // the published ones of those asked for
+  host::Image picture;
+};
+
+class ScratchPanel {
+ public:
+  // Loads the gauge of the module (the first its Linkage lists when no name
+  // is given); throws HostError when the host cannot.
+  ScratchPanel(const std::string& path, const std::string& gauge_name, host::render::PanelLighting lighting,
+               bool keep_service_log = false);
+  // Installs and initializes the gauge.
+  void start();
+  // Runs the frames with the panel's clock held.
+  void settle(int frames);
+
+  host::Panel& panel() { return panel_; }
+  host::Gauge& gauge() { return *gauge_; }
+  Snapshot snapshot(const std::vector<std::string>& records);
+
+ private:
+  host::render::PixelRenderer renderer_;  // outlives the panel, which may draw while it closes
+  host::Panel panel_;
+  host::Gauge* gauge_ = nullptr;
+};
+
+}  // namespace tools::datasheet
