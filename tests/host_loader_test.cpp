@@ -115,6 +115,32 @@ TEST(HostLoader, RefusesElfFilesTheHostCannotMap) {
 }
 #endif
 
+// Placing a gauge again hands each element the bitmaps of its first
+// installation back, not decoded anew: each must come back to its own
+// element, twins that share a bitmap included.
+TEST(HostLoader, AGaugePlacedAgainHasEachElementsOwnBitmaps) {
+  host::Panel panel;
+  host::Gauge& gauge = panel.load_module("rmi_gauge");
+  gauge.start();
+  std::vector<std::pair<const frame::ElementHeader*, std::vector<host::Image>>> first;
+  host::walk_tree(gauge.root(), [&](frame::ElementHeader* element) {
+    first.emplace_back(element, gauge.elements().find(element)->bitmaps);
+  });
+  for (int life = 0; life < 2; ++life) {
+    gauge.kill();
+    gauge.start();
+    for (const auto& [element, bitmaps] : first) {
+      const std::vector<host::Image>& again = gauge.elements().find(element)->bitmaps;
+      ASSERT_EQ(again.size(), bitmaps.size());
+      for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        EXPECT_EQ(again[i].width, bitmaps[i].width);
+        EXPECT_EQ(again[i].height, bitmaps[i].height);
+        EXPECT_TRUE(again[i].pixels == bitmaps[i].pixels) << "element of kind " << element->kind << ", bitmap " << i;
+      }
+    }
+  }
+}
+
 TEST(HostLoader, AMissingBitmapIsNamedAtInstall) {
   host::Panel panel;
   host::Gauge& gauge = support::load_fixture(panel, "fixture_missing_bitmap");
