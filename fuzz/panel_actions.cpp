@@ -58,8 +58,8 @@ std::uint64_t take_value(ByteStream& input) {
   }
 }
 
-// Placing a gauge anew copies all its bitmaps and a drawn frame paints
-// whole pictures: each costs as much as a hundred plain frames, so they are
+// Placing a gauge anew installs its whole tree again and a drawn frame paints
+// whole pictures: each costs as much as many plain frames, so they are
 // the rare actions, picked by the last bytes only. A fuzzer takes kill and
 // reinstall alone of them; killing and placing apart, drawing, loading and
 // unloading are the stress program's (libFuzzer cannot follow a module that

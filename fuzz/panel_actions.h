@@ -29,10 +29,9 @@ class PanelDriver {
   PanelDriver(host::Panel& panel, const std::vector<const FuzzedGauge*>& kinds, bool stress);
 
   // Every input starts with each loaded gauge placed, no named records and
-  // the gauges' tokens at zero. A gauge is not placed anew for
-  // every input (its bitmaps are decoded at each install, which would cost
-  // the fuzzer nearly all its time), so a module's own state runs on from
-  // the inputs before: a finding may need the inputs that led to it.
+  // the gauges' tokens at zero. A gauge is not placed anew for every input
+  // (an install costs as much as many frames), so a module's own state runs
+  // on from the inputs before: a finding may need the inputs that led to it.
   void reset();
   // Acts until the bytes are used up.
   void run(ByteStream& input);
