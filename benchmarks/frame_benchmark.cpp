@@ -1,18 +1,26 @@
 // The cost of one panel frame (the host's systems, then every gauge's
-// update, generate and draw, which plots its whole tree) for each gauge of
-// the panel alone and for the whole panel, beside a memset of as many RGBA
-// pixels as the gauges' pictures hold. The target is a whole-panel frame
-// within 20 memsets.
+// update, generate and draw, whose plot brings the gauge's picture up to
+// date) for each gauge alone and for the whole panel, beside a memset of as
+// many RGBA pixels as the gauges' pictures hold, in three kinds of frame:
+//
+//   GAUGE/unchanged  nothing changes: the clock is held, the rest steady
+//   GAUGE/typical    the clock ticks and its chronograph runs; the rest steady
+//   GAUGE/moving     every input moves (heading, bearings, altitude, the
+//                    time, the position), and no frame repeats an earlier one
+//   GAUGE/memset     a memset of the gauge's pixels
+//
+// GAUGE is ins, rmi, altimeter, clock or panel. After the runs a table gives
+// each frame's cost as a multiple of its memset.
 //
 //   gauge_benchmarks [--benchmark_...] [NAME=VALUE[UNIT] ...]
 //
 // The flight variables, as the render tool takes them, set the state the
-// gauges are drawn at; a needle at a whole quarter turn is copied rather
-// than sampled, so a state with needles at odd angles is the fair one.
+// gauges start at.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -21,38 +29,104 @@
 
 #include "host/panel.h"
 #include "host/render/renderer.h"
+#include "host/simulation/systems.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 
 namespace {
 
-constexpr double target_ratio = 20;
+struct Target {
+  const char* kind;
+  double ratio;
+};
+// What a whole-panel frame may cost, in memsets of its pixels.
+constexpr Target panel_targets[] = {{"unchanged", 0.5}, {"typical", 3}, {"moving", 10}};
 
 std::vector<tools::FlightSetting> flight_state;
 
-// A panel of the given modules, started at the flight state, one frame run.
+void set(host::Panel& panel, const char* variable, double value) { host::find_flight_variable(variable)->set(panel, value); }
+
+// A panel of the given modules, started at a steady state (then the flight
+// state given on the command line), one frame run.
 struct BenchPanel {
   host::Panel panel;
   host::render::PixelRenderer renderer;
+  long moves = 0;  // moving frames so far
 
   explicit BenchPanel(const std::vector<std::string>& modules) {
     panel.set_renderer(&renderer);
     for (const std::string& module : modules) panel.load(tools::module_path(module));
+    // Needles at odd angles: one at a whole quarter turn would be copied
+    // rather than sampled.
+    set(panel, "heading", 287.3);
+    set(panel, "vor1_radial", 33.7);
+    set(panel, "adf_bearing", 121.1);
+    set(panel, "vor2_bearing", 211.9);
+    set(panel, "nav1_status", 1);
+    set(panel, "nav2_status", 1);
+    set(panel, "dme1_distance", 12.3);
+    set(panel, "dme2_distance", 7.5);
+    set(panel, "altitude", 12390.7);
+    set(panel, "latitude", 47.45);
+    set(panel, "longitude", 8.56);
+    set(panel, "gmt_seconds", 13.3);
+    set(panel, "chr_hours", 0.37 / 60);
+    set(panel, "chr_running", 1);
     for (const tools::FlightSetting& setting : flight_state) setting.variable->set(panel, setting.value);
     for (const auto& gauge : panel.gauges()) gauge->start();
     panel.run_frames(1);
   }
+
+  // Whether an unchanged frame leaves every picture as it was.
+  bool holds_still() {
+    unchanged_frame();
+    unchanged_frame();
+    for (const auto& gauge : panel.gauges()) {
+      if (!renderer.damage(*gauge).empty()) return false;
+    }
+    return true;
+  }
+
   std::size_t pixels() const {
     std::size_t count = 0;
     for (const auto& gauge : panel.gauges()) count += gauge->picture().pixels.size();
     return count;
   }
+
+  // The panel's clock held: nothing moves.
+  void unchanged_frame() {
+    panel.set_frame_seconds(0);
+    panel.run_frames(1);
+  }
+  void typical_frame() {
+    panel.set_frame_seconds(host::Panel::default_frame_seconds);
+    panel.run_frames(1);
+  }
+  // Every input a step on from the frame before. The altitude and the time
+  // only grow, so no frame is like an earlier one.
+  void moving_frame() {
+    const double k = double(++moves);
+    set(panel, "heading", std::fmod(287.3 + k * 0.917, 360));
+    set(panel, "vor1_radial", std::fmod(33.7 + k * 1.37, 360));
+    set(panel, "adf_bearing", std::fmod(121.1 + k * 2.11, 360));
+    set(panel, "vor2_bearing", std::fmod(211.9 + k * 1.73, 360));
+    set(panel, "dme1_distance", std::fmod(12.3 + k * 0.1, 400));
+    set(panel, "dme2_distance", std::fmod(7.5 + k * 0.1, 400));
+    set(panel, "altitude", 12390.7 + k * 7.3);
+    set(panel, "latitude", std::fmod(47.45 + k * 1e-3, 90));
+    set(panel, "longitude", std::fmod(8.56 + k * 1e-3, 180));
+    set(panel, "gmt_seconds", std::fmod(13.3 + k * 0.77, 60));
+    panel.set_frame_seconds(host::Panel::default_frame_seconds);
+    panel.run_frames(1);
+  }
 };
 
-void panel_frame(benchmark::State& state, const std::vector<std::string>& modules) {
+using Frame = void (BenchPanel::*)();
+
+void panel_frames(benchmark::State& state, const std::vector<std::string>& modules, Frame frame) {
   BenchPanel bench(modules);
   for (auto _ : state) {
-    bench.panel.run_frames(1);
+    (bench.*frame)();
     benchmark::DoNotOptimize(bench.panel.gauges().front()->picture().pixels.data());
   }
 }
@@ -64,6 +138,24 @@ void memset_pixels(benchmark::State& state, std::size_t pixels) {
     benchmark::DoNotOptimize(picture.data());
     benchmark::ClobberMemory();
   }
+}
+
+// "rmi" for "rmi_gauge".
+std::string short_name(const std::string& module) {
+  const std::string suffix = "_gauge";
+  return module.ends_with(suffix) ? module.substr(0, module.size() - suffix.size()) : module;
+}
+
+void register_cases(const std::string& name, const std::vector<std::string>& modules) {
+  const std::pair<const char*, Frame> frames[] = {{"unchanged", &BenchPanel::unchanged_frame},
+                                                  {"typical", &BenchPanel::typical_frame},
+                                                  {"moving", &BenchPanel::moving_frame}};
+  for (const auto& [kind, frame] : frames) {
+    benchmark::RegisterBenchmark((name + "/" + kind).c_str(), panel_frames, modules, frame);
+  }
+  BenchPanel bench(modules);
+  if (!bench.holds_still()) std::fprintf(stderr, "gauge_benchmarks: warning: %s changes in an unchanged frame\n", name.c_str());
+  benchmark::RegisterBenchmark((name + "/memset").c_str(), memset_pixels, bench.pixels());
 }
 
 // Prints the runs as the console does, then each frame beside its memset.
@@ -85,14 +177,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-20s %14s %14s %10s\n", "frame of", "frame (us)", "memset (us)", "ratio");
+    std::printf("\n%-20s %12s %12s %9s\n", "frame", "time (us)", "memset (us)", "ratio");
     for (const auto& [name, frame_time] : nanoseconds_) {
-      if (!name.starts_with("frame/")) continue;
-      const auto memset_time = nanoseconds_.find("memset/" + name.substr(6));
+      const std::size_t slash = name.find('/');
+      const std::string gauge = name.substr(0, slash), kind = name.substr(slash + 1);
+      if (kind == "memset") continue;
+      const auto memset_time = nanoseconds_.find(gauge + "/memset");
       if (memset_time == nanoseconds_.end()) continue;
       const double ratio = frame_time / memset_time->second;
-      std::printf("%-20s %14.1f %14.2f %10.1f%s\n", name.substr(6).c_str(), frame_time / 1000, memset_time->second / 1000,
-                  ratio, name == "frame/panel" ? (ratio <= target_ratio ? "  (target 20: met)" : "  (target 20: missed)") : "");
+      std::string verdict;
+      for (const Target& target : panel_targets) {
+        if (gauge != "panel" || kind != target.kind) continue;
+        char text[48];
+        std::snprintf(text, sizeof text, "  (target %g: %s)", target.ratio, ratio <= target.ratio ? "met" : "missed");
+        verdict = text;
+      }
+      std::printf("%-20s %12.2f %12.2f %9.2f%s\n", name.c_str(), frame_time / 1000, memset_time->second / 1000, ratio,
+                  verdict.c_str());
     }
   }
 
@@ -110,14 +211,8 @@ int main(int argc, char** argv) {
   try {
     for (int i = 1; i < argc; ++i) flight_state.push_back(tools::parse_flight_setting(argv[i]));
     const std::vector<std::string>& modules = tools::panel_modules();
-    for (const std::string& module : modules) {
-      const std::size_t pixels = BenchPanel({module}).pixels();
-      benchmark::RegisterBenchmark(("frame/" + module).c_str(), panel_frame, std::vector<std::string>{module});
-      benchmark::RegisterBenchmark(("memset/" + module).c_str(), memset_pixels, pixels);
-    }
-    const std::size_t pixels = BenchPanel(modules).pixels();
-    benchmark::RegisterBenchmark("frame/panel", panel_frame, modules);
-    benchmark::RegisterBenchmark("memset/panel", memset_pixels, pixels);
+    for (const std::string& module : modules) register_cases(short_name(module), {module});
+    register_cases("panel", modules);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "gauge_benchmarks: %s\n", error.what());
     return 2;

@@ -68,20 +68,27 @@ void draw_et_knob(cairo_t* cr, double angle) {
 
 void draw_sweep_hand(cairo_t* cr, int width, int) {
   // Pivot on pixel (7, 7); the hand points right, toward the tip at the
-  // bitmap's last column, with a short counterweighted tail.
-  const double pivot_x = 7.5, pivot_y = 7.5;
+  // bitmap's last column, with a short counterweight. Every edge runs along
+  // whole pixels, drawn without anti-aliasing: a half-covered edge pixel
+  // would keep the colour it was blended with, and the dark face shows
+  // through it as a brown rim when the hand is turned. The host's sampling
+  // smooths the turned hand.
+  constexpr int pivot = 7;
+  // At rest on 60 the hand crosses the GMT window above the hub: there it
+  // is two rails round an open slot, so the colon between hours and
+  // minutes (at 22 and 28 px from the hub, 3 px wide) shows through.
+  constexpr int slot_from = pivot + 17, slot_to = pivot + 34;
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   art::set_colour(cr, hand_orange);
-  cairo_move_to(cr, 1, pivot_y - 1.6);
-  cairo_line_to(cr, pivot_x, pivot_y - 1.3);
-  cairo_line_to(cr, width - 0.5, pivot_y - 0.45);
-  cairo_line_to(cr, width - 0.5, pivot_y + 0.45);
-  cairo_line_to(cr, pivot_x, pivot_y + 1.3);
-  cairo_line_to(cr, 1, pivot_y + 1.6);
-  cairo_close_path(cr);
+  cairo_rectangle(cr, 1, pivot - 1, slot_from - 1, 3);              // counterweight and inner hand
+  cairo_rectangle(cr, slot_from, pivot - 2, slot_to - slot_from, 1);  // the rails
+  cairo_rectangle(cr, slot_from, pivot + 2, slot_to - slot_from, 1);
+  cairo_rectangle(cr, slot_to, pivot - 1, 2, 3);                     // the slot's far end
+  cairo_rectangle(cr, slot_to + 2, pivot, width - slot_to - 2, 1);   // the tip
   cairo_fill(cr);
-  cairo_arc(cr, pivot_x, pivot_y, 4.2, 0, 2 * M_PI);
+  cairo_arc(cr, pivot + 0.5, pivot + 0.5, 4.2, 0, 2 * M_PI);
   cairo_fill(cr);
-  cairo_arc(cr, pivot_x, pivot_y, 1.6, 0, 2 * M_PI);
+  cairo_arc(cr, pivot + 0.5, pivot + 0.5, 1.6, 0, 2 * M_PI);
   art::set_colour(cr, {0.25, 0.12, 0.04});
   cairo_fill(cr);
 }

@@ -56,8 +56,14 @@ void draw_case_and_bezel(cairo_t* cr, int width, int height) {
   cairo_fill(cr);
 }
 
+// The ET knob at the case's lower left lays its RUN and RST legends over the
+// scale between 35 and 39: those marks are left out, so that no mark ends
+// beside a legend and reads as part of it.
+constexpr int first_under_legends = 35, last_under_legends = 39;
+
 void draw_scale(cairo_t* cr) {
   for (int second = 0; second < 60; ++second) {
+    if (second >= first_under_legends && second <= last_under_legends) continue;
     const bool major = second % 5 == 0;
     double x0, y0, x1, y1;
     scale_point(second, major ? 54 : 58.5, x0, y0);

@@ -5,6 +5,8 @@
 #               options, so both draw every glyph with the same coverage
 #   libpng1.6   libpng, for the Windows build only (Debian has no MinGW
 #               build of it)
+#   geographiclib  GeographicLib, for the Windows build only, likewise; the
+#               Linux build takes Debian's libgeographiclib-dev, the same version
 # zlib is Debian's: zlib1g-dev natively, libz-mingw-w64-dev for Windows.
 # Each is built apart from the project's own warnings and sanitizers, as a
 # static library, into the build folder.
@@ -83,4 +85,27 @@ if(WIN32)
     LOG_CONFIGURE ON LOG_BUILD ON LOG_INSTALL ON LOG_OUTPUT_ON_FAILURE ON)
   add_debian_library(debian_libpng_library debian_libpng libpng16.a include)
   set_target_properties(debian_libpng_library PROPERTIES INTERFACE_LINK_LIBRARIES ${ZLIB_LIBRARY})
+endif()
+
+if(WIN32)
+  require_debian_source(geographiclib)
+  # The library alone (no tools or documentation), used from its build
+  # folder: its headers are the source's, with the Config.h the build writes.
+  # Compiled as the rest of the Windows build is (see CMakeLists.txt).
+  ExternalProject_Add(debian_geographiclib
+    SOURCE_DIR ${DEBIAN_SOURCES}/geographiclib
+    BINARY_DIR ${DEBIAN_BUILT}/geographiclib-build
+    CMAKE_ARGS ${debian_cmake_arguments}
+      "-DCMAKE_CXX_FLAGS=-msse2 -mfpmath=sse -fno-reorder-blocks-and-partition"
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target GeographicLib_STATIC
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${DEBIAN_BUILT}/geographiclib-build/lib/libGeographicLib.a
+    UPDATE_COMMAND "" PATCH_COMMAND ""
+    LOG_CONFIGURE ON LOG_BUILD ON LOG_OUTPUT_ON_FAILURE ON)
+  file(MAKE_DIRECTORY ${DEBIAN_BUILT}/geographiclib-build/include)
+  add_library(debian_geographiclib_library STATIC IMPORTED GLOBAL)
+  set_target_properties(debian_geographiclib_library PROPERTIES
+    IMPORTED_LOCATION ${DEBIAN_BUILT}/geographiclib-build/lib/libGeographicLib.a
+    INTERFACE_INCLUDE_DIRECTORIES "${DEBIAN_SOURCES}/geographiclib/include;${DEBIAN_BUILT}/geographiclib-build/include")
+  add_dependencies(debian_geographiclib_library debian_geographiclib)
 endif()

@@ -5,35 +5,21 @@
 #include "host/error.h"
 #include "host/library.h"
 #include "host/module_call.h"
+#include "host/tokens.h"
 
 namespace host {
 namespace {
 
-constexpr int max_depth = 64;
-constexpr int max_elements = 4096;
-constexpr int max_children = 256;
 constexpr std::uint32_t max_icon_frames = 256;
 // Frame n of an icon, and the window of a drum or sprite, are id + 3 n.
 constexpr std::int32_t bitmap_id_step = 3;
 
 std::uint64_t installations = 0;
 
-void walk(frame::ElementHeader* element, int depth, int& count,
-          const std::function<void(frame::ElementHeader*)>& visit) {
-  if (depth > max_depth || ++count > max_elements) throw HostError("element tree is too deep or too large");
-  visit(element);
-  if (element->children == nullptr) return;
-  for (int i = 0; element->children[i] != nullptr; ++i) {
-    if (i >= max_children) throw HostError("element has too many children");
-    walk(element->children[i], depth + 1, count, visit);
-  }
-}
-
 // The value an element takes from one source: the callback's result, or the
 // source's own value where the element declares no callback.
-double take_value(frame::ModuleVar& source, frame::ValueCallback callback,
-                  const std::function<std::uint64_t(std::uint32_t)>& token_value) {
-  source.value = std::bit_cast<double>(token_value(source.token));
+double take_value(frame::ModuleVar& source, frame::ValueCallback callback, const Tokens& tokens) {
+  source.value = std::bit_cast<double>(tokens.raw(source.token));
   double value = source.value;
   if (callback != nullptr) call_module(nullptr, [&] { value = callback(&source); });
   return value;
@@ -41,11 +27,7 @@ double take_value(frame::ModuleVar& source, frame::ValueCallback callback,
 
 }  // namespace
 
-void walk_tree(frame::ElementHeader* root, const std::function<void(frame::ElementHeader*)>& visit) {
-  if (root == nullptr) throw HostError("gauge has no root element");
-  int count = 0;
-  walk(root, 0, count, visit);
-}
+void refuse_tree(const char* why) { throw HostError(why); }
 
 const char* element_kind_name(std::uint32_t kind) {
   switch (kind) {
@@ -93,6 +75,7 @@ void ElementTree::keep_bitmaps() {
     }
   }
   states_.clear();
+  walked_.clear();
   sources_.clear();
 }
 
@@ -138,38 +121,46 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
   kept_.clear();
 }
 
-void ElementTree::update(frame::ElementHeader* root, const std::function<std::uint64_t(std::uint32_t)>& token_value) {
+void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
+  std::size_t index = 0;
   walk_tree(root, [&](frame::ElementHeader* element) {
-    ElementState* state = find(element);
+    // The tree is walked in the same order every frame: each element's
+    // state is found once and then taken from the walk before.
+    if (index == walked_.size()) walked_.emplace_back();
+    auto& [walked, state] = walked_[index++];
+    if (walked != element) {
+      walked = element;
+      state = find(element);
+    }
     if (state == nullptr) return;
     switch (element->kind) {
       case frame::kind_needle: {
         auto* needle = reinterpret_cast<frame::Needle*>(element);
-        state->value = take_value(needle->source, needle->callback, token_value);
+        state->value = take_value(needle->source, needle->callback, tokens);
         break;
       }
       case frame::kind_icon: {
         auto* icon = reinterpret_cast<frame::Icon*>(element);
-        state->value = take_value(icon->source, icon->callback, token_value);
+        state->value = take_value(icon->source, icon->callback, tokens);
         break;
       }
       case frame::kind_moving_image: {
         auto* drum = reinterpret_cast<frame::MovingImage*>(element);
-        state->horizontal = take_value(drum->horizontal_source, drum->horizontal_callback, token_value);
-        state->value = take_value(drum->vertical_source, drum->vertical_callback, token_value);
+        state->horizontal = take_value(drum->horizontal_source, drum->horizontal_callback, tokens);
+        state->value = take_value(drum->vertical_source, drum->vertical_callback, tokens);
         break;
       }
       case frame::kind_sprite: {
         auto* sprite = reinterpret_cast<frame::Sprite*>(element);
-        state->sprite_x = take_value(sprite->x.source, sprite->x.callback, token_value);
-        state->sprite_y = take_value(sprite->y.source, sprite->y.callback, token_value);
-        state->value = take_value(sprite->rotation.source, sprite->rotation.callback, token_value);
+        state->sprite_x = take_value(sprite->x.source, sprite->x.callback, tokens);
+        state->sprite_y = take_value(sprite->y.source, sprite->y.callback, tokens);
+        state->value = take_value(sprite->rotation.source, sprite->rotation.callback, tokens);
         break;
       }
       case frame::kind_string: {
         auto* string = reinterpret_cast<frame::StringElement*>(element);
         for (int i = 0; i < 3; ++i) {
-          state->string_values[i] = take_value(string->sources[i], string->callbacks[i], token_value);
+          state->string_values[i] = take_value(string->sources[i], string->callbacks[i], tokens);
         }
         state->value = state->string_values[0];
         if (string->string_callback != nullptr) {
@@ -188,6 +179,8 @@ void ElementTree::kill(frame::ElementHeader* root) {
     if (element->kind == frame::kind_string) reinterpret_cast<frame::StringElement*>(element)->text_buffer = nullptr;
   });
   keep_bitmaps();
+  // Nothing made from the old bitmaps holds any more.
+  installation_ = 0;
 }
 
 ElementState* ElementTree::find(const frame::ElementHeader* element) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +16,7 @@
 namespace host {
 
 class Library;
+class Tokens;
 
 struct ElementState {
   // StaticImage and Needle: the bitmap. Icon: one per frame. MovingImage:
@@ -29,10 +30,35 @@ struct ElementState {
   std::vector<char> text;
 };
 
+// Stops a walk with HostError: a tree too deep or too large to be a
+// gauge's, an element with too many children, or no tree at all.
+[[noreturn]] void refuse_tree(const char* why);
+
+namespace tree_limits {
+constexpr int max_depth = 64, max_elements = 4096, max_children = 256;
+
+template <typename Visit>
+void walk(frame::ElementHeader* element, int depth, int& count, Visit& visit) {
+  if (depth > max_depth || ++count > max_elements) refuse_tree("element tree is too deep or too large");
+  visit(element);
+  if (element->children == nullptr) return;
+  for (int i = 0; element->children[i] != nullptr; ++i) {
+    if (i >= max_children) refuse_tree("element has too many children");
+    walk(element->children[i], depth + 1, count, visit);
+  }
+}
+}  // namespace tree_limits
+
 // Calls visit(element) for the tree parent first, then each child with its
 // own subtree in array order. Stops with HostError on a tree that is too
-// deep or too large to be a gauge's.
-void walk_tree(frame::ElementHeader* root, const std::function<void(frame::ElementHeader*)>& visit);
+// deep or too large to be a gauge's. Inline: the host walks every tree
+// several times a frame.
+template <typename Visit>
+void walk_tree(frame::ElementHeader* root, Visit&& visit) {
+  if (root == nullptr) refuse_tree("gauge has no root element");
+  int count = 0;
+  tree_limits::walk(root, 0, count, visit);
+}
 
 // Bitmap ids the host loads for an element, in ElementState::bitmaps order.
 std::vector<std::int32_t> element_bitmap_ids(const frame::ElementHeader* element);
@@ -45,11 +71,12 @@ class ElementTree {
                std::vector<std::string>& errors);
   // Refreshes each callback's source from the token table, calls it and
   // keeps the result.
-  void update(frame::ElementHeader* root, const std::function<std::uint64_t(std::uint32_t)>& token_value);
+  void update(frame::ElementHeader* root, const Tokens& tokens);
   void kill(frame::ElementHeader* root);
 
   // A number that no other installation of any tree shares: what a cache
-  // built from the loaded bitmaps is valid for.
+  // built from the loaded bitmaps is valid for; 0 before install and after
+  // kill.
   std::uint64_t installation() const { return installation_; }
   ElementState* find(const frame::ElementHeader* element);
   const ElementState* find(const frame::ElementHeader* element) const;
@@ -63,7 +90,9 @@ class ElementTree {
   // The bitmap the last installation had from source, or else decoded anew.
   Image bitmap(std::span<const std::uint8_t> dib);
 
-  std::map<const frame::ElementHeader*, ElementState> states_;
+  std::unordered_map<const frame::ElementHeader*, ElementState> states_;
+  // The elements in the order the last update walked them, with their states.
+  std::vector<std::pair<const frame::ElementHeader*, ElementState*>> walked_;
   std::uint64_t installation_ = 0;
   // Where each element's bitmaps came from, in ElementState::bitmaps order.
   std::map<const frame::ElementHeader*, std::vector<Source>> sources_;

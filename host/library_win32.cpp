@@ -37,9 +37,19 @@ std::optional<std::span<const std::uint8_t>> find(void* module, const char* name
   return std::span(data, SizeofResource(module, resource));
 }
 
+// The platform's sound service plays a gauge's sound on a thread of its own,
+// which can still be winding down when the gauge's module goes. The host
+// holds the service for as long as it runs, as a simulator does, so that
+// unloading the last module that used it never unloads code that thread runs.
+void keep_sound_service_loaded() {
+  static void* const sound_service = LoadLibraryA("winmm.dll");
+  (void)sound_service;
+}
+
 }  // namespace
 
 Library::Library(const std::string& path) {
+  keep_sound_service_loaded();
   if (GetFileAttributesA(path.c_str()) == invalid_file_attributes) throw HostError("no such module file: " + path);
   // The Windows loader runs the entry point itself.
   handle_ = LoadLibraryA(path.c_str());

@@ -25,7 +25,9 @@ std::string missing_service_message(int slot) {
 }  // namespace
 
 bool call_module(Gauge* gauge, void (*call)(void* context), void* context) {
-  CallInProgress progress{};
+  // Not zeroed: the jump buffer is written by setjmp, the rest below, and a
+  // frame makes a call like this for every value callback.
+  CallInProgress progress;
   progress.gauge = gauge != nullptr || innermost == nullptr ? gauge : innermost->gauge;
   if (progress.gauge != nullptr && progress.gauge->stopped()) return false;
   progress.outer = innermost;

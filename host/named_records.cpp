@@ -23,4 +23,10 @@ ByteRecord* NamedRecords::find(const std::string& name) {
   return found != records_.end() && found->second.published ? found->second.record.get() : nullptr;
 }
 
+std::vector<std::string> NamedRecords::names() const {
+  std::vector<std::string> all;
+  for (const auto& [name, record] : records_) all.push_back(name);
+  return all;
+}
+
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class ByteRecord {
   void clear() { std::fill(bytes_.begin(), bytes_.end(), std::uint8_t{0}); }
 
   std::uint8_t* data() { return bytes_.data(); }
+  const std::uint8_t* data() const { return bytes_.data(); }
   std::size_t size() const { return bytes_.size(); }
 
   template <typename Field>
@@ -62,6 +64,16 @@ class NamedRecords {
   void unpublish(const std::string& name);
   // Null when nobody publishes the name.
   ByteRecord* find(const std::string& name);
+  // A field of a published record as a number; nothing while nobody
+  // publishes it.
+  template <typename Field>
+  std::optional<double> number(const std::string& name, std::size_t offset) {
+    const ByteRecord* record = find(name);
+    if (record == nullptr) return std::nullopt;
+    return double(record->read<Field>(offset));
+  }
+  // Every published name, in name order.
+  std::vector<std::string> names() const;
 
  private:
   struct Entry {

@@ -68,7 +68,7 @@ void GAUGE_CALL element_list_update(frame::ElementHeader* root) {
   if (gauge == nullptr) return;
   Tokens& tokens = Panel::active().tokens();
   try {
-    gauge->elements().update(root, [&tokens](std::uint32_t token) { return tokens.raw(token); });
+    gauge->elements().update(root, tokens);
   } catch (const HostError& error) {
     gauge->errors().push_back(error.what());
   }

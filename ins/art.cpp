@@ -1,6 +1,7 @@
 // The face of the INS display unit: the present-position readout window at
 // the top, where the host writes the two lines, over the unit's selector and
 // keyboard.
+#include <algorithm>
 #include <cmath>
 
 #include "art/draw.h"
@@ -18,6 +19,23 @@ constexpr Colour legend = {0.92, 0.92, 0.88};
 constexpr Colour key_face = {0.23, 0.24, 0.26};
 constexpr Colour amber = {0.95, 0.62, 0.15};
 
+// A key's legend, bold: at the key's own size when it fits the face with a
+// margin either side, else condensed and as large as fits (INSERT).
+void draw_legend(cairo_t* cr, const char* text, double x, double y, double size, double width) {
+  constexpr double margin = 4;
+  const char* face = "DejaVu Sans";
+  cairo_text_extents_t extents;
+  for (const char* candidate : {"DejaVu Sans", "DejaVu Sans Condensed"}) {
+    face = candidate;
+    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents(cr, text, &extents);
+    if (extents.width <= width - 2 * margin) break;
+  }
+  const double fitting = std::min(size, size * (width - 2 * margin) / extents.width);
+  art::centred_text(cr, text, x, y, fitting, legend, true, face);
+}
+
 void draw_key(cairo_t* cr, double x, double y, double w, double h, const char* top, const char* bottom) {
   art::rounded_rectangle(cr, x, y, w, h, 4);
   art::set_colour(cr, key_face);
@@ -29,7 +47,7 @@ void draw_key(cairo_t* cr, double x, double y, double w, double h, const char* t
   cairo_set_source_rgba(cr, 1, 1, 1, 0.06);
   cairo_fill(cr);
   if (bottom == nullptr) {
-    art::centred_text(cr, top, x + w / 2, y + h / 2, 13, legend, true);
+    draw_legend(cr, top, x + w / 2, y + h / 2, 13, w);
   } else {
     art::centred_text(cr, top, x + w / 2, y + h * 0.32, 8, legend, true);
     art::centred_text(cr, bottom, x + w / 2, y + h * 0.68, 12, legend, true);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a Debian 12 machine: compilers for both targets,
-# the drawing libraries and fonts, the test tools, and 32-bit wine to run the Windows
-# build; then fetches the Debian source packages that the build compiles itself
-# (FreeType for both targets, libpng for the Windows one: see cmake/DebianSources.cmake).
+# the drawing libraries and fonts, the live panel's server and file libraries, the
+# test tools, chromium and node for the browser tests, and 32-bit wine to run the
+# Windows build; then fetches the Debian source packages that the build compiles
+# itself (FreeType for both targets, libpng and GeographicLib for the Windows one: see
+# cmake/DebianSources.cmake).
 set -euo pipefail
 
 packages=(
@@ -11,7 +13,10 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev llvm-14
   libcairo2-dev libimagequant-dev libpng-dev
+  libgeographiclib-dev libtomlplusplus-dev libwebp-dev libgif-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2
+  libboost1.81-dev nlohmann-json3-dev
+  chromium nodejs
   wine wine32 file
 )
 
@@ -19,6 +24,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Debian's npm, unless the nodejs installed already brings its own.
+command -v npm >/dev/null || missing+=(npm)
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
   need_update=1
@@ -35,7 +42,7 @@ fi
 # the name of its source package. The machine's own list of Debian's archive
 # is read for sources too, in a private apt state, so its apt setup stays as it is.
 sources=/usr/local/src/debian
-source_packages=(freetype libpng1.6)
+source_packages=(freetype libpng1.6 geographiclib)
 wanted=()
 for p in "${source_packages[@]}"; do
   [ -f "$sources/$p/CMakeLists.txt" ] || wanted+=("$p")

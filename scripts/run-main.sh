@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets, and draws the whole panel of
 # .gau modules at a sample flight state: the picture lands in build/panel.png
-# and the modules a panel builder installs in build/win32/gauges/.
+# and the modules a panel builder installs in build/win32/gauges/. Then it
+# serves the live panel (the Linux modules) at the same state until Ctrl-C;
+# with --no-serve it stops after the picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+serve=1
+for argument in "$@"; do
+  case "$argument" in
+    --no-serve) serve=0 ;;
+    *) echo "usage: bash scripts/run-main.sh [--no-serve]" >&2; exit 2 ;;
+  esac
+done
 
 bash scripts/install-deps.sh
 
@@ -19,14 +29,22 @@ cmake --build --preset win32
 export WINEDEBUG=-all
 shipped=()
 for module in ins_gauge rmi_gauge altimeter_gauge clock_gauge; do shipped+=("build/win32/gauges/$module.gau"); done
-build/native/gauge_render "${shipped[@]}" --frames 8 -o build/panel.png \
-  latitude=47.4647 longitude=8.5492 \
-  heading=287 vor1_radial=40 nav1_status=1 dme1_distance=12.4 \
-  vor2_bearing=250 nav2_status=1 dme2_distance=45 adf_bearing=300 \
-  altitude=12390ft baro_setting=29.92inHg \
+state=(
+  latitude=47.4647 longitude=8.5492
+  heading=287 vor1_radial=40 nav1_status=1 dme1_distance=12.4
+  vor2_bearing=250 nav2_status=1 dme2_distance=45 adf_bearing=300
+  altitude=12390ft baro_setting=29.92inHg
   gmt_hours=14 gmt_minutes=7 gmt_seconds=30 chr_running=1 chr_hours=9.5min et_running=1 et_hours=65min
+)
+build/native/gauge_render "${shipped[@]}" --frames 8 -o build/panel.png "${state[@]}"
 
 echo
 echo "Panel picture: $(pwd)/build/panel.png"
 echo "Gauge modules for the simulator:"
 for module in build/win32/gauges/*.gau; do echo "  $(pwd)/$module"; done
+
+if [ "$serve" = 1 ]; then
+  echo
+  echo "== the live panel (Ctrl-C stops it)"
+  exec build/native/gauge_bench "${state[@]}"
+fi

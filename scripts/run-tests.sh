@@ -3,14 +3,17 @@
 # native suite under AddressSanitizer and UndefinedBehaviorSanitizer (with the
 # .gau modules drawn under wine against the Linux ones, and the random stress
 # program with real unloads), then the Windows build of the same suite under
-# wine against the .gau modules; then the reload soak in the build without
-# sanitizers, where memory and mappings are measured, and a short run of each
-# fuzz target from its seeds.
+# wine against the .gau modules, then the live panel's page in chromium; then
+# the reload soak in the build without sanitizers, where memory and mappings
+# are measured, and a short run of each fuzz target from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 export WINEDEBUG=-all
+# A program that faults under wine ends with its fault rather than waiting
+# for a debugger nobody attends.
+export WINEDLLOVERRIDES="winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 echo "== native and win32: build"
 cmake --preset native >/dev/null
@@ -24,6 +27,9 @@ GAUGES_REQUIRE_WINE=1 ctest --preset native
 
 echo "== win32: test under wine"
 ctest --preset win32
+
+echo "== browser: the live panel's page in chromium"
+(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
 
 echo "== native without sanitizers: reload soak"
 cmake --preset bench >/dev/null

@@ -5,13 +5,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 #include <numbers>
 
 #include "host/error.h"
+#include "host/render/bilinear.h"
 #include "host/render/paint.h"
 #include "host/render/renderer.h"
 #include "host/render/turn.h"
 #include "support.h"
+
+#if defined(GAUGES_AVX2)
+#include "host/render/bilinear_avx2.h"
+#endif
 
 #include "host/render/embedded_fonts.h"
 #include "host/render/png_file.h"
@@ -248,6 +254,56 @@ TEST_F(RenderFixture, ExtremeValuesDrawAsTheirNearestSensibleValue) {
   }
 }
 
+TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
+  // Rows of samples across a texture of random texels (some clear, some
+  // partly covered), at random steps and brightnesses, over random pixels,
+  // through a window with random holes: the four-pixel SSE2 step (and the
+  // eight-pixel AVX2 step where the processor has it) must give each pixel
+  // exactly what lay_sample gives it alone, so that every target and
+  // processor draws the same picture.
+  std::uint32_t seed = 2026;
+  const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  host::Image bitmap(40, 40);
+  for (Rgba& texel : bitmap.pixels) {
+    const auto channel = [&] { return std::uint8_t(next() % 256); };
+    texel = next() % 4 == 0 ? Rgba{0, 0, 0, 255} : Rgba{channel(), channel(), channel(), channel()};
+  }
+  const host::render::Texture texture(bitmap);
+  const host::render::TexelRows texels{texture.at(0, 0), std::ptrdiff_t(texture.stride())};
+  for (int row = 0; row < 400; ++row) {
+    const int count = 1 + int(next() % 23);
+    // Steps small enough to keep the whole row inside the texture.
+    const std::int64_t du = std::int64_t(next() % 0x20000) - 0x10000, dv = std::int64_t(next() % 0x20000) - 0x10000;
+    const std::int64_t fu = (std::int64_t{20} << 32) + std::int64_t(next()) * 97, fv = (std::int64_t{20} << 32) + std::int64_t(next()) * 89;
+    const host::render::Brightness brightness = next() % 2 == 0 ? host::render::as_drawn : host::render::night_brightness;
+    std::vector<std::uint8_t> shows(static_cast<std::size_t>(count) + 8);
+    for (std::uint8_t& shown : shows) shown = next() % 5 != 0;
+    const bool windowed = next() % 2 == 0;
+    std::vector<Rgba> under(static_cast<std::size_t>(count));
+    for (Rgba& pixel : under) pixel = {std::uint8_t(next()), std::uint8_t(next()), std::uint8_t(next()), 255};
+
+    std::vector<Rgba> expected = under;
+    for (int i = 0; i < count; ++i) {
+      if (windowed && shows[std::size_t(i)] == 0) continue;
+      const std::int64_t u = fu + du * i, v = fv + dv * i;
+      host::render::lay_sample(expected[std::size_t(i)], texels.origin + (v >> 32) * texels.stride + (u >> 32),
+                               std::size_t(texels.stride), host::render::Word(u >> 24) & 0xFF,
+                               host::render::Word(v >> 24) & 0xFF, brightness);
+    }
+    std::vector<Rgba> stepped = under;
+    host::render::sample_row(stepped.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv, brightness);
+    ASSERT_EQ(stepped, expected) << "four at a time, row " << row;
+#if defined(GAUGES_AVX2)
+    if (host::render::has_avx2()) {
+      std::vector<Rgba> wide = under;
+      host::render::sample_row_avx2(wide.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv,
+                                    brightness);
+      ASSERT_EQ(wide, expected) << "eight at a time, row " << row;
+    }
+#endif
+  }
+}
+
 TEST(Painting, NoMapDrawsOutsideItsWindowOrReadsOutsideItsTexture) {
   // Turns, scales and shifts from tame to absurd, drawn through a window in
   // the middle of a small picture: whatever the map, only the window's
@@ -269,7 +325,8 @@ TEST(Painting, NoMapDrawsOutsideItsWindowOrReadsOutsideItsTexture) {
         const double s = std::sin(angle * 3.14159265358979 / 180) * scale;
         const host::render::TexelMap map = {c, s, -s, c, shift + (next() % 9), -shift + (next() % 7)};
         host::Image picture(24, 24, face);
-        host::render::paint_texture(picture, texture, map, &through, host::render::as_drawn);
+        host::render::paint_texture(picture, texture, map, &through, host::render::as_drawn,
+                                    host::render::whole(picture));
         for (int y = 0; y < 24; ++y) {
           for (int x = 0; x < 24; ++x) {
             if (x >= 4 && x < 16 && y >= 4 && y < 16) continue;

@@ -27,7 +27,7 @@ ToolRun run(const std::vector<std::string>& arguments) {
   return {status, out.str(), err.str()};
 }
 
-std::string temporary(const char* name) { return ::testing::TempDir() + name; }
+std::string temporary(const std::string& name) { return ::testing::TempDir() + name; }
 
 TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
   struct Case {
@@ -238,6 +238,88 @@ TEST(RenderTool, PicksAGaugeOfAModuleByNameAndDrawsItAtItsOwnSize) {
   const ToolRun unknown = run({module + "!elsewhere.round", "-o", path});
   EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("holds no gauge \"elsewhere.round\""), std::string::npos) << unknown.err;
+}
+
+std::string panel_file(const std::string& name, const std::string& text) {
+  const std::string path = temporary(name);
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  std::fputs(text.c_str(), file);
+  std::fclose(file);
+  return path;
+}
+
+const char* const panel_size = "[panel]\nwidth = 400\nheight = 300\n";
+
+TEST(RenderTool, DrawsThePanelAPanelFileLaysOutWithGaugesScaledToTheirBoxes) {
+  const std::string own = temporary("render_tool_own.png");
+  ASSERT_EQ(run({"ins_gauge", "latitude=51.5", "-o", own}).status, 0);
+  const host::Image ins = host::render::read_png(own);
+
+  struct Case {
+    const char* box;
+    int x, y, width, height;
+  };
+  const Case cases[] = {{"x = 5\ny = 7\n", 5, 7, 300, 239}, {"x = 20\ny = 30\nwidth = 150\nheight = 120\n", 20, 30, 150, 120}};
+  for (const Case& c : cases) {
+    const std::string file = panel_file("panel.toml", std::string(panel_size) + "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
+    const std::string out = temporary("render_tool_file.png");
+    const ToolRun result = run({"--panel", file, "latitude=51.5", "-o", out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const host::Image picture = host::render::read_png(out);
+    ASSERT_EQ(picture.width, 400);
+    ASSERT_EQ(picture.height, 300);
+    const host::Rgba grey = picture.at(0, 0);
+    EXPECT_EQ(picture.at(c.x - 1, c.y - 1), grey);
+    EXPECT_EQ(picture.at(c.x + c.width, c.y + c.height), grey);
+    // At its own size the gauge's picture lies on the panel as it is; scaled,
+    // each quarter of it keeps its colour on the whole.
+    const auto mean = [](const host::Image& image, int left, int top, int width, int height) {
+      double sum = 0;
+      for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) sum += image.at(x, y).r + image.at(x, y).g + image.at(x, y).b;
+      }
+      return sum / (3.0 * width * height);
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const int qx = quarter % 2, qy = quarter / 2;
+      const double want = mean(ins, qx * ins.width / 2, qy * ins.height / 2, ins.width / 2, ins.height / 2);
+      const double have = mean(picture, c.x + qx * c.width / 2, c.y + qy * c.height / 2, c.width / 2, c.height / 2);
+      EXPECT_NEAR(have, want, c.width == ins.width ? 0 : 3) << c.box << " quarter " << quarter;
+    }
+    std::remove(out.c_str());
+  }
+  std::remove(own.c_str());
+}
+
+TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const std::string gauge = "[[gauge]]\nmodule = \"ins_gauge\"\n";
+  const Case cases[] = {
+      {"[panel\n", ":1:7: Error while parsing table header"},
+      {"[panel]\nwidth = 100\n", ":1:1: \"height\" is missing"},
+      {"[panel]\nwidth = -3\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
+      {"[panel]\nwidth = 1.5\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
+      {"[panel]\nwidth = 100\nheight = 50\ncolour = \"grey\"\n", ":4:1: unknown key \"colour\" in [panel]"},
+      {panel_size, ":1:1: the panel lists no [[gauge]]"},
+      {std::string(panel_size) + gauge + "x = 0\n", ":4:1: \"y\" is missing"},
+      {std::string(panel_size) + gauge + "x = 0\ny = 0\nwidth = 100\n", ":4:1: a gauge's \"width\" and \"height\" go together"},
+      {std::string(panel_size) + gauge + "x = 0\ny = 0\nwidth = 500\nheight = 10\n", ":4:1: the gauge at (0, 0) of 500 x 10 pixels lies outside"},
+      // Its own size is known once it is loaded.
+      {std::string(panel_size) + gauge + "x = 200\ny = 0\n", ":4:1: the gauge at (200, 0) of 300 x 239 pixels lies outside"},
+      {std::string(panel_size) + "[[gauge]]\nmodule = \"no_gauge\"\nx = 0\ny = 0\n", ":4:1: unknown gauge \"no_gauge\""},
+      {std::string(panel_size) + "[[gauge]]\nmodule = 7\nx = 0\ny = 0\n", ":5:10: \"module\" must be a non-empty string"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = panel_file("bad_panel.toml", c.text);
+    const ToolRun result = run({"--panel", file, "-o", temporary("never.png")});
+    EXPECT_EQ(result.status, 2) << c.text;
+    EXPECT_NE(result.err.find(file + c.says), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(run({"--panel", temporary("no_such_panel.toml")}).status, 2);
+  EXPECT_EQ(run({"--panel", panel_file("p.toml", panel_size), "ins_gauge"}).status, 2);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "host/render/renderer.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
+#include "tools/panel_file.h"
 #include "tools/panel_modules.h"
+#include "tools/planned_panel.h"
+#include "tools/scenario_command.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
 #endif
@@ -29,6 +32,7 @@ constexpr const char* usage =
     "  !GAUGE             which of the module's gauges (default: the first it lists)\n"
     "  NAME=VALUE[UNIT]   a flight variable, e.g. latitude=51.5deg; without a unit, its first\n"
     "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
+    "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
     "  --day              panel lighting by day (the default)\n"
     "  --night            panel lighting at night: only backlit elements at full brightness\n"
     "  --frames N         run N panel frames (1 to 100000, 20 a second) before the picture\n"
@@ -37,6 +41,7 @@ constexpr const char* usage =
     "  --list             list the flight variables with their units, and the panel's gauges\n"
     "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
     "                     folder -o names (default the current one)\n"
+    "  --scenario FILE    play a scenario (with --help: its options)\n"
     "  -h, --help         this text\n"
     "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
 
@@ -49,6 +54,7 @@ constexpr int settling_frames = 50;
 
 struct Request {
   std::vector<std::string> modules;
+  std::string panel_file;
   std::vector<FlightSetting> settings;
   std::string output;
   std::string datasheet;  // the module whose datasheet is asked for
@@ -80,6 +86,8 @@ Request parse(const std::vector<std::string>& arguments) {
     if (argument == "-o" || argument == "--output") {
       request.output = next();
       if (request.output.empty()) throw UsageError(argument + " needs a file name, not an empty one");
+    } else if (argument == "--panel") {
+      request.panel_file = next();
     } else if (argument == "--night") {
       request.lighting = host::render::PanelLighting::night;
     } else if (argument == "--day") {
@@ -108,6 +116,13 @@ Request parse(const std::vector<std::string>& arguments) {
     }
     return request;
   }
+  if (!request.panel_file.empty()) {
+    if (!request.modules.empty()) {
+      throw UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+    }
+    if (request.output.empty()) request.output = "panel.png";
+    return request;
+  }
   request.one_gauge = request.modules.size() == 1;
   if (request.modules.empty()) request.modules = panel_modules();
   if (request.output.empty()) {
@@ -133,16 +148,12 @@ void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ost
   }
 }
 
-int render(const Request& request, std::ostream& out, std::ostream& err) {
-  std::vector<ModuleChoice> choices;
-  for (const std::string& module : request.modules) choices.push_back(module_choice(module));
-
+int render(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err) {
   host::Panel panel;
   host::render::PixelRenderer renderer;
   renderer.set_lighting(request.lighting);
   panel.set_renderer(&renderer);
-  std::vector<host::Gauge*> gauges;
-  for (const ModuleChoice& choice : choices) gauges.push_back(&panel.load(choice.path, choice.gauge));
+  const std::vector<host::Gauge*> gauges = load_planned_gauges(panel, plan);
   // Before the gauges start: they bind what the systems publish.
   for (const FlightSetting& setting : request.settings) {
     try {
@@ -153,6 +164,7 @@ int render(const Request& request, std::ostream& out, std::ostream& err) {
   }
   warn_of_unshown_values(request.settings, err);
   for (host::Gauge* gauge : gauges) gauge->start();
+  lay_out_planned(panel, plan, gauges);
   // A gauge that stops is drawn as it last was, and the others go on; the
   // picture is written and the tool fails.
   const auto stopped_gauges = [&gauges] { return std::ranges::count_if(gauges, &host::Gauge::stopped); };
@@ -206,6 +218,7 @@ int render_under_wine(const Request& request, const std::vector<std::string>& ar
 }  // namespace
 
 int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err);
   try {
     const Request request = parse(arguments);
     if (request.help) {
@@ -216,8 +229,10 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
       list(out);
       return 0;
     }
+    const PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
 #if !defined(_WIN32)
-    if (is_windows_module(request.datasheet) || std::ranges::any_of(request.modules, is_windows_module)) {
+    const auto windows_module = [](const PlannedGauge& gauge) { return is_windows_module(gauge.module); };
+    if (is_windows_module(request.datasheet) || std::ranges::any_of(plan.gauges, windows_module)) {
       return render_under_wine(request, arguments, out, err);
     }
 #endif
@@ -225,7 +240,7 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
       datasheet::write_datasheet(request.datasheet, request.output.empty() ? "." : request.output, out);
       return 0;
     }
-    return render(request, out, err);
+    return render(request, plan, out, err);
   } catch (const UsageError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --help for the usage, --list for the variables)\n";
     return 2;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "host/render/pixels.h"
 
@@ -46,6 +48,99 @@ inline void lay_sample(Rgba& pixel, const Word* upper, std::size_t stride, Word 
 #else
   lay(pixel, mix(mix(upper[0], upper[1], right), mix(upper[stride], upper[stride + 1], right), down), brightness);
 #endif
+}
+
+// A texture's texels from texel (0, 0), rows a stride apart.
+struct TexelRows {
+  const Word* origin;
+  std::ptrdiff_t stride;
+};
+
+#if defined(__SSE2__)
+namespace four_samples {
+
+// Two pixels' weights, each in the four lanes of its pixel.
+inline __m128i weights(Word first, Word second) {
+  const __m128i both = _mm_cvtsi32_si128(int(first | second << 16));
+  const __m128i paired = _mm_unpacklo_epi16(both, both);
+  return _mm_unpacklo_epi32(paired, paired);
+}
+
+// (a × (256 - weight) + b × weight) / 256, rounded down, in each lane.
+inline __m128i blend(__m128i a, __m128i b, __m128i weight) {
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), weight);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
+}
+
+// Two pixels' premultiplied colours, dimmed, laid over what is under them.
+inline __m128i lay_two(__m128i colour, __m128i under, Brightness brightness) {
+  if (brightness != as_drawn) {
+    const short level = short(brightness);
+    colour = _mm_srli_epi16(_mm_mullo_epi16(colour, _mm_set_epi16(256, level, level, level, 256, level, level, level)), 8);
+  }
+  const __m128i coverage = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), coverage);
+  return _mm_add_epi16(colour, _mm_srli_epi16(_mm_mullo_epi16(under, keep), 8));
+}
+
+}  // namespace four_samples
+#endif
+
+// Samples count pixels of a picture row, the first at texel coordinates
+// (fu, fv) in 32.32 fixed point, each next one a step (du, dv) further on;
+// shows, when not null, says which of them a window lets show. Four pixels
+// a step with SSE2, in the very arithmetic of lay_sample, so each pixel
+// comes out as lay_sample gives it; the flat-texel shortcut is not needed
+// when no pixel branches.
+inline void sample_row(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
+                       std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    __m128i top[4], bottom[4];
+    Word right[4], down[4];
+    for (int k = 0; k < 4; ++k, fu += du, fv += dv) {
+      const Word* upper = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
+      top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper));
+      bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + texels.stride));
+      right[k] = Word(fu >> 24) & 0xFF;
+      down[k] = Word(fv >> 24) & 0xFF;
+    }
+    // Left texels of the four pixels in one register, right ones in another.
+    const __m128i top01 = _mm_unpacklo_epi32(top[0], top[1]), top23 = _mm_unpacklo_epi32(top[2], top[3]);
+    const __m128i bottom01 = _mm_unpacklo_epi32(bottom[0], bottom[1]), bottom23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+    const __m128i top_left = _mm_unpacklo_epi64(top01, top23), top_right = _mm_unpackhi_epi64(top01, top23);
+    const __m128i bottom_left = _mm_unpacklo_epi64(bottom01, bottom23), bottom_right = _mm_unpackhi_epi64(bottom01, bottom23);
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    __m128i laid[2];
+    for (int half = 0; half < 2; ++half) {
+      const auto widen = [&](__m128i texels4) {
+        return half == 0 ? _mm_unpacklo_epi8(texels4, zero) : _mm_unpackhi_epi8(texels4, zero);
+      };
+      const __m128i across = four_samples::weights(right[2 * half], right[2 * half + 1]);
+      const __m128i downward = four_samples::weights(down[2 * half], down[2 * half + 1]);
+      const __m128i left = four_samples::blend(widen(top_left), widen(bottom_left), downward);
+      const __m128i right_column = four_samples::blend(widen(top_right), widen(bottom_right), downward);
+      laid[half] = four_samples::lay_two(four_samples::blend(left, right_column, across), widen(under), brightness);
+    }
+    __m128i result = _mm_packus_epi16(laid[0], laid[1]);
+    if (shows != nullptr) {
+      Word shown;
+      std::memcpy(&shown, shows + i, sizeof shown);
+      __m128i hidden = _mm_cmpeq_epi8(_mm_cvtsi32_si128(int(shown)), zero);
+      hidden = _mm_unpacklo_epi8(hidden, hidden);
+      hidden = _mm_unpacklo_epi16(hidden, hidden);
+      result = _mm_or_si128(_mm_and_si128(hidden, under), _mm_andnot_si128(hidden, result));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), result);
+  }
+#endif
+  for (; i < count; ++i, fu += du, fv += dv) {
+    if (shows != nullptr && shows[i] == 0) continue;
+    const Word* upper = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
+    lay_sample(row[i], upper, std::size_t(texels.stride), Word(fu >> 24) & 0xFF, Word(fv >> 24) & 0xFF, brightness);
+  }
 }
 
 }  // namespace host::render

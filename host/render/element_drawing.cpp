@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/render/paint.h"
 #include "host/render/turn.h"
 
 namespace host::render {
@@ -43,16 +42,27 @@ const Kind& as(const frame::ElementHeader& element) {
   return reinterpret_cast<const Kind&>(element);
 }
 
-void draw_image(Canvas& canvas, const frame::ElementHeader& element, const Image& bitmap, Brightness brightness) {
+void plan_texture(Canvas& canvas, const Image& bitmap, const TexelMap& map, const Image* window_bitmap,
+                  const frame::ElementHeader& element, ElementPaint& paint) {
+  paint.way = ElementPaint::Way::texture;
+  paint.texture = &canvas.textures.texture(bitmap);
+  paint.map = map;
+  if (window_bitmap != nullptr) {
+    paint.opening = &canvas.textures.opening(*window_bitmap);
+    paint.x = element.position_x;
+    paint.y = element.position_y;
+  }
+}
+
+void plan_image(Canvas& canvas, const frame::ElementHeader& element, const Image& bitmap, ElementPaint& paint) {
   if (!has_pixels(bitmap)) return;
-  paint_texture(canvas.picture, canvas.textures.texture(bitmap), placed_at(element.position_x, element.position_y),
-                nullptr, brightness);
+  plan_texture(canvas, bitmap, placed_at(element.position_x, element.position_y), nullptr, element, paint);
 }
 
 // Turned about its pivot (a pixel in the bitmap's own coordinates, which may
 // lie outside it), with the pivot on the element's position; clockwise for
 // growing angles.
-void draw_needle(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
+void plan_needle(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
   const Image& bitmap = state.bitmaps[0];
   if (!has_pixels(bitmap)) return;
   const Turn turn = turn_by(state.value);
@@ -65,17 +75,17 @@ void draw_needle(Canvas& canvas, const frame::ElementHeader& element, const Elem
                         turn.cos,
                         pivot_x - (turn.cos * px + turn.sin * py),
                         pivot_y - (-turn.sin * px + turn.cos * py)};
-  paint_texture(canvas.picture, canvas.textures.texture(bitmap), map, nullptr, brightness);
+  plan_texture(canvas, bitmap, map, nullptr, element, paint);
 }
 
-void draw_icon(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
+void plan_icon(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
   if (state.bitmaps.empty()) return;
-  draw_image(canvas, element, state.bitmaps[icon_frame(state.value, state.bitmaps.size())], brightness);
+  plan_image(canvas, element, state.bitmaps[icon_frame(state.value, state.bitmaps.size())], paint);
 }
 
 // The strip seen through its window, one cell high, at the element's
 // position.
-void draw_drum(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
+void plan_drum(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
   const Image& cells = state.bitmaps[strip];
   const Image& opening = state.bitmaps[window];
   if (!has_pixels(cells) || !has_pixels(opening)) return;
@@ -83,16 +93,14 @@ void draw_drum(Canvas& canvas, const frame::ElementHeader& element, const Elemen
   double bounds[2];
   std::memcpy(bounds, drum.vertical_bounds, sizeof bounds);
   const double offset = drum_offset(state.value, bounds, cells.height, opening.height);
-  const Window through{canvas.textures.opening(opening), element.position_x, element.position_y};
-  paint_texture(canvas.picture, canvas.textures.texture(cells),
-                placed_at(element.position_x, element.position_y - offset), &through, brightness);
+  plan_texture(canvas, cells, placed_at(element.position_x, element.position_y - offset), &opening, element, paint);
 }
 
 // The texture at its texture scale (texels per window pixel) from the
 // window's corner, shifted by its x and y values, turned about the centre
 // (the element's offset) by the rotation value, counterclockwise as a
 // compass card turns for a growing heading, and seen through its window.
-void draw_sprite(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
+void plan_sprite(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
   const Image& texture = state.bitmaps[strip];
   const Image& opening = state.bitmaps[window];
   if (!has_pixels(texture) || !has_pixels(opening)) return;
@@ -116,40 +124,150 @@ void draw_sprite(Canvas& canvas, const frame::ElementHeader& element, const Elem
                         sy * turn.cos,
                         sx * (cx - (turn.cos * cx - turn.sin * cy) - element.position_x - shift_x),
                         sy * (cy - (turn.sin * cx + turn.cos * cy) - element.position_y - shift_y)};
-  const Window through{canvas.textures.opening(opening), element.position_x, element.position_y};
-  paint_texture(canvas.picture, canvas.textures.texture(texture), map, &through, brightness);
+  plan_texture(canvas, texture, map, &opening, element, paint);
 }
 
-void draw_text(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
+void plan_text(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
   if (canvas.text == nullptr || state.text.empty()) return;
-  const std::string_view text(state.text.data(), strnlen(state.text.data(), state.text.size()));
-  canvas.text->paint(canvas.picture, as<frame::StringElement>(element), text, brightness);
+  const auto& string = as<frame::StringElement>(element);
+  paint.way = ElementPaint::Way::text;
+  paint.string = &string;
+  paint.x = element.position_x;
+  paint.y = element.position_y;
+  std::memcpy(paint.layout.data(), &string.word, paint.layout.size());
+  paint.text.assign(state.text.data(), strnlen(state.text.data(), state.text.size()));
 }
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
-  if (state.bitmaps.empty() || !has_pixels(state.bitmaps[0])) return;
-  paint_background(canvas.picture, state.bitmaps[0], element.position_x, element.position_y, brightness);
+bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
+                  PaintSource& source) {
+  if (element.kind == frame::kind_string) return false;
+  source.kind = element.kind;
+  // Bit 31 is the host's record of a plot, not how the element looks.
+  source.flags = element.draw_flags & ~frame::draw_drawn;
+  source.x = element.position_x;
+  source.y = element.position_y;
+  source.offset_x = element.offset_x;
+  source.offset_y = element.offset_y;
+  source.brightness = brightness;
+  std::memcpy(&source.value, &state.value, sizeof source.value);
+  std::memcpy(&source.sprite_x, &state.sprite_x, sizeof source.sprite_x);
+  std::memcpy(&source.sprite_y, &state.sprite_y, sizeof source.sprite_y);
+  source.record = {};
+  if (element.kind == frame::kind_moving_image) {
+    const auto& drum = as<frame::MovingImage>(element);
+    std::memcpy(&source.record[0], &drum.vertical_bounds[0], sizeof(double));
+    std::memcpy(&source.record[1], &drum.vertical_bounds[1], sizeof(double));
+  } else if (element.kind == frame::kind_sprite) {
+    const auto& sprite = as<frame::Sprite>(element);
+    std::memcpy(&source.record[0], &sprite.x.scale, sizeof(double));
+    std::memcpy(&source.record[1], &sprite.y.scale, sizeof(double));
+    std::memcpy(&source.record[2], &sprite.rotation.scale, sizeof(double));
+    std::uint32_t scales[2];
+    std::memcpy(&scales[0], &sprite.texture_scale_x, sizeof(float));
+    std::memcpy(&scales[1], &sprite.texture_scale_y, sizeof(float));
+    source.record[3] = std::uint64_t{scales[0]} << 32 | scales[1];
+  }
+  return true;
 }
 
-void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness) {
+bool same_text(const Canvas& canvas, const ElementPaint& paint, const frame::ElementHeader& element,
+               const ElementState& state, Brightness brightness) {
+  if (canvas.text == nullptr || state.text.empty() || paint.way != ElementPaint::Way::text) return false;
+  const auto& string = as<frame::StringElement>(element);
+  const std::string_view text(state.text.data(), strnlen(state.text.data(), state.text.size()));
+  return paint.string == &string && paint.brightness == brightness && paint.x == element.position_x &&
+         paint.y == element.position_y && paint.text == text &&
+         std::memcmp(paint.layout.data(), &string.word, paint.layout.size()) == 0;
+}
+
+bool ElementPaint::operator==(const ElementPaint& other) const {
+  if (way != other.way || brightness != other.brightness || x != other.x || y != other.y) return false;
+  switch (way) {
+    case Way::nothing: return true;
+    case Way::background: return bitmap == other.bitmap;
+    case Way::texture:
+      return texture == other.texture && opening == other.opening && same_bits(map.xx, other.map.xx) &&
+             same_bits(map.xy, other.map.xy) && same_bits(map.yx, other.map.yx) && same_bits(map.yy, other.map.yy) &&
+             same_bits(map.ox, other.map.ox) && same_bits(map.oy, other.map.oy);
+    case Way::text: return string == other.string && layout == other.layout && text == other.text;
+  }
+  return false;
+}
+
+void plan_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, bool background,
+                  Brightness brightness, ElementPaint& paint) {
+  paint.way = ElementPaint::Way::nothing;
+  paint.brightness = brightness;
+  paint.bitmap = nullptr;
+  paint.texture = nullptr;
+  paint.map = {};
+  paint.opening = nullptr;
+  paint.x = paint.y = 0;
+  paint.string = nullptr;
+  paint.text.clear();
+  if (background) {
+    if (state.bitmaps.empty() || !has_pixels(state.bitmaps[0])) return;
+    paint.way = ElementPaint::Way::background;
+    paint.bitmap = &state.bitmaps[0];
+    paint.x = element.position_x;
+    paint.y = element.position_y;
+    return;
+  }
   switch (element.kind) {
     case frame::kind_static_image:
-      if (!state.bitmaps.empty()) draw_image(canvas, element, state.bitmaps[0], brightness);
+      if (!state.bitmaps.empty()) plan_image(canvas, element, state.bitmaps[0], paint);
       break;
     case frame::kind_needle:
-      if (!state.bitmaps.empty()) draw_needle(canvas, element, state, brightness);
+      if (!state.bitmaps.empty()) plan_needle(canvas, element, state, paint);
       break;
-    case frame::kind_icon: draw_icon(canvas, element, state, brightness); break;
+    case frame::kind_icon: plan_icon(canvas, element, state, paint); break;
     case frame::kind_moving_image:
-      if (state.bitmaps.size() > window) draw_drum(canvas, element, state, brightness);
+      if (state.bitmaps.size() > window) plan_drum(canvas, element, state, paint);
       break;
     case frame::kind_sprite:
-      if (state.bitmaps.size() > window) draw_sprite(canvas, element, state, brightness);
+      if (state.bitmaps.size() > window) plan_sprite(canvas, element, state, paint);
       break;
-    case frame::kind_string: draw_text(canvas, element, state, brightness); break;
+    case frame::kind_string: plan_text(canvas, element, state, paint); break;
     default: break;
+  }
+}
+
+PixelBox element_reach(const Canvas& canvas, const ElementPaint& paint) {
+  const Image& picture = canvas.picture;
+  switch (paint.way) {
+    case ElementPaint::Way::nothing: return {};
+    case ElementPaint::Way::background:
+      return clipped_box(paint.x, paint.y, paint.bitmap->width, paint.bitmap->height, picture);
+    case ElementPaint::Way::texture: {
+      if (paint.opening == nullptr) return texture_reach(picture, *paint.texture, paint.map, nullptr);
+      const Window through{*paint.opening, paint.x, paint.y};
+      return texture_reach(picture, *paint.texture, paint.map, &through);
+    }
+    case ElementPaint::Way::text:
+      return clipped_box(paint.x, paint.y, paint.string->box_width, paint.string->box_height, picture);
+  }
+  return {};
+}
+
+void paint_element(Canvas& canvas, const ElementPaint& paint, const PixelBox& clip) {
+  switch (paint.way) {
+    case ElementPaint::Way::nothing: break;
+    case ElementPaint::Way::background:
+      paint_background(canvas.picture, *paint.bitmap, paint.x, paint.y, paint.brightness, clip);
+      break;
+    case ElementPaint::Way::texture:
+      if (paint.opening == nullptr) {
+        paint_texture(canvas.picture, *paint.texture, paint.map, nullptr, paint.brightness, clip);
+      } else {
+        const Window through{*paint.opening, paint.x, paint.y};
+        paint_texture(canvas.picture, *paint.texture, paint.map, &through, paint.brightness, clip);
+      }
+      break;
+    case ElementPaint::Way::text: canvas.text->paint(canvas.picture, *paint.string, paint.text, paint.brightness, clip); break;
   }
 }
 

@@ -1,9 +1,16 @@
 // Drawing one element of a gauge's tree, by its kind, from what the host
-// keeps for it (bitmaps, the value its callbacks returned, its text).
+// keeps for it (bitmaps, the value its callbacks returned, its text): first
+// what is to be painted and where it may reach, then the painting, clipped.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "frame/records.h"
 #include "host/element_tree.h"
+#include "host/render/paint.h"
 #include "host/render/pixels.h"
 #include "host/render/text.h"
 #include "host/render/texture.h"
@@ -16,9 +23,82 @@ struct Canvas {
   TextPainter* text;  // null: text is not drawn
 };
 
-// The gauge's background: the root StaticImage, drawn opaque.
-void draw_background(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness);
-// Any other element, pure black transparent.
-void draw_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, Brightness brightness);
+// Everything that decides an element's pixels: two equal paints give the
+// same pixels, so an element whose paint has not changed since the last
+// frame needs no drawing.
+struct ElementPaint {
+  enum class Way { nothing, background, texture, text };
+  Way way = Way::nothing;
+  Brightness brightness = as_drawn;
+  // background: the bitmap at (x, y). texture: the map, and a window
+  // bitmap's opening at (x, y) when there is one.
+  const Image* bitmap = nullptr;
+  const Texture* texture = nullptr;
+  TexelMap map{};
+  const Opening* opening = nullptr;
+  std::int32_t x = 0, y = 0;
+  // text: the element, what its record says of the box, face and colour,
+  // and the text.
+  const frame::StringElement* string = nullptr;
+  static constexpr std::size_t layout_bytes =
+      offsetof(frame::StringElement, host_words) - offsetof(frame::StringElement, word);
+  std::array<std::byte, layout_bytes> layout{};
+  std::string text;
+
+  bool operator==(const ElementPaint& other) const;
+};
+
+// What an element's paint is made from, beside the bitmaps of its
+// installation: two equal sources make equal paints, so a paint need not be
+// planned again while its source stays.
+struct PaintSource {
+  std::uint32_t kind, flags;
+  std::int32_t x, y, offset_x, offset_y;
+  Brightness brightness;
+  std::uint64_t value, sprite_x, sprite_y;  // the doubles' bits
+  std::array<std::uint64_t, 4> record;       // the kind's own fields that drawing reads
+
+  // Field by field, as they were written: every element's source is made
+  // and compared every frame.
+  bool operator==(const PaintSource& other) const {
+    return kind == other.kind && flags == other.flags && x == other.x && y == other.y && offset_x == other.offset_x &&
+           offset_y == other.offset_y && brightness == other.brightness && value == other.value &&
+           sprite_x == other.sprite_x && sprite_y == other.sprite_y &&
+           ((record[0] ^ other.record[0]) | (record[1] ^ other.record[1]) | (record[2] ^ other.record[2]) |
+            (record[3] ^ other.record[3])) == 0;
+  }
+};
+
+// The source of an element's paint. False for text, whose paint is planned
+// every time (its source is the text itself).
+bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
+                  PaintSource& source);
+
+// Whether a string element would be planned to the text paint it has,
+// without planning it.
+bool same_text(const Canvas& canvas, const ElementPaint& paint, const frame::ElementHeader& element,
+               const ElementState& state, Brightness brightness);
+
+// An element as the picture shows it: its paint and the pixels it reaches.
+struct DrawnElement {
+  const frame::ElementHeader* element = nullptr;
+  const ElementState* state = nullptr;  // null: not installed, drawn nowhere
+  bool sourced = false;                 // source holds what paint was planned from
+  PaintSource source{};
+  ElementPaint paint;
+  PixelBox reach;
+  // Set by the last plot: whether the paint changed, and where it reached
+  // before.
+  bool changed = false;
+  PixelBox reach_before;
+};
+
+// The paint of an element; the root StaticImage is the gauge's background,
+// drawn opaque; every other element is drawn with pure black transparent.
+void plan_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, bool background,
+                  Brightness brightness, ElementPaint& paint);
+// The pixels the paint may change.
+PixelBox element_reach(const Canvas& canvas, const ElementPaint& paint);
+void paint_element(Canvas& canvas, const ElementPaint& paint, const PixelBox& clip);
 
 }  // namespace host::render

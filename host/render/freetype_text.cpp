@@ -63,8 +63,8 @@ class FreetypeText final : public TextPainter {
   FreetypeText(const FreetypeText&) = delete;
   FreetypeText& operator=(const FreetypeText&) = delete;
 
-  void paint(Image& picture, const frame::StringElement& element, std::string_view text,
-             Brightness brightness) override;
+  void paint(Image& picture, const frame::StringElement& element, std::string_view text, Brightness brightness,
+             const PixelBox& clip) override;
 
  private:
   const Face* face_for(const frame::StringElement& element);
@@ -128,7 +128,7 @@ const Glyph& FreetypeText::glyph(const Face& face, int size, std::uint32_t code)
 }
 
 void FreetypeText::paint(Image& picture, const frame::StringElement& element, std::string_view text,
-                         Brightness brightness) {
+                         Brightness brightness, const PixelBox& clip) {
   const Face* face = face_for(element);
   if (face == nullptr || text.empty() || element.box_width == 0 || element.box_height == 0) return;
   const double box_width = element.box_width, box_height = element.box_height;
@@ -167,8 +167,10 @@ void FreetypeText::paint(Image& picture, const frame::StringElement& element, st
   const std::uint32_t bgr = element.colours[0];
   // 0x00BBGGRR is a pixel word's byte order already.
   const Word ink = dimmed((bgr & 0x00FFFFFF) | 0xFF000000, brightness);
-  const PixelBox box =
-      clipped_box(element.header.position_x, element.header.position_y, element.box_width, element.box_height, picture);
+  const PixelBox box = intersection(
+      clipped_box(element.header.position_x, element.header.position_y, element.box_width, element.box_height, picture),
+      clip);
+  if (box.empty()) return;
   // Glyph origins fall on whole pixels; clipping to the box in doubles
   // first keeps any box or text, however far off, to pixels of the picture.
   const double base_y = std::round(baseline);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "host/render/bilinear.h"
+#if defined(GAUGES_AVX2)
+#include "host/render/bilinear_avx2.h"
+#endif
 
 namespace host::render {
 namespace {
@@ -37,9 +41,11 @@ bool finite(const TexelMap& map) {
 PixelBox footprint(const Texture& texture, const TexelMap& map, const Image& picture) {
   const double determinant = map.xx * map.yy - map.xy * map.yx;
   if (!std::isfinite(determinant) || determinant == 0) return {};
-  // Samples reach the bitmap for source points in (-0.5, size + 0.5).
-  const double xs[2] = {-0.5, texture.width() + 0.5};
-  const double ys[2] = {-0.5, texture.height() + 0.5};
+  // Samples reach the bitmap's texels that are not clear for source points
+  // in (-0.5, size + 0.5) of their box.
+  if (texture.clear()) return {};
+  const double xs[2] = {texture.left() - 0.5, texture.right() + 0.5};
+  const double ys[2] = {texture.top() - 0.5, texture.bottom() + 0.5};
   double low_x = HUGE_VAL, high_x = -HUGE_VAL, low_y = HUGE_VAL, high_y = -HUGE_VAL;
   for (double sx : xs) {
     for (double sy : ys) {
@@ -58,10 +64,6 @@ PixelBox footprint(const Texture& texture, const TexelMap& map, const Image& pic
   return {left, top, right, bottom};
 }
 
-PixelBox intersection(const PixelBox& a, const PixelBox& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
 // A map that moves the texture by whole pixels and nothing else.
 bool whole_pixel_shift(const TexelMap& map, int& dx, int& dy) {
   constexpr double reach = 1 << 30;
@@ -73,24 +75,54 @@ bool whole_pixel_shift(const TexelMap& map, int& dx, int& dy) {
   return true;
 }
 
+// Texels laid one for one: where a row's texels are opaque and the window
+// shows them, copied as they are.
 void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, int dx, int dy, const Window* window,
                  Brightness brightness) {
+  const int count = box.right - box.left;
   for (int y = box.top; y < box.bottom; ++y) {
-    Rgba* row = &picture.at(0, y);
-    for (int x = box.left; x < box.right; ++x) {
-      if (window == nullptr || window->shows(x, y)) lay(row[x], texture.texel(x + dx, y + dy), brightness);
+    // The box may take in the transparent border; nothing to lay there.
+    if (y + dy < 0 || y + dy >= texture.height()) continue;
+    Rgba* row = &picture.at(box.left, y);
+    const Word* texels = texture.at(box.left + dx, y + dy);
+    const std::uint8_t* shows = window != nullptr ? window->row(box.left, y) : nullptr;
+    const Run opaque_texels = texture.opaque(y + dy);
+    Run opaque = {std::max(opaque_texels.from - dx, box.left) - box.left, std::min(opaque_texels.to - dx, box.right) - box.left};
+    if (window != nullptr) {
+      const Run showing = window->opening.showing(y - window->y);
+      opaque = {std::max(opaque.from, showing.from + window->x - box.left),
+                std::min(opaque.to, showing.to + window->x - box.left)};
     }
+    const auto lay_between = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        if (shows == nullptr || shows[x] != 0) lay(row[x], texels[x], brightness);
+      }
+    };
+    if (opaque.length() <= 0) {
+      lay_between(0, count);
+      continue;
+    }
+    lay_between(0, opaque.from);
+    if (brightness == as_drawn) {
+      std::memcpy(static_cast<void*>(row + opaque.from), texels + opaque.from, std::size_t(opaque.length()) * sizeof(Word));
+    } else {
+      for (int x = opaque.from; x < opaque.to; ++x) store(row[x], dimmed(texels[x], brightness));
+    }
+    lay_between(opaque.to, count);
   }
 }
 
 // Narrows the steps [first, end) to those at which start + step × i lies
 // strictly between low and high.
-void narrow(double start, double step, double low, double high, double& first, double& end) {
+void narrow(double start, double step, double per_step, double low, double high, double& first, double& end) {
   if (step == 0) {
     if (!(start > low && start < high)) end = first;
     return;
   }
-  double from = (low - start) / step, to = (high - start) / step;
+  // per_step is 1 / step. A bound a rounding off lets in or leaves out a
+  // sample within 1/65536 texel of the bitmap's reach, which weighs nothing
+  // and reads no further than the border.
+  double from = (low - start) * per_step, to = (high - start) * per_step;
   if (step < 0) std::swap(from, to);
   first = std::max(first, std::floor(from) + 1);
   end = std::min(end, std::ceil(to));
@@ -98,34 +130,50 @@ void narrow(double start, double step, double low, double high, double& first, d
 
 std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
 
-void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, const PixelBox& box,
-                   const Window* window, Brightness brightness) {
-  const int count = box.right - box.left;
+void sample_span(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu, std::int64_t fv,
+                 std::int64_t du, std::int64_t dv, Brightness brightness) {
+#if defined(GAUGES_AVX2)
+  if (has_avx2()) return sample_row_avx2(row, shows, count, texels, fu, fv, du, dv, brightness);
+#endif
+  sample_row(row, shows, count, texels, fu, fv, du, dv, brightness);
+}
+
+// Samples every pixel of the reach that lies in the clip. The texel
+// coordinates of a pixel come from the start of its row of the reach, so a
+// clipped sample is the very sample an unclipped paint takes.
+void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, const PixelBox& reach,
+                   const PixelBox& clip, const Window* window, Brightness brightness) {
+  const int count = reach.right - reach.left;
   const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
   const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
-  for (int y = box.top; y < box.bottom; ++y) {
+  const int top = std::max(reach.top, clip.top), bottom = std::min(reach.bottom, clip.bottom);
+  const double per_xx = 1 / map.xx, per_yx = 1 / map.yx;
+  for (int y = top; y < bottom; ++y) {
     // Texel centres sit at whole texel coordinates.
-    const double cx = box.left + 0.5, cy = y + 0.5;
+    const double cx = reach.left + 0.5, cy = y + 0.5;
     const double u = map.xx * cx + map.xy * cy + map.ox - 0.5;
     const double v = map.yx * cx + map.yy * cy + map.oy - 0.5;
     if (!std::isfinite(u) || !std::isfinite(v)) continue;
-    // Only the run of the row where samples reach the bitmap is visited.
+    // Only the run of the row where samples reach texels that are not
+    // clear is visited.
     double first = 0, end = count;
-    narrow(u, map.xx, -1 + inside, texture.width() - inside, first, end);
-    narrow(v, map.yx, -1 + inside, texture.height() - inside, first, end);
+    narrow(u, map.xx, per_xx, texture.left() - 1 + inside, texture.right() - inside, first, end);
+    narrow(v, map.yx, per_yx, texture.top() - 1 + inside, texture.bottom() - inside, first, end);
     if (!(first < end)) continue;
     const int from = int(first), to = int(end);
-    std::int64_t fu = fixed(u + map.xx * from), fv = fixed(v + map.yx * from);
-    Rgba* row = &picture.at(box.left, y);
-    const std::uint8_t* shows = window != nullptr ? window->row(box.left, y) : nullptr;
-    // Texel (0, 0): the border sits one texel and one row before it.
-    const Word* texels = texture.at(0, 0);
-    const std::ptrdiff_t stride = std::ptrdiff_t(texture.stride());
-    for (int i = from; i < to; ++i, fu += du, fv += dv) {
-      if (shows != nullptr && shows[i] == 0) continue;
-      const Word* upper = texels + (fv >> 32) * stride + (fu >> 32);
-      lay_sample(row[i], upper, std::size_t(stride), Word(fu >> 24) & 0xFF, Word(fv >> 24) & 0xFF, brightness);
+    int clipped_from = std::max(from, clip.left - reach.left), clipped_to = std::min(to, clip.right - reach.left);
+    if (window != nullptr) {
+      const Run span = window->opening.span(y - window->y);
+      clipped_from = std::max(clipped_from, span.from + window->x - reach.left);
+      clipped_to = std::min(clipped_to, span.to + window->x - reach.left);
     }
+    if (clipped_from >= clipped_to) continue;
+    const std::int64_t fu = fixed(u + map.xx * from) + du * (clipped_from - from);
+    const std::int64_t fv = fixed(v + map.yx * from) + dv * (clipped_from - from);
+    Rgba* row = &picture.at(reach.left, y);
+    const std::uint8_t* shows = window != nullptr ? window->row(reach.left, y) : nullptr;
+    sample_span(row + clipped_from, shows != nullptr ? shows + clipped_from : nullptr, clipped_to - clipped_from,
+                {texture.at(0, 0), std::ptrdiff_t(texture.stride())}, fu, fv, du, dv, brightness);
   }
 }
 
@@ -136,8 +184,14 @@ PixelBox clipped_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_
   return {clamp(x, picture.width), clamp(y, picture.height), clamp(x + w, picture.width), clamp(y + h, picture.height)};
 }
 
-void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Brightness brightness) {
-  const PixelBox box = clipped_box(x, y, bitmap.width, bitmap.height, picture);
+PixelBox intersection(const PixelBox& a, const PixelBox& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Brightness brightness,
+                      const PixelBox& clip) {
+  const PixelBox box = intersection(clipped_box(x, y, bitmap.width, bitmap.height, picture), clip);
+  if (box.empty()) return;
   for (int py = box.top; py < box.bottom; ++py) {
     const Rgba* source = &bitmap.at(box.left - x, py - y);
     Rgba* row = &picture.at(box.left, py);
@@ -150,19 +204,24 @@ void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::
   }
 }
 
-void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
-                   Brightness brightness) {
-  if (!finite(map)) return;
+PixelBox texture_reach(const Image& picture, const Texture& texture, const TexelMap& map, const Window* window) {
+  if (!finite(map)) return {};
   PixelBox box = footprint(texture, map, picture);
   if (window != nullptr) {
     box = intersection(box, clipped_box(window->x, window->y, window->opening.width(), window->opening.height(), picture));
   }
-  if (box.empty()) return;
+  return box.empty() ? PixelBox{} : box;
+}
+
+void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
+                   Brightness brightness, const PixelBox& clip) {
+  const PixelBox reach = texture_reach(picture, texture, map, window);
+  if (intersection(reach, clip).empty()) return;
   int dx = 0, dy = 0;
   if (whole_pixel_shift(map, dx, dy)) {
-    copy_texels(picture, texture, box, dx, dy, window, brightness);
+    copy_texels(picture, texture, intersection(reach, clip), dx, dy, window, brightness);
   } else {
-    sample_texels(picture, texture, map, box, window, brightness);
+    sample_texels(picture, texture, map, reach, clip, window, brightness);
   }
 }
 

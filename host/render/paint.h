@@ -19,6 +19,9 @@ struct PixelBox {
 
 // The pixels of a picture of that size that a w × h rectangle at (x, y) covers.
 PixelBox clipped_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const Image& picture);
+// The whole picture.
+inline PixelBox whole(const Image& picture) { return {0, 0, picture.width, picture.height}; }
+PixelBox intersection(const PixelBox& a, const PixelBox& b);
 
 // Where a point of the picture finds its texel: source = linear map of the
 // picture point, plus offset. Both in continuous coordinates, where pixel i
@@ -43,16 +46,24 @@ struct Window {
   const std::uint8_t* row(int px, int py) const { return opening.row(py - y) + (px - x); }
 };
 
+// Every painting step below changes only the pixels inside its clip, and
+// gives each of them the value it would have had unclipped: so a part of a
+// picture can be painted again, element by element, exactly as before.
+
 // Copies a background bitmap with its top-left corner at (x, y), every
 // pixel opaque, black too.
-void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Brightness brightness);
+void paint_background(Image& picture, const Image& bitmap, std::int32_t x, std::int32_t y, Brightness brightness,
+                      const PixelBox& clip);
+
+// The pixels that paint_texture may change: none for a map that does not
+// put the texture anywhere on the picture (a degenerate or non-finite one,
+// or one far off), or a texture clear throughout.
+PixelBox texture_reach(const Image& picture, const Texture& texture, const TexelMap& map, const Window* window);
 
 // Lays the texture over the picture where the map puts it (and the window,
 // when there is one, lets it show), bilinearly sampled. A map that is a
-// whole-pixel shift copies texels exactly. A map that does not put the
-// texture anywhere on the picture (a degenerate or non-finite one, or one
-// far off) draws nothing.
+// whole-pixel shift copies texels exactly.
 void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
-                   Brightness brightness);
+                   Brightness brightness, const PixelBox& clip);
 
 }  // namespace host::render

@@ -1,10 +1,65 @@
 #include "host/render/renderer.h"
 
 #include <algorithm>
-
-#include "host/render/element_drawing.h"
+#include <utility>
 
 namespace host::render {
+namespace {
+
+struct PictureSize {
+  int width = 0, height = 0;
+};
+
+// The background's size, which the picture takes.
+PictureSize picture_size(const Gauge& gauge, const frame::ElementHeader& root) {
+  const ElementState* background = gauge.elements().find(&root);
+  if (background == nullptr || background->bitmaps.empty()) return {};
+  return {background->bitmaps[0].width, background->bitmaps[0].height};
+}
+
+// A background shown at the corner covers the whole picture, opaque; any
+// other picture is drawn whole onto clear pixels and its colour made
+// straight again afterwards.
+bool covered_by_background(const frame::ElementHeader& root) {
+  return root.kind == frame::kind_static_image && (root.draw_flags & frame::draw_hidden) == 0 && root.position_x == 0 &&
+         root.position_y == 0;
+}
+
+Box box_of(const PixelBox& box) { return {box.left, box.top, box.right - box.left, box.bottom - box.top}; }
+
+bool meet(const PixelBox& a, const PixelBox& b) { return !intersection(a, b).empty(); }
+
+PixelBox united(const PixelBox& a, const PixelBox& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// Boxes that overlap become one, until none do.
+void merge_overlapping(std::vector<PixelBox>& boxes) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      if (!meet(boxes[i], boxes[j])) continue;
+      boxes[i] = united(boxes[i], boxes[j]);
+      boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+      j = i;  // the grown box may now meet one it passed
+    }
+  }
+}
+
+// Every element that reaches the clip, in tree order, clipped to it.
+void paint_within(Canvas& canvas, const std::vector<DrawnElement>& drawn, const PixelBox& clip) {
+  for (const DrawnElement& element : drawn) {
+    if (meet(element.reach, clip)) paint_element(canvas, element.paint, clip);
+  }
+}
+
+void draw_whole(Canvas& canvas, const std::vector<DrawnElement>& drawn, bool covered) {
+  Image& picture = canvas.picture;
+  if (!covered) std::fill(picture.pixels.begin(), picture.pixels.end(), Rgba{0, 0, 0, 0});
+  paint_within(canvas, drawn, whole(picture));
+  if (!covered) unpremultiply(picture);
+}
+
+}  // namespace
 
 PixelRenderer::PixelRenderer() : PixelRenderer(system_text_painter()) {}
 
@@ -12,48 +67,151 @@ PixelRenderer::PixelRenderer(std::unique_ptr<TextPainter> text) : text_(std::mov
 
 PixelRenderer::~PixelRenderer() = default;
 
-TextureCache& PixelRenderer::textures_for(const Gauge& gauge) {
-  GaugeTextures& made = textures_[&gauge];
-  // A gauge installed anew, or another gauge in the place of one unloaded.
-  if (made.installation != gauge.elements().installation()) {
-    made.textures.clear();
-    made.installation = gauge.elements().installation();
+PixelRenderer::GaugeRecord& PixelRenderer::record_for(const Gauge& gauge) {
+  GaugeRecord& record = records_[&gauge];
+  // A gauge installed anew, or another gauge in the place of one unloaded:
+  // nothing made from the old bitmaps holds.
+  if (record.installation != gauge.elements().installation()) {
+    record.textures.clear();
+    record.drawn.clear();
+    record.installation = gauge.elements().installation();
   }
-  return made.textures;
+  return record;
+}
+
+Brightness PixelRenderer::brightness_of(const frame::ElementHeader& element) const {
+  const bool dark = lighting_ == PanelLighting::night && (element.draw_flags & frame::draw_lit) == 0;
+  return dark ? night_brightness : as_drawn;
+}
+
+bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn) {
+  frame::ElementHeader* root = gauge.root();
+  const bool installed = gauge.elements().installation() != 0;
+  std::size_t count = 0;
+  bool same_tree = true;
+  walk_tree(root, [&](frame::ElementHeader* element) {
+    if (count == drawn.size()) drawn.emplace_back();
+    DrawnElement& entry = drawn[count++];
+    entry.reach_before = entry.reach;
+    entry.changed = false;
+    if (entry.element != element) {
+      same_tree = false;
+      entry = DrawnElement{};
+      entry.element = element;
+      // The states of an installation stay where they are until it ends.
+      entry.state = installed ? gauge.elements().find(element) : nullptr;
+    }
+    if (!installed) entry.state = nullptr;
+    if (entry.state == nullptr || (element->draw_flags & frame::draw_hidden) != 0) {
+      entry.sourced = false;
+      if (entry.paint.way != ElementPaint::Way::nothing) {
+        entry.paint.way = ElementPaint::Way::nothing;
+        entry.reach = {};
+        entry.changed = true;
+      }
+      return;
+    }
+    const Brightness brightness = brightness_of(*element);
+    PaintSource source;  // filled by paint_source when it returns true
+    const bool sourced = paint_source(*element, *entry.state, brightness, source);
+    if (sourced && entry.sourced && source == entry.source) return;
+    if (!sourced && same_text(canvas, entry.paint, *element, *entry.state, brightness)) return;
+    entry.sourced = sourced;
+    if (sourced) entry.source = source;
+    const bool background = element == root && element->kind == frame::kind_static_image;
+    plan_element(canvas, *element, *entry.state, background, brightness, planned_);
+    if (planned_ == entry.paint) return;
+    std::swap(entry.paint, planned_);
+    entry.reach = element_reach(canvas, entry.paint);
+    entry.changed = true;
+  });
+  if (count < drawn.size()) same_tree = false;
+  drawn.resize(count);
+  return same_tree;
 }
 
 void PixelRenderer::plot(Gauge& gauge) {
+  GaugeRecord& record = record_for(gauge);
+  Image& picture = gauge.picture();
+  record.damage.clear();
   frame::ElementHeader* root = gauge.root();
   if (root == nullptr) {
-    gauge.picture() = Image();
+    if (!picture.pixels.empty()) record.damage.push_back({0, 0, picture.width, picture.height});
+    picture = Image();
+    record.drawn.clear();
     return;
   }
-  const ElementState* background = gauge.elements().find(root);
-  Image& picture = gauge.picture();
-  const int width = background != nullptr && !background->bitmaps.empty() ? background->bitmaps[0].width : 0;
-  const int height = background != nullptr && !background->bitmaps.empty() ? background->bitmaps[0].height : 0;
-  // A background shown at the corner covers the whole picture.
-  const bool covered = root->kind == frame::kind_static_image && (root->draw_flags & frame::draw_hidden) == 0 &&
-                       root->position_x == 0 && root->position_y == 0;
-  if (picture.width != width || picture.height != height) {
-    picture = Image(width, height);
-  } else if (!covered) {
-    std::fill(picture.pixels.begin(), picture.pixels.end(), Rgba{0, 0, 0, 0});
+  const PictureSize size = picture_size(gauge, *root);
+  const bool covered = covered_by_background(*root);
+  bool whole_gauge = record.drawn.empty() || !covered || gauge.last_plot().whole_gauge;
+  if (picture.width != size.width || picture.height != size.height) {
+    picture = Image(size.width, size.height);
+    // Every reach was worked out on the picture's old size.
+    record.drawn.clear();
+    whole_gauge = true;
   }
+  Canvas canvas{picture, record.textures, text_.get()};
+  whole_gauge = !plan_tree(gauge, canvas, record.drawn) || whole_gauge;
 
-  Canvas canvas{picture, textures_for(gauge), text_.get()};
-  walk_tree(root, [&](frame::ElementHeader* element) {
-    const ElementState* state = gauge.elements().find(element);
-    if (state == nullptr || (element->draw_flags & frame::draw_hidden) != 0) return;
-    const bool dark = lighting_ == PanelLighting::night && (element->draw_flags & frame::draw_lit) == 0;
-    const Brightness brightness = dark ? night_brightness : as_drawn;
-    if (element == root && element->kind == frame::kind_static_image) {
-      draw_background(canvas, *element, *state, brightness);
-    } else {
-      draw_element(canvas, *element, *state, brightness);
+  if (whole_gauge) {
+    draw_whole(canvas, record.drawn, covered);
+    if (!picture.pixels.empty()) record.damage.push_back({0, 0, picture.width, picture.height});
+    return;
+  }
+  changed_.clear();
+  for (const DrawnElement& element : record.drawn) {
+    if (!element.changed) continue;
+    for (const PixelBox& reach : {element.reach_before, element.reach}) {
+      if (!reach.empty()) changed_.push_back(reach);
     }
-  });
-  if (!covered) unpremultiply(picture);
+  }
+  merge_overlapping(changed_);
+  for (const PixelBox& part : changed_) {
+    paint_within(canvas, record.drawn, part);
+    record.damage.push_back(box_of(part));
+  }
+}
+
+const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
+  static const std::vector<Box> none;
+  const auto found = records_.find(&gauge);
+  return found != records_.end() && found->second.installation == gauge.elements().installation() ? found->second.damage
+                                                                                                     : none;
+}
+
+std::vector<Box> PixelRenderer::panel_damage(const Layout& layout) const {
+  std::vector<Box> panel;
+  const Box whole_panel{0, 0, layout.width, layout.height};
+  for (const Placement& placement : layout.placements()) {
+    const Image& picture = placement.gauge->picture();
+    if (picture.width <= 0 || picture.height <= 0) continue;
+    const Box& place = placement.box;
+    // The panel pixels whose share of the picture reaches into the part.
+    const auto scaled = [](int from, int to, int own, int placed, int at) {
+      const std::int64_t first = std::int64_t{from} * placed / own;
+      const std::int64_t end = (std::int64_t{to} * placed + own - 1) / own;
+      return std::pair<int, int>{at + int(first), int(end - first)};
+    };
+    for (const Box& part : damage(*placement.gauge)) {
+      const auto [x, width] = scaled(part.x, part.x + part.width, picture.width, place.width, place.x);
+      const auto [y, height] = scaled(part.y, part.y + part.height, picture.height, place.height, place.y);
+      const Box shown = intersected({x, y, width, height}, whole_panel);
+      if (!shown.empty()) panel.push_back(shown);
+    }
+  }
+  return panel;
+}
+
+Image PixelRenderer::redrawn_whole(const Gauge& gauge) {
+  frame::ElementHeader* root = gauge.root();
+  if (root == nullptr) return {};
+  const PictureSize size = picture_size(gauge, *root);
+  Image picture(size.width, size.height);
+  Canvas canvas{picture, record_for(gauge).textures, text_.get()};
+  std::vector<DrawnElement> drawn;
+  plan_tree(gauge, canvas, drawn);
+  draw_whole(canvas, drawn, covered_by_background(*root));
+  return picture;
 }
 
 }  // namespace host::render

@@ -1,16 +1,29 @@
-// The host's renderer: at each element_list_plot it draws the gauge's whole
-// tree anew into the gauge's picture, an RGBA image of its background's
-// size. Parent first, then each child with its subtree; bit 30 hides an
+// The host's renderer: at each element_list_plot it brings the gauge's
+// picture, an RGBA image of its background's size, up to date with the
+// tree. Parent first, then each child with its subtree; bit 30 hides an
 // element and leaves its children drawn; at night an element without bit 2
 // (lit rendering) is drawn dark and one with it at full brightness, as a
 // backlit instrument shows.
+//
+// The picture is kept between plots. An element whose paint (bitmap, place,
+// turn, brightness, text) is unchanged costs nothing; one that changed has
+// the union of where it was and where it is now repainted: the background
+// restored there and every element that reaches it drawn again in tree
+// order, clipped to it. So the picture is always the one a whole redraw
+// would give, pixel for pixel. The gauge is drawn whole when it is new or
+// installed anew, when its size changes, and when it has cleared its root's
+// bit 31.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "host/geometry.h"
+#include "host/layout.h"
 #include "host/panel.h"
+#include "host/render/element_drawing.h"
 #include "host/render/text.h"
 #include "host/render/texture.h"
 
@@ -33,17 +46,43 @@ class PixelRenderer : public Renderer {
 
   void plot(Gauge& gauge) override;
 
+  // The parts of the gauge's picture, in its own pixels, that the last plot
+  // changed: the whole picture when it was drawn whole, nothing when nothing
+  // changed. Boxes do not overlap.
+  const std::vector<Box>& damage(const Gauge& gauge) const;
+  // The parts of the panel, in panel pixels, that the gauges' last plots
+  // changed where the layout places them: a gauge placed at another size
+  // than its own gives the panel pixels that its changed pixels are scaled
+  // into. Clipped to the panel; the boxes of two gauges may overlap. A
+  // change of the layout itself is the caller's to send whole.
+  std::vector<Box> panel_damage(const Layout& layout) const;
+
+  // The gauge as the whole tree draws it now, from nothing: what the kept
+  // picture must equal.
+  Image redrawn_whole(const Gauge& gauge);
+
  private:
-  struct GaugeTextures {
+  struct GaugeRecord {
     std::uint64_t installation = 0;
     TextureCache textures;
+    // Tree order, as the picture was last drawn; empty before the first plot.
+    std::vector<DrawnElement> drawn;
+    std::vector<Box> damage;
   };
 
-  TextureCache& textures_for(const Gauge& gauge);
+  GaugeRecord& record_for(const Gauge& gauge);
+  // Brings drawn (the tree as last drawn, in tree order) up to the tree as
+  // it is now, planning again only what changed, and marks what did. False
+  // when the tree no longer holds the same elements.
+  bool plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn);
+  Brightness brightness_of(const frame::ElementHeader& element) const;
 
   std::unique_ptr<TextPainter> text_;
   PanelLighting lighting_ = PanelLighting::day;
-  std::map<const Gauge*, GaugeTextures> textures_;
+  std::map<const Gauge*, GaugeRecord> records_;
+  // Reused from plot to plot.
+  ElementPaint planned_;
+  std::vector<PixelBox> changed_;
 };
 
 }  // namespace host::render

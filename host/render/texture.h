@@ -14,6 +14,12 @@
 
 namespace host::render {
 
+// Columns [from, to) of one row of a bitmap.
+struct Run {
+  int from = 0, to = 0;
+  int length() const { return to - from; }
+};
+
 class Texture {
  public:
   explicit Texture(const Image& bitmap);
@@ -28,9 +34,22 @@ class Texture {
   const Word* at(int x, int y) const { return &texels_[std::size_t(y + 1) * std::size_t(stride_) + std::size_t(x + 1)]; }
   std::size_t stride() const { return std::size_t(stride_); }
 
+  // The texels [left, right) × [top, bottom) that are not transparent: a
+  // needle's bitmap is mostly clear margin, and nothing outside this box
+  // needs sampling. Empty (all zero) for a bitmap that is clear throughout.
+  int left() const { return left_; }
+  int top() const { return top_; }
+  int right() const { return right_; }
+  int bottom() const { return bottom_; }
+  bool clear() const { return left_ >= right_; }
+  // The longest run of opaque texels in row y: copied, not blended.
+  Run opaque(int y) const { return opaque_[std::size_t(y)]; }
+
  private:
   int width_, height_, stride_;
+  int left_, top_, right_ = 0, bottom_ = 0;
   std::vector<Word> texels_;
+  std::vector<Run> opaque_;
 };
 
 // Where a window bitmap lets its element show: its pixels that are not pure
@@ -43,10 +62,17 @@ class Opening {
   int height() const { return height_; }
   bool shows(int x, int y) const { return row(y)[x] != 0; }
   const std::uint8_t* row(int y) const { return &shows_[std::size_t(y) * std::size_t(width_)]; }
+  // The longest run of row y that shows.
+  Run showing(int y) const { return showing_[std::size_t(y)]; }
+  // From the first pixel of row y that shows to the last: nothing outside
+  // it does.
+  Run span(int y) const { return spans_[std::size_t(y)]; }
 
  private:
   int width_, height_;
   std::vector<std::uint8_t> shows_;
+  std::vector<Run> showing_;
+  std::vector<Run> spans_;
 };
 
 // What is made from one installation of a gauge's bitmaps, each the first

@@ -34,11 +34,13 @@ std::vector<FlightVariable> variables() {
       {"altitude", {{"ft"}}, "altitude on the altimeter's pointer and drums",
        [](Panel& panel, double feet) { panel.tokens().set_number(altitude_token, feet); },
        // The drums read 0 to 99,990 ft, and a negative altitude as 0.
-       {0, 99999}},
+       {0, 99999},
+       [](Panel& panel) -> std::optional<double> { return panel.tokens().number(altitude_token); }},
       {"baro_setting", {{"mb"}, {"inHg", millibars_per_inch}}, "altimeter setting, in millibars or inches of mercury",
        [](Panel& panel, double millibars) { set_millibars(panel, millibars); },
        // The inch drums end at 99.99 inHg, well before the millibar drums.
-       {0, 99.99 * millibars_per_inch}},
+       {0, 99.99 * millibars_per_inch},
+       [](Panel& panel) -> std::optional<double> { return panel.tokens().number(millibar_token); }},
   };
 }
 

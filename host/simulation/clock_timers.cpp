@@ -19,12 +19,17 @@ float float32_field(const std::string& variable, double value) {
   return static_cast<float>(value);
 }
 
+template <typename Field>
+std::function<std::optional<double>(Panel&)> field_reader(std::size_t offset) {
+  return [offset](Panel& panel) { return panel.records().number<Field>(record_name, offset); };
+}
+
 FlightVariable flag(const char* name, std::size_t offset, const char* description, ValueRange range) {
   return {name, {{"flag"}}, description,
           [name, offset](Panel& panel, double value) {
             record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
           },
-          range};
+          range, field_reader<std::int32_t>(offset)};
 }
 
 FlightVariable hours(const char* name, std::size_t offset, const char* description) {
@@ -32,7 +37,7 @@ FlightVariable hours(const char* name, std::size_t offset, const char* descripti
             record(panel).write<float>(offset, float32_field(name, value));
           },
           // No timer runs backwards.
-          {0, double(std::numeric_limits<float>::max())}};
+          {0, double(std::numeric_limits<float>::max())}, field_reader<float>(offset)};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,22 @@ constexpr ValueRange any_number = {-unbounded, unbounded};
 constexpr ValueRange any_int32 = {double(std::numeric_limits<std::int32_t>::min()),
                                   double(std::numeric_limits<std::int32_t>::max()), true};
 
+// One meaning of a word that holds only a few (the electrical state).
+struct FlightChoice {
+  double value;
+  std::string label;
+};
+
 struct FlightVariable {
   std::string name;                // "latitude"
   std::vector<FlightUnit> units;   // the first is the one set receives
   std::string description;         // one line for the variable list
   std::function<void(Panel&, double)> set;
   ValueRange range;
+  // What the gauges read now, in the first unit; nothing while the record
+  // the variable lives in is not published.
+  std::function<std::optional<double>(Panel&)> read = {};
+  std::vector<FlightChoice> choices = {};
 };
 
 }  // namespace host

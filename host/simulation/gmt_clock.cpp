@@ -34,6 +34,10 @@ void step(Panel& panel, double seconds) {
 
 void set_token(Panel& panel, unsigned token, double value) { panel.tokens().set_number(token, value); }
 
+std::function<std::optional<double>(Panel&)> token_reader(unsigned token) {
+  return [token](Panel& panel) -> std::optional<double> { return panel.tokens().number(token); };
+}
+
 }  // namespace
 
 double seconds_since_day_0(const GmtTime& time) {
@@ -88,13 +92,17 @@ std::unique_ptr<System> system() { return std::make_unique<GmtClock>(); }
 std::vector<FlightVariable> variables() {
   return {
       {"gmt_day", {{"day"}}, "GMT day number",
-       [](Panel& panel, double day) { set_token(panel, day_token, day); }, {-unbounded, unbounded, true}},
+       [](Panel& panel, double day) { set_token(panel, day_token, day); }, {-unbounded, unbounded, true},
+       token_reader(day_token)},
       {"gmt_hours", {{"h"}}, "GMT hours, 0 to 23",
-       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }, {0, 23, true}},
+       [](Panel& panel, double hours) { set_token(panel, hours_token, hours); }, {0, 23, true},
+       token_reader(hours_token)},
       {"gmt_minutes", {{"min"}}, "GMT minutes, 0 to 59",
-       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }, {0, 59, true}},
+       [](Panel& panel, double minutes) { set_token(panel, minutes_token, minutes); }, {0, 59, true},
+       token_reader(minutes_token)},
       {"gmt_seconds", {{"s"}}, "GMT seconds of the minute",
-       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }, {0, 60}},
+       [](Panel& panel, double seconds) { set_token(panel, seconds_token, seconds); }, {0, 60},
+       token_reader(seconds_token)},
   };
 }
 

@@ -20,14 +20,23 @@ double longitude_units(double degrees) {
   return east / 360.0 * longitude_units_per_turn;
 }
 
+double latitude_degrees(double units) { return units / latitude_units_per_degree; }
+
+double longitude_degrees(double units) {
+  const double east = units / longitude_units_per_turn * 360.0;
+  return east > 180 ? east - 360 : east;
+}
+
 std::vector<FlightVariable> variables() {
   return {
       {"latitude", {{"deg"}}, "present position latitude, north positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(latitude_token, latitude_units(degrees)); },
-       {-90, 90}},
+       {-90, 90},
+       [](Panel& panel) -> std::optional<double> { return latitude_degrees(panel.tokens().number(latitude_token)); }},
       {"longitude", {{"deg"}}, "present position longitude, east positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(longitude_token, longitude_units(degrees)); },
-       {-180, 180}},
+       {-180, 180},
+       [](Panel& panel) -> std::optional<double> { return longitude_degrees(panel.tokens().number(longitude_token)); }},
   };
 }
 

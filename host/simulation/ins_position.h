@@ -15,6 +15,9 @@ double latitude_units(double degrees);
 // Longitude in degrees, east positive, to the host's longitude variable: a
 // full turn is 2^48 units, counted eastward from 0 to below 360 degrees.
 double longitude_units(double degrees);
+// And back: latitude in degrees, longitude from -180 to 180 degrees.
+double latitude_degrees(double units);
+double longitude_degrees(double units);
 
 std::vector<FlightVariable> variables();
 

@@ -44,7 +44,11 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
               record(panel).write<double>(offset, value);
             }
           },
-          whole ? any_int32 : any_number};
+          whole ? any_int32 : any_number,
+          [offset, whole](Panel& panel) {
+            return whole ? panel.records().number<std::int32_t>(record_name, offset)
+                         : panel.records().number<double>(record_name, offset);
+          }};
 }
 
 }  // namespace
@@ -55,7 +59,8 @@ std::vector<FlightVariable> variables() {
        [](Panel& panel, double unit) {
          record(panel).write<std::int32_t>(selected_unit_at, whole_number<std::int32_t>("irs_selected_unit", unit));
        },
-       {0, unit_count - 1, true}},
+       {0, unit_count - 1, true},
+       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); }},
   };
   for (int unit = 0; unit < unit_count; ++unit) {
     for (const UnitField& field : unit_fields) all.push_back(unit_variable(field, unit));

@@ -17,14 +17,16 @@ constexpr ValueRange distance = {-99.9, 9999};
 FlightVariable number(const char* name, const char* unit, const char* description, unsigned token,
                       ValueRange range) {
   return {name, {{unit}}, description,
-          [token](Panel& panel, double value) { panel.tokens().set_number(token, value); }, range};
+          [token](Panel& panel, double value) { panel.tokens().set_number(token, value); }, range,
+          [token](Panel& panel) -> std::optional<double> { return panel.tokens().number(token); }};
 }
 
 FlightVariable status_word(const char* name, const char* description, unsigned token) {
   return {name, {{"bits"}}, description, [name = std::string(name), token](Panel& panel, double bits) {
             panel.tokens().set_status(token, whole_number<std::uint32_t>(name, bits));
           },
-          {0, double(std::numeric_limits<std::uint32_t>::max()), true}};
+          {0, double(std::numeric_limits<std::uint32_t>::max()), true},
+          [token](Panel& panel) -> std::optional<double> { return double(std::uint32_t(panel.tokens().raw(token))); }};
 }
 
 }  // namespace
@@ -35,7 +37,8 @@ std::vector<FlightVariable> variables() {
   return {
       number("heading", "deg", "compass heading the card turns to", heading_token, angle),
       {"vor1_radial", {{"deg"}}, "VOR 1 radial the aircraft is on; pointer 1 points at the station",
-       [](Panel& panel, double degrees) { panel.tokens().set_number(vor1_token, vor1_units(degrees)); }, angle},
+       [](Panel& panel, double degrees) { panel.tokens().set_number(vor1_token, vor1_units(degrees)); }, angle,
+       [](Panel& panel) -> std::optional<double> { return panel.tokens().number(vor1_token) / 65536 * 360; }},
       status_word("nav1_status", "NAV 1 status word: 0x1 DME 1 good, 0x8 or 0x80 no VOR 1", nav1_status_token),
       number("dme1_distance", "nm", "DME 1 distance, shown at the left; -1 for none", dme1_token, distance),
       number("vor2_bearing", "deg", "VOR 2 bearing relative to the nose", vor2_token, angle),

@@ -1,0 +1,84 @@
+#include "host/scenario/recording.h"
+
+#include <sstream>
+#include <toml++/toml.h>
+
+namespace host::scenario {
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+const char* receiver_name(world::Receiver receiver) {
+  switch (receiver) {
+    case world::Receiver::nav1: return "nav1";
+    case world::Receiver::nav2: return "nav2";
+    case world::Receiver::adf: break;
+  }
+  return "adf";
+}
+
+void describe(toml::table& entry, const Action& action) {
+  std::visit(Overloaded{
+                 [&](const SetVariable& set) {
+                   entry.insert("set", set.name);
+                   entry.insert("value", set.value);
+                 },
+                 [&](const ClickArea& click) {
+                   entry.insert("click", click.gauge);
+                   entry.insert("area", click.area);
+                   if (click.button == MouseButton::right) entry.insert("button", "right");
+                 },
+                 [&](const ClickPanel& click) {
+                   entry.insert("click", toml::array{click.x, click.y});
+                   if (click.button == MouseButton::right) entry.insert("button", "right");
+                 },
+                 [&](const KeyEvent& key) {
+                   entry.insert("key", std::int64_t{key.event});
+                   if (key.argument != 0) entry.insert("argument", std::int64_t{key.argument});
+                 },
+                 [&](const SetSwitch& set) {
+                   static const char* const names[] = {"battery", "generator", "lights"};
+                   entry.insert("switch", names[int(set.which)]);
+                   entry.insert("on", set.on);
+                 },
+                 [&](const AlignIrs& align) { entry.insert("align_irs", align.unit); },
+                 [&](const Chronograph& press) {
+                   static const char* const names[] = {"start", "stop", "reset"};
+                   entry.insert("chronograph", names[int(press.action)]);
+                 },
+                 [&](const Tune& tune) {
+                   entry.insert("tune", receiver_name(tune.receiver));
+                   if (tune.tuning.frequency) {
+                     entry.insert("station", *tune.tuning.frequency);
+                   } else {
+                     entry.insert("station", tune.tuning.ident);
+                   }
+                 },
+             },
+             action);
+}
+
+}  // namespace
+
+std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title) {
+  toml::array entries;
+  for (const TimedEvent& event : events) {
+    toml::table entry;
+    entry.insert("frame", std::int64_t(event.frame));
+    describe(entry, event.action);
+    entries.push_back(std::move(entry));
+  }
+  toml::table root;
+  root.insert("title", title);
+  root.insert("event", std::move(entries));
+  std::ostringstream text;
+  text << toml::toml_formatter(root) << "\n";
+  return text.str();
+}
+
+}  // namespace host::scenario

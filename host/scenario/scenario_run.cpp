@@ -1,0 +1,149 @@
+#include "host/scenario/scenario_run.h"
+
+#include <filesystem>
+
+#include "host/error.h"
+#include "host/panel.h"
+#include "host/simulation/clock_timers.h"
+#include "host/simulation/systems.h"
+#include "host/world/world_system.h"
+
+namespace host::scenario {
+namespace {
+
+constexpr const char* clock_gauge_name = "TRClock";
+// The chronograph's push button is the clock's twelfth child area.
+constexpr int chronograph_button_area = 12;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// A gauge named by its module ("rmi_gauge") or its own name ("nq52xa.TRrmi").
+Gauge* find_gauge(Panel& panel, const std::string& name) {
+  for (const auto& gauge : panel.gauges()) {
+    if (gauge->name() == name || std::filesystem::path(gauge->path()).stem().string() == name) return gauge.get();
+  }
+  return nullptr;
+}
+
+// A point that a click with that button routes to the child area of that
+// number (1 for the first), as the host's own hit test finds it: the middle
+// row of the area first, where a finger would press, then the rest of it.
+std::optional<std::pair<int, int>> point_of_area(Gauge& gauge, int number, MouseButton button) {
+  const frame::MouseRect* list = gauge.mouse().list;
+  if (list == nullptr) return std::nullopt;
+  int children = 0;
+  for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
+    if (list[i].kind != frame::mouse_child || ++children != number) continue;
+    const frame::MouseRect& area = list[i];
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int y = pass == 0 ? area.y + area.height / 2 : area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+          if (gauge.hit_test(x, y, button).area == number) return std::pair{x, y};
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void click_area(Panel& panel, const std::string& gauge_name, int area, MouseButton button) {
+  Gauge* gauge = find_gauge(panel, gauge_name);
+  if (gauge == nullptr) throw ScenarioError("no gauge " + gauge_name + " on the panel to click");
+  const auto point = point_of_area(*gauge, area, button);
+  if (!point) throw ScenarioError(gauge_name + " has no mouse area " + std::to_string(area) + " for that button");
+  gauge->click(point->first, point->second, button);
+}
+
+// The chronograph's one button steps reset, running, stopped, reset; the
+// panel's "TR_Data" record says where it stands.
+void chronograph(Panel& panel, ChronographAction action) {
+  const ByteRecord& timers = clock_timers::record(panel);
+  const bool running = timers.read<std::int32_t>(clock_timers::chr_running_offset) != 0;
+  const bool stopped = !running && timers.read<float>(clock_timers::chr_hours_offset) != 0;
+  int presses = 0;
+  switch (action) {
+    case ChronographAction::start: presses = running ? 0 : stopped ? 2 : 1; break;
+    case ChronographAction::stop: presses = running ? 1 : 0; break;
+    case ChronographAction::reset: presses = running ? 2 : stopped ? 1 : 0; break;
+  }
+  for (int i = 0; i < presses; ++i) click_area(panel, clock_gauge_name, chronograph_button_area, MouseButton::left);
+}
+
+world::World& need(world::World* world) {
+  if (world == nullptr) throw ScenarioError("the event needs a world, and the panel flies none");
+  return *world;
+}
+
+}  // namespace
+
+void apply(Panel& panel, world::World* world, const Action& action) {
+  std::visit(Overloaded{
+                 [&](const SetVariable& set) {
+                   const FlightVariable* variable = find_flight_variable(set.name);
+                   if (variable == nullptr) throw ScenarioError("unknown flight variable " + set.name);
+                   variable->set(panel, set.value);
+                 },
+                 [&](const ClickArea& click) { click_area(panel, click.gauge, click.area, click.button); },
+                 [&](const ClickPanel& click) { panel.click(click.x, click.y, click.button); },
+                 [&](const KeyEvent& key) { panel.key_events().send(key.event, key.argument); },
+                 [&](const SetSwitch& set) {
+                   world::ElectricalBus& bus = need(world).switches();
+                   bool& which = set.which == BusSwitch::battery     ? bus.battery
+                                 : set.which == BusSwitch::generator ? bus.generator
+                                                                     : bus.lights;
+                   which = set.on;
+                 },
+                 [&](const AlignIrs& align) { need(world).align_irs(align.unit); },
+                 [&](const Chronograph& press) { chronograph(panel, press.action); },
+                 [&](const Tune& tune) { need(world).tune(tune.receiver, tune.tuning); },
+             },
+             action);
+}
+
+ScenarioRun::ScenarioRun(Panel& panel, const Scenario& scenario) : panel_(panel), scenario_(scenario) {
+  gmt_clock::write(panel.tokens(), scenario.start);
+  // The clock keeps its timers in the panel's record, where the
+  // chronograph events read them.
+  clock_timers::record(panel);
+  if (scenario.world) {
+    auto system = std::make_unique<world::WorldSystem>(*scenario.world);
+    world_ = &system->world();
+    panel.add_system(std::move(system));
+  }
+}
+
+void ScenarioRun::check_events() const {
+  const auto refuse = [](const TimedEvent& event, const std::string& what) {
+    throw ScenarioError("the event of line " + std::to_string(event.line) + ": " + what);
+  };
+  for (const TimedEvent& event : scenario_.events) {
+    if (const auto* click = std::get_if<ClickArea>(&event.action)) {
+      Gauge* gauge = find_gauge(panel_, click->gauge);
+      if (gauge == nullptr) refuse(event, "no gauge " + click->gauge + " on the panel to click");
+      if (!point_of_area(*gauge, click->area, click->button)) {
+        refuse(event, click->gauge + " has no mouse area " + std::to_string(click->area) + " for that button");
+      }
+    } else if (std::holds_alternative<Chronograph>(event.action) && find_gauge(panel_, clock_gauge_name) == nullptr) {
+      refuse(event, "the chronograph is the clock's, and the clock is not on the panel");
+    }
+  }
+}
+
+void ScenarioRun::run_to(std::uint64_t frame) {
+  while (frames_run_ < frame) {
+    while (next_event_ < scenario_.events.size() && scenario_.events[next_event_].frame <= frames_run_) {
+      apply(panel_, world_, scenario_.events[next_event_].action);
+      ++next_event_;
+    }
+    panel_.run_frames(1);
+    ++frames_run_;
+  }
+}
+
+}  // namespace host::scenario

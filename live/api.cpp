@@ -1,0 +1,169 @@
+#include "live/api.h"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "host/error.h"
+#include "host/render/png_file.h"
+#include "live/page_files.h"
+#include "live/variables_json.h"
+
+namespace live {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* json_type = "application/json";
+
+ApiReply json_reply(const json& body, unsigned status = 200) { return {status, json_type, body.dump()}; }
+ApiReply error_reply(unsigned status, const std::string& message) { return json_reply({{"error", message}}, status); }
+
+ApiReply page_file(const std::string& name) {
+  for (const PageFile& file : page_files()) {
+    if (name == file.name) return {200, file.content_type, std::string(file.bytes.begin(), file.bytes.end())};
+  }
+  return error_reply(404, "no such page");
+}
+
+// A whole number in text, or nothing.
+std::optional<std::uint64_t> whole(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+json parsed_body(const std::string& body) {
+  try {
+    return json::parse(body);
+  } catch (const json::parse_error& error) {
+    throw tools::UsageError(std::string("malformed JSON: ") + error.what());
+  }
+}
+
+// The panel thread's part: a task that answers from the session.
+using Answer = std::function<ApiReply(PanelSession&)>;
+
+void on_panel(Bench& bench, Respond respond, Answer answer_with) {
+  bench.post([respond = std::move(respond), answer_with = std::move(answer_with)](PanelSession& session) {
+    try {
+      respond(answer_with(session));
+    } catch (const tools::UsageError& error) {
+      respond(error_reply(400, error.what()));
+    } catch (const host::HostError& error) {
+      respond(error_reply(400, error.what()));
+    } catch (const std::exception& error) {
+      respond(error_reply(500, error.what()));
+    }
+  });
+}
+
+host::MouseButton button_of(const json& body) {
+  const std::string button = body.value("button", std::string("left"));
+  if (button == "left") return host::MouseButton::left;
+  if (button == "right") return host::MouseButton::right;
+  throw tools::UsageError("\"button\" is \"left\" or \"right\", not \"" + button + "\"");
+}
+
+ApiReply click(PanelSession& session, const json& body) {
+  if (!body.is_object() || !body.contains("x") || !body.contains("y") || !body["x"].is_number_integer() ||
+      !body["y"].is_number_integer()) {
+    throw tools::UsageError("a click is {\"x\": X, \"y\": Y, \"button\": \"left\" or \"right\"} in panel pixels");
+  }
+  const auto coordinate = [](const json& value) {
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < -1000000 || number > 1000000) throw tools::UsageError("a click lies far outside the panel");
+    return int(number);
+  };
+  const int x = coordinate(body["x"]), y = coordinate(body["y"]);
+  const host::MouseButton button = button_of(body);
+  const ClickAnswer answer = session.panel().click(x, y, button);
+  if (answer.area != 0) session.hurry();
+  json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},
+                {"area", answer.area},
+                {"key_events", answer.key_events}};
+  session.applied("click", body);
+  return json_reply(reply);
+}
+
+ApiReply set_variables(PanelSession& session, const json& body) {
+  const std::vector<tools::FlightSetting> settings = parse_settings(body);
+  apply_settings(session.panel().host(), settings);
+  session.applied("variables", body);
+  return json_reply(variables_json(session.panel().host()));
+}
+
+ApiReply sound(PanelSession& session, std::string_view number) {
+  const auto index = whole(number);
+  const std::vector<std::uint8_t>* wave = index ? session.sound(*index) : nullptr;
+  if (wave == nullptr) return error_reply(404, "no such sound");
+  return {200, "audio/wav", std::string(wave->begin(), wave->end())};
+}
+
+ApiReply log(PanelSession& session, std::string_view query) {
+  std::uint64_t after = 0;
+  if (query.starts_with("after=")) {
+    const auto number = whole(query.substr(6));
+    if (!number) throw tools::UsageError("after= takes an entry number");
+    after = *number;
+  } else if (!query.empty()) {
+    throw tools::UsageError("the log takes only after=N");
+  }
+  return json_reply({{"entries", session.log().since(after)}});
+}
+
+void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
+  if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
+  if (path == "/bench.css" || path == "/bench.js") return respond(page_file(path.substr(1)));
+  if (path == "/api/panel") return on_panel(bench, respond, [](PanelSession& s) { return json_reply(s.description()); });
+  if (path == "/api/variables") {
+    return on_panel(bench, respond, [](PanelSession& s) { return json_reply(variables_json(s.panel().host())); });
+  }
+  if (path == "/api/log") return on_panel(bench, respond, [query](PanelSession& s) { return log(s, query); });
+  if (path == "/api/panel.png") {
+    return on_panel(bench, respond, [](PanelSession& s) {
+      const std::vector<std::uint8_t> png = host::render::encode_png(s.panel().picture());
+      return ApiReply{200, "image/png", std::string(png.begin(), png.end())};
+    });
+  }
+  if (path.starts_with("/api/sounds/")) {
+    return on_panel(bench, respond, [number = path.substr(12)](PanelSession& s) { return sound(s, number); });
+  }
+  respond(error_reply(404, "nothing at " + path));
+}
+
+ApiReply control(PanelSession& session, const json& body) { return json_reply(session.control(body)); }
+
+using Action = ApiReply (*)(PanelSession&, const json&);
+
+const std::pair<std::string_view, Action> actions[] = {
+    {"/api/click", click},
+    {"/api/variables", set_variables},
+    {"/api/control", control},
+};
+
+void post(Bench& bench, const std::string& path, const std::string& body, Respond respond) {
+  const auto found = std::find_if(std::begin(actions), std::end(actions), [&](const auto& a) { return a.first == path; });
+  if (found == std::end(actions)) return respond(error_reply(404, "nothing to post to at " + path));
+  json parsed;
+  try {
+    parsed = parsed_body(body);
+  } catch (const tools::UsageError& error) {
+    return respond(error_reply(400, error.what()));
+  }
+  on_panel(bench, respond, [action = found->second, parsed](PanelSession& s) { return action(s, parsed); });
+}
+
+}  // namespace
+
+void answer(Bench& bench, const ApiRequest& request, Respond respond) {
+  const auto question = request.target.find('?');
+  const std::string path = request.target.substr(0, question);
+  const std::string query = question == std::string::npos ? "" : request.target.substr(question + 1);
+  if (request.method == "GET") return get(bench, path, query, std::move(respond));
+  if (request.method == "POST") return post(bench, path, request.body, std::move(respond));
+  respond(error_reply(405, request.method + " is not served: the bench answers GET and POST"));
+}
+
+}  // namespace live

@@ -1,0 +1,87 @@
+#include "live/bench_panel.h"
+
+#include <algorithm>
+
+#include "host/render/panel_picture.h"
+#include "host/winapi_standin/standin.h"
+#include "tools/planned_panel.h"
+
+namespace live {
+namespace {
+
+// A box in the gauge's own pixels as it lies on the panel, scaled with the
+// gauge.
+host::Box placed_box(const host::Box& own, const host::Box& gauge_box, const host::Box& gauge_size) {
+  const auto scale = [](int value, int to, int from) { return from == 0 ? value : int(std::int64_t{value} * to / from); };
+  const int left = gauge_box.x + scale(own.x, gauge_box.width, gauge_size.width);
+  const int top = gauge_box.y + scale(own.y, gauge_box.height, gauge_size.height);
+  const int right = gauge_box.x + scale(own.x + own.width, gauge_box.width, gauge_size.width);
+  const int bottom = gauge_box.y + scale(own.y + own.height, gauge_box.height, gauge_size.height);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings) {
+  panel_.set_renderer(&renderer_);
+  standin::clear_calls();
+  const std::vector<host::Gauge*> gauges = tools::load_planned_gauges(panel_, plan);
+  for (const tools::FlightSetting& setting : settings) setting.variable->set(panel_, setting.value);
+  for (host::Gauge* gauge : gauges) gauge->start();
+  tools::lay_out_planned(panel_, plan, gauges);
+  records_seen_ = panel_.records().names();
+}
+
+void BenchPanel::set_night(bool night) {
+  renderer_.set_lighting(night ? host::render::PanelLighting::night : host::render::PanelLighting::day);
+}
+
+host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_); }
+
+std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
+  std::vector<MouseArea> found;
+  const std::optional<host::Box> box = panel_.layout().box_of(gauge);
+  for (const auto& loaded : panel_.gauges()) {
+    if (loaded.get() != &gauge || !box) continue;
+    const frame::MouseRect* list = loaded->mouse().list;
+    if (list == nullptr || !loaded->mouse().registered) return found;
+    for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
+      if (list[i].kind != frame::mouse_child) continue;
+      const host::Box own = {list[i].x, list[i].y, list[i].width, list[i].height};
+      found.push_back({placed_box(own, *box, gauge.size()), list[i].cursor});
+    }
+  }
+  return found;
+}
+
+ClickAnswer BenchPanel::click(int x, int y, host::MouseButton button) {
+  const std::size_t before = panel_.key_events().log().size();
+  const host::Hit hit = panel_.click(x, y, button);
+  ClickAnswer answer{hit.gauge, hit.area, {}};
+  const auto& log = panel_.key_events().log();
+  for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);
+  return answer;
+}
+
+PanelEvents BenchPanel::take_events() {
+  PanelEvents events;
+  for (const host::KeyEvent& event : panel_.key_events().log()) events.key_events.push_back(event.event);
+  panel_.key_events().clear_log();
+  for (const standin::Call& call : standin::calls()) {
+    if (call.function != "PlaySoundA") continue;
+    host::Gauge* gauge = panel_.gauge_with_handle(call.module);
+    PlayedSound sound{gauge != nullptr ? gauge->name() : "", call.sound, call.flags, {}};
+    if (gauge != nullptr && !call.sound.empty()) {
+      if (const auto wave = gauge->library().wave(call.sound.c_str())) sound.wave.assign(wave->begin(), wave->end());
+    }
+    events.sounds.push_back(std::move(sound));
+  }
+  standin::clear_calls();
+  const std::vector<std::string> records = panel_.records().names();
+  std::set_difference(records.begin(), records.end(), records_seen_.begin(), records_seen_.end(),
+                      std::back_inserter(events.records_published));
+  records_seen_ = records;
+  return events;
+}
+
+}  // namespace live

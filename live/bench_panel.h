@@ -1,0 +1,73 @@
+// The bench's panel: its gauges loaded, set up and started as a plan says,
+// laid out, drawn and clicked. Everything the bench asks of the host goes
+// through here. The panel kills and unloads its gauges when it goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/panel.h"
+#include "host/render/renderer.h"
+#include "tools/flight_state.h"
+#include "tools/panel_file.h"
+
+namespace live {
+
+// A child mouse area of a gauge as it lies on the panel, scaled with the
+// gauge.
+struct MouseArea {
+  host::Box placed;
+  int cursor;
+};
+
+struct ClickAnswer {
+  const host::Gauge* gauge = nullptr;  // null: no gauge took the click
+  int area = 0;                        // 0: none
+  std::vector<std::uint32_t> key_events;
+};
+
+// A sound call a gauge made, with the WAVE its module holds under that name
+// (empty when the call stops a sound or names none the module has).
+struct PlayedSound {
+  std::string gauge, name;
+  std::uint32_t flags;
+  std::vector<std::uint8_t> wave;
+};
+
+// What the panel did since it was last asked.
+struct PanelEvents {
+  std::vector<std::uint32_t> key_events;
+  std::vector<PlayedSound> sounds;
+  std::vector<std::string> records_published;
+};
+
+class BenchPanel {
+ public:
+  // Loads the plan's gauges, applies the settings and starts them. Throws
+  // UsageError for a module that is not there, HostError for one that fails.
+  BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings);
+  host::Panel& host() { return panel_; }
+  const host::Layout& layout() const { return panel_.layout(); }
+  std::uint64_t frame() const { return panel_.frame_number(); }
+  // A HostError from a gauge routine reaches the caller.
+  void run_frame() { panel_.run_frames(1); }
+  void set_night(bool night);
+  host::Image picture() const;
+  // The parts of the panel, in panel pixels, that the last frame's plots
+  // changed.
+  std::vector<host::Box> damage() const { return renderer_.panel_damage(panel_.layout()); }
+
+  std::vector<MouseArea> areas(const host::Gauge& gauge);
+  ClickAnswer click(int x, int y, host::MouseButton button);
+  PanelEvents take_events();
+
+ private:
+  host::Panel panel_;
+  host::render::PixelRenderer renderer_;
+  std::vector<std::string> records_seen_;
+};
+
+}  // namespace live

@@ -1,0 +1,104 @@
+// gauge_bench: the panel running live, served to a browser. See --help.
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <charconv>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "live/live_bench.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: gauge_bench [options] [MODULE ...] [NAME=VALUE[UNIT] ...]\n"
+    "Runs the panel in real time and serves it live: open the URL it prints in a browser.\n"
+    "With no MODULE it runs the build's whole panel.\n"
+    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file\n"
+    "  NAME=VALUE[UNIT]   a flight variable to start with, e.g. altitude=12390ft\n"
+    "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
+    "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
+    "  --listen ADDR      the address to serve on (default 127.0.0.1, this machine only)\n"
+    "  -h, --help         this text\n";
+
+unsigned short port_number(const std::string& text) {
+  unsigned short port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    throw tools::UsageError("--port takes a port number from 0 to 65535, not \"" + text + "\"");
+  }
+  return port;
+}
+
+live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) {
+  live::BenchOptions options;
+  std::vector<std::string> modules;
+  std::string panel_file;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto next = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw tools::UsageError(argument + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "--port") {
+      options.port = port_number(next());
+    } else if (argument == "--listen") {
+      options.address = next();
+      boost::system::error_code invalid;
+      boost::asio::ip::make_address(options.address, invalid);
+      if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
+    } else if (argument == "--panel") {
+      panel_file = next();
+    } else if (argument == "-h" || argument == "--help") {
+      help = true;
+    } else if (argument.starts_with("-")) {
+      throw tools::UsageError("unknown option " + argument);
+    } else if (argument.find('=') != std::string::npos) {
+      options.settings.push_back(tools::parse_flight_setting(argument));
+    } else {
+      modules.push_back(argument);
+    }
+  }
+  if (!panel_file.empty() && !modules.empty()) {
+    throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+  }
+  options.plan = panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(panel_file);
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    bool help = false;
+    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), help);
+    if (help) {
+      std::cout << usage;
+      return 0;
+    }
+    const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
+    {
+      live::LiveBench bench(std::move(options));
+      std::cout << "serving " << bench.url() << std::endl;
+      if (!loopback) {
+        std::cerr << "gauge_bench: warning: anyone who can reach " << bench.url()
+                  << " can operate the panel (there is no password)\n";
+      }
+      boost::asio::io_context signals_io;
+      boost::asio::signal_set signals(signals_io, SIGINT, SIGTERM);
+      signals.async_wait([&bench](const boost::system::error_code&, int) { bench.stop(); });
+      std::thread signal_thread([&signals_io] { signals_io.run(); });
+      bench.run();
+      signal_thread.join();
+    }
+    // The bench is gone: the gauges' kill routines ran and the modules unloaded.
+    std::cout << "stopped: the gauges are killed and unloaded" << std::endl;
+    return 0;
+  } catch (const tools::UsageError& error) {
+    std::cerr << "gauge_bench: " << error.what() << "\n(gauge_bench --help for the usage)\n";
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "gauge_bench: " << error.what() << "\n";
+    return 1;
+  }
+}

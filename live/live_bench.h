@@ -1,0 +1,40 @@
+// A whole live bench: the panel thread, and the server on its address and
+// port, with the Asio loop that serves them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+
+#include "live/bench.h"
+#include "live/server.h"
+
+namespace live {
+
+struct BenchOptions {
+  tools::PanelPlan plan;
+  std::vector<tools::FlightSetting> settings;
+  std::string address = "127.0.0.1";
+  unsigned short port = 8080;  // 0: any free port
+};
+
+class LiveBench {
+ public:
+  // Builds the panel and starts listening; throws what either throws.
+  explicit LiveBench(BenchOptions options);
+  std::string url() const { return server_.url(); }
+  unsigned short port() const { return server_.port(); }
+  // Serves on the calling thread until stop().
+  void run();
+  // From any thread.
+  void stop();
+
+ private:
+  boost::asio::io_context io_;
+  Pages pages_;
+  Bench bench_;
+  Server server_;
+};
+
+}  // namespace live

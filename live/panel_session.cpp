@@ -1,0 +1,199 @@
+#include "live/panel_session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "host/error.h"
+#include "live/picture_update.h"
+#include "live/variables_json.h"
+
+namespace live {
+namespace {
+
+// Values change every frame while the clock runs: the pages hear of them a
+// few times a second, which is as often as anyone reads a number.
+constexpr std::chrono::milliseconds values_interval{250};
+
+constexpr int speeds[] = {1, 10, 60};
+constexpr std::size_t most_boxes = 24;
+constexpr int most_steps = 100000;
+
+std::string hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%X", value);
+  return text;
+}
+
+nlohmann::json box_json(const host::Box& box) {
+  return {{"x", box.x}, {"y", box.y}, {"width", box.width}, {"height", box.height}};
+}
+
+}  // namespace
+
+PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet)
+    : plan_(std::move(plan)), settings_(std::move(settings)), outlet_(outlet),
+      panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
+  run_frames(1);
+  damaged_.clear();  // the pages start from a whole picture
+  sent_values_ = variable_values(panel_->host());
+}
+
+void PanelSession::tick() {
+  if (!controls_.paused) run_frames(controls_.speed);
+  send_picture();
+  send_variables();
+}
+
+void PanelSession::run_frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    try {
+      panel_->run_frame();
+      last_error_.clear();
+    } catch (const host::HostError& error) {
+      // A gauge that fails every frame is reported once, not every frame.
+      if (error.what() != last_error_) note("error", error.what());
+      last_error_ = error.what();
+    }
+    const std::vector<host::Box> damage = panel_->damage();
+    damaged_.insert(damaged_.end(), damage.begin(), damage.end());
+  }
+  send_events();
+}
+
+void PanelSession::note(const std::string& kind, const std::string& text) {
+  send({{"type", "log"}, {"entry", to_json(log_.add(panel_->frame(), kind, text))}});
+}
+
+void PanelSession::applied(const std::string& kind, const nlohmann::json& command) { note(kind, command.dump()); }
+
+void PanelSession::send(const nlohmann::json& message) {
+  outlet_.send_text(std::make_shared<const std::string>(message.dump()));
+}
+
+void PanelSession::send_events() {
+  PanelEvents events = panel_->take_events();
+  for (std::uint32_t event : events.key_events) note("key_event", "key event " + std::to_string(event));
+  for (PlayedSound& sound : events.sounds) {
+    if (sound.name.empty()) {
+      note("sound", sound.gauge + " stopped its sound");
+      continue;
+    }
+    note("sound", sound.gauge + " played " + sound.name + " (flags " + hex(sound.flags) + ")");
+    if (sound.wave.empty()) continue;
+    const std::string key = sound.gauge + "/" + sound.name;
+    if (!sound_numbers_.contains(key)) {
+      sound_numbers_[key] = sounds_.size();
+      sounds_.push_back(std::move(sound.wave));
+    }
+    send({{"type", "sound"}, {"gauge", sound.gauge}, {"name", sound.name},
+          {"url", "/api/sounds/" + std::to_string(sound_numbers_[key])}});
+  }
+  for (const std::string& record : events.records_published) note("record", "record " + record + " published");
+}
+
+void PanelSession::send_picture() {
+  if (damaged_.empty()) return;
+  // Many frames at a higher speed leave many small boxes: past a few, one
+  // box around them all costs less than a picture for each.
+  if (damaged_.size() > most_boxes) {
+    host::Box around;
+    for (const host::Box& box : damaged_) around = host::united(around, box);
+    damaged_ = {around};
+  }
+  outlet_.send_picture(
+      std::make_shared<const std::string>(picture_update(panel_->picture(), damaged_, panel_->frame(), false)));
+  damaged_.clear();
+}
+
+void PanelSession::send_variables() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - values_sent_at_ < values_interval) return;
+  const nlohmann::json values = variable_values(panel_->host());
+  nlohmann::json changed = nlohmann::json::object();
+  for (const auto& [name, value] : values.items()) {
+    if (sent_values_[name] != value) changed[name] = value;
+  }
+  if (changed.empty()) return;
+  send({{"type", "variables"}, {"values", changed}});
+  sent_values_ = values;
+  values_sent_at_ = now;
+}
+
+std::string PanelSession::full_picture() const {
+  const host::Image picture = panel_->picture();
+  return picture_update(picture, {{0, 0, picture.width, picture.height}}, panel_->frame(), true);
+}
+
+const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
+  return number < sounds_.size() ? &sounds_[number] : nullptr;
+}
+
+nlohmann::json PanelSession::description() const {
+  const host::Layout& layout = panel_->layout();
+  nlohmann::json gauges = nlohmann::json::array();
+  for (const host::Placement& placement : layout.placements()) {
+    nlohmann::json areas = nlohmann::json::array();
+    for (const MouseArea& area : panel_->areas(*placement.gauge)) {
+      nlohmann::json entry = box_json(area.placed);
+      entry["cursor"] = area.cursor;
+      areas.push_back(entry);
+    }
+    nlohmann::json gauge = box_json(placement.box);
+    gauge["module"] = std::filesystem::path(placement.gauge->path()).stem().string();
+    gauge["name"] = placement.gauge->name();
+    gauge["areas"] = areas;
+    gauges.push_back(gauge);
+  }
+  return {{"width", layout.width}, {"height", layout.height}, {"frame", panel_->frame()}, {"gauges", gauges}};
+}
+
+nlohmann::json PanelSession::controls_json() const {
+  return {{"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night},
+          {"frame", panel_->frame()}};
+}
+
+nlohmann::json PanelSession::control(const nlohmann::json& body) {
+  if (!body.is_object()) throw tools::UsageError("the body must be an object of controls");
+  for (const auto& [key, value] : body.items()) {
+    if (key == "paused" || key == "night" || key == "reset") {
+      if (!value.is_boolean()) throw tools::UsageError("\"" + key + "\" takes true or false");
+    } else if (key == "step") {
+      if (!value.is_number_integer() || value.get<std::int64_t>() < 1 || value.get<std::int64_t>() > most_steps) {
+        throw tools::UsageError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
+      }
+    } else if (key == "speed") {
+      if (!value.is_number_integer() || std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) ==
+                                            std::end(speeds)) {
+        throw tools::UsageError("\"speed\" takes 1, 10 or 60");
+      }
+    } else {
+      throw tools::UsageError("unknown control \"" + key + "\" (known: paused, step, night, speed, reset)");
+    }
+  }
+  if (body.value("reset", false)) reset();
+  if (body.contains("paused")) controls_.paused = body["paused"];
+  if (body.contains("speed")) controls_.speed = body["speed"];
+  if (body.contains("night")) {
+    controls_.night = body["night"];
+    panel_->set_night(controls_.night);
+  }
+  applied("control", body);
+  if (body.contains("step")) run_frames(body["step"].get<int>());
+  send({{"type", "control"}, {"control", controls_json()}});
+  return controls_json();
+}
+
+void PanelSession::reset() {
+  // One panel at a time: the old one goes, kill routines and all, first.
+  panel_.reset();
+  panel_ = std::make_unique<BenchPanel>(plan_, settings_);
+  controls_ = Controls{};
+  last_error_.clear();
+  run_frames(1);
+  // The layout may have changed with the gauges: the pages start again.
+  damaged_ = {{0, 0, panel_->layout().width, panel_->layout().height}};
+  send({{"type", "panel"}, {"panel", description()}});
+}
+
+}  // namespace live

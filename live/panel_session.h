@@ -1,0 +1,91 @@
+// The bench's running panel as its own thread sees it: the panel, the
+// controls, the event log, and the stream of picture parts and events that
+// goes out to the pages. Only the panel thread touches it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "live/bench_panel.h"
+#include "live/event_log.h"
+
+namespace live {
+
+// Where the session's messages go: every connected page.
+class Outlet {
+ public:
+  virtual ~Outlet() = default;
+  virtual void send_picture(std::shared_ptr<const std::string> message) = 0;
+  virtual void send_text(std::shared_ptr<const std::string> message) = 0;
+};
+
+struct Controls {
+  bool paused = false;
+  int speed = 1;  // panel frames per frame of real time
+  bool night = false;
+};
+
+class PanelSession {
+ public:
+  // Builds the panel; throws what BenchPanel throws.
+  PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet);
+
+  // One frame period of real time: the panel's frames at the speed set
+  // unless paused, then what changed goes out.
+  void tick();
+
+  BenchPanel& panel() { return *panel_; }
+  // Asks for the next frame now rather than at its time: what a click did
+  // shows at once. The frames keep their rate from there.
+  void hurry() { hurried_ = true; }
+  bool take_hurry() { return std::exchange(hurried_, false); }
+  const EventLog& log() const { return log_; }
+  void note(const std::string& kind, const std::string& text);
+  // Every command from the network that changed the panel passes here, with
+  // the frame it was applied before: where a session would be recorded.
+  void applied(const std::string& kind, const nlohmann::json& command);
+
+  // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}]}
+  nlohmann::json description() const;
+  nlohmann::json controls_json() const;
+  // Applies {"paused", "step", "night", "speed", "reset"}; throws
+  // tools::UsageError for anything else, before any of it is applied.
+  nlohmann::json control(const nlohmann::json& body);
+
+  // The picture as it is now, whole, as a picture message.
+  std::string full_picture() const;
+  // The WAVE behind /api/sounds/N, or null.
+  const std::vector<std::uint8_t>* sound(std::size_t number) const;
+
+ private:
+  void run_frames(int count);
+  void send_events();
+  void send_picture();
+  void send_variables();
+  void send(const nlohmann::json& message);
+  void reset();
+
+  tools::PanelPlan plan_;
+  std::vector<tools::FlightSetting> settings_;
+  Outlet& outlet_;
+  std::unique_ptr<BenchPanel> panel_;
+  Controls controls_;
+  EventLog log_;
+  std::string last_error_;
+  bool hurried_ = false;
+  // Changed since the picture last went out.
+  std::vector<host::Box> damaged_;
+  nlohmann::json sent_values_;
+  std::chrono::steady_clock::time_point values_sent_at_{};
+  std::map<std::string, std::size_t> sound_numbers_;
+  std::vector<std::vector<std::uint8_t>> sounds_;
+};
+
+}  // namespace live

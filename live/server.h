@@ -1,0 +1,56 @@
+// The bench's HTTP and WebSocket server (Boost.Beast on Asio): it answers
+// requests through the API and sends every page on /ws the panel's picture
+// parts and events as they come. One Asio thread runs it all.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include "live/bench.h"
+
+namespace live {
+
+class PageSocket;
+
+// Sends the panel session's messages to every page on the WebSocket; safe
+// to call from the panel thread.
+class Pages : public Outlet {
+ public:
+  explicit Pages(boost::asio::io_context& io) : io_(io) {}
+  void send_picture(std::shared_ptr<const std::string> message) override;
+  void send_text(std::shared_ptr<const std::string> message) override;
+
+  // On the Asio thread only.
+  void join(const std::shared_ptr<PageSocket>& page) { pages_.insert(page); }
+  void leave(const std::shared_ptr<PageSocket>& page) { pages_.erase(page); }
+
+ private:
+  void send(std::shared_ptr<const std::string> message, bool binary);
+  boost::asio::io_context& io_;
+  std::set<std::shared_ptr<PageSocket>> pages_;
+};
+
+// Request bodies larger than this are refused.
+constexpr std::size_t most_body_bytes = 64 * 1024;
+
+class Server {
+ public:
+  // Listens at once; throws boost::system::system_error when it cannot.
+  Server(boost::asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages);
+  unsigned short port() const { return port_; }
+  std::string url() const;
+
+ private:
+  void accept();
+
+  boost::asio::ip::tcp::acceptor acceptor_;
+  unsigned short port_;
+  Bench& bench_;
+  Pages& pages_;
+};
+
+}  // namespace live

@@ -1,0 +1,29 @@
+// The host's flight variables as the API lists and sets them.
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/panel.h"
+#include "tools/flight_state.h"
+
+namespace live {
+
+// [{"name", "units", "description", "value", "range": {"min", "max", "whole"}, "choices": [{"value", "label"}]}]:
+// every variable of the registry, its value in its first unit (null while
+// the record it lives in is not published), the values the instruments show
+// (an open end null), and named values where the variable has them.
+nlohmann::json variables_json(host::Panel& panel);
+// {"name": value} for every variable.
+nlohmann::json variable_values(host::Panel& panel);
+
+// {"altitude": "12390ft", "heading": 287}: each NAME and VALUE parsed as the
+// render tool parses NAME=VALUE. Throws tools::UsageError saying what is wrong.
+std::vector<tools::FlightSetting> parse_settings(const nlohmann::json& body);
+
+// Sets every one or none: when the host refuses a value, what the settings
+// before it changed is put back and the HostError goes on to the caller.
+void apply_settings(host::Panel& panel, const std::vector<tools::FlightSetting>& settings);
+
+}  // namespace live

@@ -1,0 +1,335 @@
+// The live bench as a script drives it: a bench on a free port, asked
+// through its HTTP API and WebSocket with Boost.Beast's client.
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "host/render/png_file.h"
+#include "host/winapi_standin/standin.h"
+#include "live/live_bench.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using nlohmann::json;
+
+struct Reply {
+  unsigned status;
+  std::string body;
+  json parsed() const { return json::parse(body); }
+};
+
+struct Headers {
+  std::string origin;
+  std::string host;  // empty: the bench's own address
+};
+
+class LiveBenchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    bench_ = new live::LiveBench({tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40")}, "127.0.0.1", 0});
+    serving_ = new std::thread([] { bench_->run(); });
+  }
+  static void TearDownTestSuite() {
+    bench_->stop();
+    serving_->join();
+    delete serving_;
+    delete bench_;
+  }
+
+  static std::string own_host() { return "127.0.0.1:" + std::to_string(bench_->port()); }
+
+  static Reply request(http::verb verb, const std::string& target, const std::string& body = "", Headers headers = {}) {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench_->port()));
+    http::request<http::string_body> message{verb, target, 11};
+    message.set(http::field::host, headers.host.empty() ? own_host() : headers.host);
+    if (!headers.origin.empty()) message.set(http::field::origin, headers.origin);
+    if (verb == http::verb::post) message.set(http::field::content_type, "application/json");
+    message.body() = body;
+    message.prepare_payload();
+    http::write(stream, message);
+    beast::flat_buffer buffer;
+    http::response_parser<http::string_body> reply;
+    reply.body_limit(16 * 1024 * 1024);
+    beast::error_code error;
+    http::read(stream, buffer, reply, error);
+    EXPECT_FALSE(error && error != http::error::end_of_stream) << error.message();
+    return {reply.get().result_int(), reply.get().body()};
+  }
+  static Reply get(const std::string& target) { return request(http::verb::get, target); }
+  static Reply post(const std::string& target, const json& body) { return request(http::verb::post, target, body.dump()); }
+
+  static json variable(const std::string& name) {
+    const json variables = get("/api/variables").parsed();
+    for (const json& entry : variables) {
+      if (entry["name"] == name) return entry["value"];
+    }
+    return "no such variable";
+  }
+  static json gauge(const std::string& name) {
+    const json panel = get("/api/panel").parsed();
+    for (const json& entry : panel["gauges"]) {
+      if (entry["name"] == name) return entry;
+    }
+    return nullptr;
+  }
+  static json centre_of(const json& area) {
+    return {{"x", area["x"].get<int>() + area["width"].get<int>() / 2},
+            {"y", area["y"].get<int>() + area["height"].get<int>() / 2}};
+  }
+
+  static live::LiveBench* bench_;
+  static std::thread* serving_;
+};
+
+live::LiveBench* LiveBenchTest::bench_ = nullptr;
+std::thread* LiveBenchTest::serving_ = nullptr;
+
+TEST_F(LiveBenchTest, DescribesThePanelWithEveryGaugeAndItsAreasInPanelPixels) {
+  const json panel = get("/api/panel").parsed();
+  ASSERT_EQ(panel["gauges"].size(), 4u);
+  const json rmi = gauge("nq52xa.TRrmi");
+  EXPECT_EQ(rmi["module"], "rmi_gauge");
+  ASSERT_EQ(rmi["areas"].size(), 2u);
+  // The RMI's left knob box (15, 220, 50, 50) on its own pixels, placed with the gauge.
+  EXPECT_EQ(rmi["areas"][0], (json{{"x", rmi["x"].get<int>() + 15}, {"y", rmi["y"].get<int>() + 220},
+                                   {"width", 50}, {"height", 50}, {"cursor", 5}}));
+  for (const json& placed : panel["gauges"]) {
+    EXPECT_LE(placed["x"].get<int>() + placed["width"].get<int>(), panel["width"].get<int>());
+    EXPECT_LE(placed["y"].get<int>() + placed["height"].get<int>(), panel["height"].get<int>());
+  }
+}
+
+TEST_F(LiveBenchTest, SetsVariablesAsTheRenderToolParsesThemAndRefusesAWholeRequestForOneBadValue) {
+  const Reply set = post("/api/variables", {{"altitude", "12390ft"}, {"heading", "287"}, {"baro_setting", "29.92inHg"}});
+  ASSERT_EQ(set.status, 200u) << set.body;
+  EXPECT_EQ(variable("altitude"), 12390);
+  EXPECT_EQ(variable("heading"), 287);
+  EXPECT_NEAR(variable("baro_setting").get<double>(), 29.92 * 33.8638866667, 1e-9);
+
+  struct Case {
+    std::string body;
+    const char* says;
+  };
+  const Case refusals[] = {
+      {R"({"altitude": 1000, "airspeed": "120kt"})", "unknown flight variable \"airspeed\""},
+      {R"({"altitude": "1000parsecs"})", "unknown unit \"parsecs\""},
+      {R"({"altitude": "high"})", "\"high\" is not a number"},
+      {R"({"altitude": true})", "must be a number or a string"},
+      // The host refuses the status word after the altitude is set: the altitude goes back.
+      {R"({"altitude": 1000, "nav1_status": 1.5, "electrical_state": 0})", "nav1_status takes a whole number"},
+      {R"({"altitude": 1000, "electrical_state": 1, "et_running": 2.5})", "et_running takes a whole number"},
+      {R"(["altitude", 1000])", "must be an object"},
+      {R"({"altitude": 1000)", "malformed JSON"},
+  };
+  for (const Case& refusal : refusals) {
+    const Reply reply = request(http::verb::post, "/api/variables", refusal.body);
+    EXPECT_EQ(reply.status, 400u) << refusal.body;
+    EXPECT_NE(reply.parsed()["error"].get<std::string>().find(refusal.says), std::string::npos) << reply.body;
+  }
+  EXPECT_EQ(variable("altitude"), 12390);
+  // Nothing published by a refused request stays published.
+  EXPECT_TRUE(variable("electrical_state").is_null());
+}
+
+TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
+  const json rmi = gauge("nq52xa.TRrmi");
+  const json altimeter = gauge("TRaltimeter");
+  const double setting = variable("baro_setting");
+
+  json knob = centre_of(rmi["areas"][1]);
+  EXPECT_EQ(post("/api/click", knob).parsed(), (json{{"gauge", "nq52xa.TRrmi"}, {"area", 2}, {"key_events", json::array()}}));
+  knob["button"] = "right";  // the RMI's knobs take the left button only
+  EXPECT_EQ(post("/api/click", knob).parsed()["area"], 0);
+
+  json down = centre_of(altimeter["areas"][0]);
+  const json pressed = post("/api/click", down).parsed();
+  EXPECT_EQ(pressed, (json{{"gauge", "TRaltimeter"}, {"area", 1}, {"key_events", {65884}}}));
+  down["button"] = "right";
+  EXPECT_EQ(post("/api/click", down).parsed()["key_events"], json({65884}));
+  EXPECT_EQ(post("/api/click", centre_of(altimeter["areas"][1])).parsed()["key_events"], json({65883}));
+  EXPECT_DOUBLE_EQ(variable("baro_setting").get<double>(), setting - 1);
+
+  EXPECT_EQ(post("/api/click", {{"x", 1}, {"y", 1}}).parsed()["gauge"], nullptr);
+  EXPECT_EQ(post("/api/click", {{"x", -5000000}, {"y", 1}}).status, 400u);
+  EXPECT_EQ(post("/api/click", {{"x", 10}, {"y", 10}, {"button", "middle"}}).status, 400u);
+
+  // The RMI's click sound is heard and the key events logged.
+  const json entries = get("/api/log").parsed()["entries"];
+  std::string log;
+  for (const json& entry : entries) log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
+  EXPECT_NE(log.find("sound: nq52xa.TRrmi played CLICK"), std::string::npos) << log;
+  EXPECT_NE(log.find("key_event: key event 65884"), std::string::npos) << log;
+  const Reply wave = get("/api/sounds/0");
+  EXPECT_EQ(wave.status, 200u);
+  EXPECT_EQ(wave.body.substr(0, 4), "RIFF");
+}
+
+TEST_F(LiveBenchTest, ControlsPauseStepAndResetTheFramesAndRefuseWhatTheyDoNotKnow) {
+  const json paused = post("/api/control", {{"paused", true}}).parsed();
+  ASSERT_TRUE(paused["paused"]);
+  const std::uint64_t frame = get("/api/panel").parsed()["frame"];
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(get("/api/panel").parsed()["frame"], frame);
+  EXPECT_EQ(post("/api/control", {{"step", 3}}).parsed()["frame"], frame + 3);
+  EXPECT_EQ(post("/api/control", {{"speed", 60}, {"night", true}}).parsed(),
+            (json{{"paused", true}, {"speed", 60}, {"night", true}, {"frame", frame + 3}}));
+
+  const char* refusals[] = {R"({"speed": 7})", R"({"step": 0})", R"({"step": 1.5})", R"({"paused": "yes"})",
+                            R"({"rewind": true})", R"({"paused": false, "speed": 2})"};
+  for (const char* refusal : refusals) {
+    EXPECT_EQ(request(http::verb::post, "/api/control", refusal).status, 400u) << refusal;
+  }
+  EXPECT_TRUE(post("/api/control", json::object()).parsed()["paused"]);  // the refused ones changed nothing
+
+  post("/api/variables", {{"altitude", 31000}});
+  const json reset = post("/api/control", {{"reset", true}}).parsed();
+  EXPECT_EQ(reset, (json{{"paused", false}, {"speed", 1}, {"night", false}, {"frame", 1}}));
+  EXPECT_EQ(variable("altitude"), 0);
+  EXPECT_EQ(variable("vor1_radial"), 40);  // the bench's starting settings hold again
+}
+
+TEST_F(LiveBenchTest, TheCurrentPictureIsAPngOfThePanelsSize) {
+  const Reply png = get("/api/panel.png");
+  ASSERT_EQ(png.status, 200u);
+  const std::string path = ::testing::TempDir() + "live_panel.png";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(png.body.data(), 1, png.body.size(), file);
+  std::fclose(file);
+  const host::Image picture = host::render::read_png(path);
+  const json panel = get("/api/panel").parsed();
+  EXPECT_EQ(picture.width, panel["width"]);
+  EXPECT_EQ(picture.height, panel["height"]);
+}
+
+TEST_F(LiveBenchTest, RefusesOtherSitesOtherNamesLargeBodiesAndAnythingButItsPageAndApi) {
+  const std::string own = "http://" + own_host();
+  struct Case {
+    http::verb verb;
+    std::string target, body;
+    Headers headers;
+    unsigned status;
+  };
+  const Case cases[] = {
+      {http::verb::post, "/api/control", "{}", {"http://evil.example", ""}, 403},
+      {http::verb::post, "/api/control", "{}", {"null", ""}, 403},
+      {http::verb::post, "/api/control", "{}", {own, ""}, 200},
+      // A name that could be made to point here: a rebinding page's request.
+      {http::verb::get, "/api/panel", "", {"", "evil.example:" + std::to_string(bench_->port())}, 421},
+      {http::verb::get, "/api/panel", "", {"", "localhost:" + std::to_string(bench_->port())}, 200},
+      {http::verb::post, "/api/variables", "{\"altitude\": \"" + std::string(70 * 1024, '1') + "\"}", {}, 413},
+      {http::verb::get, "/../../etc/passwd", "", {}, 404},
+      {http::verb::get, "/api/sounds/99", "", {}, 404},
+      {http::verb::get, "/gauge/TRaltimeter", "", {}, 200},
+      {http::verb::get, "/bench.js", "", {}, 200},
+      {http::verb::delete_, "/api/log", "", {}, 405},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(request(c.verb, c.target, c.body, c.headers).status, c.status) << c.target << " " << c.headers.origin;
+  }
+}
+
+TEST_F(LiveBenchTest, TheWebSocketGreetsAPageOfItsOwnWithThePanelAndAWholePictureAndRefusesOthers) {
+  const auto open = [](const std::string& origin, beast::error_code& error) {
+    auto io = std::make_unique<asio::io_context>();
+    auto socket = std::make_unique<websocket::stream<beast::tcp_stream>>(*io);
+    beast::get_lowest_layer(*socket).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench_->port()));
+    socket->set_option(websocket::stream_base::decorator(
+        [origin](websocket::request_type& request) { request.set(http::field::origin, origin); }));
+    socket->handshake(own_host(), "/ws", error);
+    return std::make_pair(std::move(io), std::move(socket));
+  };
+  beast::error_code error;
+  auto other = open("http://evil.example", error);
+  EXPECT_EQ(error, websocket::error::upgrade_declined);
+
+  auto own = open("http://" + own_host(), error);
+  ASSERT_FALSE(error) << error.message();
+  beast::flat_buffer buffer;
+  own.second->read(buffer);
+  const json hello = json::parse(beast::buffers_to_string(buffer.data()));
+  EXPECT_EQ(hello["type"], "hello");
+  EXPECT_EQ(hello["panel"]["gauges"].size(), 4u);
+  buffer.consume(buffer.size());
+  own.second->read(buffer);
+  ASSERT_TRUE(own.second->got_binary());
+  const std::string message = beast::buffers_to_string(buffer.data());
+  const std::uint32_t length = std::uint8_t(message[0]) | std::uint8_t(message[1]) << 8 |
+                               std::uint8_t(message[2]) << 16 | std::uint32_t(std::uint8_t(message[3])) << 24;
+  const json header = json::parse(message.substr(4, length));
+  EXPECT_TRUE(header["full"]);
+  EXPECT_EQ(header["rects"][0], (json{{"x", 0}, {"y", 0}, {"width", hello["panel"]["width"]},
+                                      {"height", hello["panel"]["height"]}, {"bytes", message.size() - 4 - length}}));
+}
+
+// A bench of its own beside the suite's, for a panel of its own.
+class OwnBench {
+ public:
+  explicit OwnBench(tools::PanelPlan plan) : bench_({std::move(plan), {}, "127.0.0.1", 0}), serving_([this] { bench_.run(); }) {}
+  ~OwnBench() {
+    bench_.stop();
+    serving_.join();
+  }
+  json post(const std::string& target, const json& body) {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench_.port()));
+    http::request<http::string_body> message{target.empty() ? http::verb::get : http::verb::post,
+                                             target.empty() ? "/api/panel" : target, 11};
+    message.set(http::field::host, "127.0.0.1:" + std::to_string(bench_.port()));
+    message.body() = body.is_null() ? "" : body.dump();
+    message.prepare_payload();
+    http::write(stream, message);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> reply;
+    http::read(stream, buffer, reply);
+    return json::parse(reply.body());
+  }
+
+ private:
+  live::LiveBench bench_;
+  std::thread serving_;
+};
+
+TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
+  OwnBench bench({320, 320, {{"altimeter_gauge", "TRaltimeter", {10, 10, 298, 298}, ""}}});
+  const json panel = bench.post("", nullptr);
+  ASSERT_EQ(panel["gauges"].size(), 1u);
+  // The setting knob's left half, (3, 115, 15, 25) of the gauge's 149 pixels, twice the size.
+  const json left_half = panel["gauges"][0]["areas"][0];
+  EXPECT_EQ(left_half, (json{{"x", 16}, {"y", 240}, {"width", 30}, {"height", 50}, {"cursor", 2}}));
+  const struct {
+    int x, y;
+    json key_events;
+  } clicks[] = {{17, 241, {65884}}, {45, 289, {65884}}, {47, 250, {65883}}, {15, 250, json::array()}};
+  for (const auto& click : clicks) {
+    EXPECT_EQ(bench.post("/api/click", {{"x", click.x}, {"y", click.y}})["key_events"], click.key_events)
+        << click.x << ", " << click.y;
+  }
+}
+
+TEST(LiveBenchStop, KillsEveryGaugeBeforeItsModuleUnloads) {
+  {
+    OwnBench bench(tools::row_plan({"rmi_gauge"}));
+    // A click plays the knob's sound, which the kill routine must stop.
+    EXPECT_EQ(bench.post("/api/click", {{"x", 52}, {"y", 257}})["area"], 1);
+  }
+  const std::vector<standin::Call>& calls = standin::calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().function, "PlaySoundA");
+  EXPECT_EQ(calls.back().sound, "");  // the stop
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// Scenarios through the host: the shipped flights' stories as checkpoints on
+// what the gauges show, and a recorded session replayed to the same pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "host/render/renderer.h"
+#include "host/scenario/recording.h"
+#include "host/scenario/scenario_file.h"
+#include "host/scenario/scenario_run.h"
+#include "host/world/angles.h"
+#include "support.h"
+
+namespace {
+
+namespace scenario = host::scenario;
+using scenario::frame_at;
+
+constexpr std::uint32_t dme1 = 31, adf = 39, altitude_shown = 74;
+
+// The four gauges flying a scenario, with or without pictures.
+struct Flight {
+  host::Panel panel;
+  host::render::PixelRenderer renderer;
+  scenario::Scenario plan;
+  host::Gauge& ins = panel.load_module("ins_gauge");
+  host::Gauge& rmi = panel.load_module("rmi_gauge");
+  host::Gauge& altimeter = panel.load_module("altimeter_gauge");
+  host::Gauge& clock = panel.load_module("clock_gauge");
+  std::optional<scenario::ScenarioRun> run;
+
+  explicit Flight(scenario::Scenario flown, bool drawn = false) : plan(std::move(flown)) {
+    panel.keep_service_log(false);
+    if (drawn) panel.set_renderer(&renderer);
+    run.emplace(panel, plan);
+    for (host::Gauge* gauge : {&ins, &rmi, &altimeter, &clock}) gauge->start();
+    run->check_events();
+  }
+  void to(const char* time) { run->run_to(frame_at(*scenario::parse_clock_time(time))); }
+  double token(std::uint32_t number) { return panel.tokens().number(number); }
+  std::int32_t word(const char* record, std::size_t offset) { return panel.records().find(record)->read<std::int32_t>(offset); }
+
+  // RMI rows 2 to 10 are a chain below the background, 11 and 12 beside it;
+  // the altimeter's elements one chain.
+  frame::ElementHeader* rmi_row(int number) {
+    if (number >= 11) return rmi.root()->children[number - 10];
+    frame::ElementHeader* element = rmi.root()->children[0];
+    for (int n = 2; n < number; ++n) element = element->children[0];
+    return element;
+  }
+  frame::ElementHeader* altimeter_element(int number) {
+    frame::ElementHeader* element = altimeter.root();
+    for (int n = 1; n < number; ++n) element = element->children[0];
+    return element;
+  }
+  double pointer1() { return rmi.value(rmi_row(6)); }
+  double pointer2() { return rmi.value(rmi_row(7)); }
+  bool heading_flag_shown() { return !support::hidden(rmi_row(10)); }
+  bool off_flag_shown() { return !support::hidden(altimeter_element(16)); }
+};
+
+scenario::Scenario shipped(const char* name) {
+  return scenario::read_scenario_file(std::string(SCENARIO_DIRECTORY) + "/" + name);
+}
+
+// A needle angle as a clock face direction: -90 is 12 o'clock, 90 is 6.
+double off_from(double needle, double expected) { return host::world::turn_between(expected, needle); }
+
+TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme) {
+  Flight flight(shipped("departure.toml"));
+  flight.to("0:00:05");
+  EXPECT_NEAR(off_from(flight.pointer1(), -90), 0, 3) << "NAV 1's station ahead";
+  EXPECT_NEAR(off_from(flight.pointer2(), 90), 0, 5) << "the ADF's beacon behind, a little off the track";
+
+  // 1,500 ft climbing 2,500 ft a minute: 10,000 ft at 3:24, and 21 ft more
+  // half a second later, when the drums read 1 0 0 and the tens drum 20.
+  flight.to("0:03:24.5");
+  EXPECT_NEAR(flight.token(altitude_shown), 10020.8, 0.1);
+  EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(15)), 4, 1e-6);   // ten thousands: 1
+  EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(14)), 10, 1e-6);  // thousands: 0
+  EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(13)), 10, 1e-6);  // hundreds: 0
+  EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(12)), 7.92, 0.01);
+
+  // The DME counts down to its least, the slant range over the station at
+  // 14,000 ft (12,700 ft above it), and up again.
+  double least = 1e9, previous = flight.token(dme1);
+  std::uint64_t least_at = 0;
+  std::string least_text;
+  bool counting_down = true;
+  for (std::uint64_t frame = flight.run->frames_run(); frame < frame_at(7 * 60); ++frame) {
+    flight.run->run_to(frame + 1);
+    const double dme = flight.token(dme1);
+    if (dme < least) {
+      least = dme, least_at = frame + 1, least_text = flight.rmi.text(flight.rmi_row(11));
+    } else {
+      counting_down = false;
+    }
+    if (counting_down) {
+      EXPECT_LE(dme, previous);
+    }
+    previous = dme;
+  }
+  EXPECT_NEAR(least, 12700 * 0.3048 / 1852, 0.02);
+  EXPECT_EQ(least_text, "002.1");
+  EXPECT_GT(previous, least + 1) << "counting up again after the station";
+  EXPECT_NEAR(double(least_at) * scenario::frame_seconds, 6 * 60 + 2, 5);
+
+  // Pointer 1 swung through half a turn to point behind.
+  EXPECT_NEAR(off_from(flight.pointer1(), 90), 0, 3);
+}
+
+TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) {
+  Flight flight(shipped("ndb_approach.toml"));
+  flight.to("0:02:30");
+  EXPECT_NEAR(off_from(flight.pointer1(), -90), 0, 2) << "pointer 1 on the ADF, the beacon ahead";
+  flight.to("0:03:30");
+  EXPECT_GT(std::fabs(host::world::turn_between(0, flight.token(adf))), 90) << "passed: the beacon behind";
+  flight.to("0:04:30");
+  EXPECT_EQ(flight.word("TR_Data", 36), 1) << "the chronograph runs on the outbound leg";
+  flight.to("0:06:00");
+  EXPECT_EQ(flight.word("TR_Data", 36), 0);
+  EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 60, 2.0, 0.01) << "two minutes outbound";
+  EXPECT_NEAR(flight.token(altitude_shown), 2000, 1);
+  // The turn back is asked to the right, through south: the short way from
+  // 062 to 260 would be to the left, through north.
+  flight.to("0:06:30");
+  EXPECT_GT(flight.token(81), 120);
+  EXPECT_LT(flight.token(81), 230);
+  flight.to("0:08:00");
+  EXPECT_NEAR(off_from(flight.pointer1(), -90), 0, 2) << "inbound, the beacon on the nose";
+  flight.to("0:09:30");
+  EXPECT_NEAR(flight.token(altitude_shown), 700, 1) << "at the minimum descent altitude, set to the day's pressure";
+}
+
+TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
+  Flight flight(shipped("night_power_loss.toml"));
+  constexpr std::size_t power_at = 44, unit0_mode_at = 40;
+  flight.to("0:00:59");
+  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 2);
+  EXPECT_FALSE(flight.off_flag_shown());
+  EXPECT_FALSE(flight.heading_flag_shown());
+  // The gauges read the power word a frame late: the frame after the loss
+  // still follows.
+  flight.to("0:01:00.05");
+  const double held1 = flight.pointer1(), held2 = flight.pointer2();
+  const double card = flight.rmi.value(flight.rmi_row(2));
+
+  flight.to("0:01:20");
+  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 1) << "lit on the battery";
+  EXPECT_TRUE(flight.off_flag_shown());
+  EXPECT_EQ(flight.pointer1(), held1);
+  EXPECT_EQ(flight.pointer2(), held2);
+  EXPECT_EQ(flight.rmi.value(flight.rmi_row(2)), card);
+  flight.to("0:01:40");
+  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 0) << "dark";
+  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 0) << "the IRS stopped";
+
+  // Past midnight: the clock runs on into the next day.
+  flight.to("0:02:15");
+  EXPECT_EQ(flight.token(8), 16);
+  EXPECT_EQ(flight.token(6), 0);
+  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 2);
+  EXPECT_FALSE(flight.off_flag_shown());
+  EXPECT_TRUE(flight.heading_flag_shown()) << "IRS 1 off";
+  EXPECT_EQ(flight.rmi.value(flight.rmi_row(2)), 0);
+  EXPECT_NE(flight.pointer1(), held1) << "the pointers follow again";
+  flight.to("0:05:19");
+  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 1) << "aligning";
+  EXPECT_TRUE(flight.heading_flag_shown());
+  flight.to("0:05:21");
+  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 3);
+  EXPECT_FALSE(flight.heading_flag_shown());
+  EXPECT_NEAR(flight.rmi.value(flight.rmi_row(2)), flight.token(81), 1e-9);
+}
+
+TEST(ScenarioEvents, TheChronographEventsPressTheButtonUntilItStandsAsAsked) {
+  const scenario::Scenario plan = scenario::parse_scenario(R"(
+[[event]]
+frame = 2
+chronograph = "start"
+[[event]]
+frame = 40
+chronograph = "stop"
+[[event]]
+frame = 60
+chronograph = "start"
+[[event]]
+frame = 80
+chronograph = "start"
+[[event]]
+frame = 100
+chronograph = "reset"
+[[event]]
+frame = 120
+chronograph = "stop"
+)",
+                                                           "chronograph.toml");
+  Flight flight(plan);
+  struct Moment {
+    std::uint64_t frame;
+    bool running;
+    double seconds;  // on the chronograph
+  };
+  // Started from stopped, it is reset and started again: it counts from 0.
+  const Moment moments[] = {{39, true, 1.85}, {59, false, 1.9}, {79, true, 0.95}, {99, true, 1.95}, {119, false, 0}, {130, false, 0}};
+  for (const Moment& m : moments) {
+    flight.run->run_to(m.frame + 1);
+    SCOPED_TRACE(m.frame);
+    EXPECT_EQ(flight.word("TR_Data", 36) != 0, m.running);
+    EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 3600, m.seconds, 0.06);
+  }
+}
+
+// Every gauge's picture, frame by frame, as one fingerprint a frame.
+std::uint64_t fingerprint(const Flight& flight) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const host::Gauge* gauge : {&flight.ins, &flight.rmi, &flight.altimeter, &flight.clock}) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(gauge->picture().pixels.data());
+    for (std::size_t i = 0; i < gauge->picture().pixels.size() * 4; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  }
+  return hash;
+}
+
+TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
+  using scenario::Action;
+  const std::vector<std::pair<std::uint64_t, Action>> session = {
+      {2, scenario::SetVariable{"heading", 135}},
+      {2, scenario::SetVariable{"vor1_radial", 300}},
+      {4, scenario::ClickArea{"rmi_gauge", 1}},
+      {6, scenario::KeyEvent{65883, 0}},
+      {6, scenario::SetVariable{"dme1_distance", 12.25}},
+      {9, scenario::Chronograph{scenario::ChronographAction::start}},
+      {11, scenario::ClickArea{"altimeter_gauge", 4}},
+      {14, scenario::KeyEvent{65658, 1}},
+      {17, scenario::SetVariable{"electrical_state", 0}},
+      {21, scenario::SetVariable{"electrical_state", 2}},
+  };
+  constexpr std::uint64_t frames = 30;
+
+  // The session as the live panel runs it: each action applied as it comes,
+  // and kept with the frame number it came at.
+  std::vector<std::uint64_t> live;
+  std::vector<scenario::TimedEvent> recorded;
+  {
+    Flight flight(scenario::Scenario{}, true);
+    std::size_t next = 0;
+    for (std::uint64_t frame = 0; frame < frames; ++frame) {
+      for (; next < session.size() && session[next].first == frame; ++next) {
+        scenario::apply(flight.panel, nullptr, session[next].second);
+        recorded.push_back({frame, session[next].second});
+      }
+      flight.panel.run_frames(1);
+      live.push_back(fingerprint(flight));
+    }
+  }
+  EXPECT_NE(live[3], live[frames - 1]) << "the session changes what the panel shows";
+
+  const std::string text = scenario::recorded_scenario(recorded, "a recorded session");
+  Flight replay(scenario::parse_scenario(text, "recorded.toml"), true);
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    replay.run->run_to(frame + 1);
+    ASSERT_EQ(fingerprint(replay), live[frame]) << "frame " << frame + 1 << " of\n" << text;
+  }
+}
+
+TEST(Replay, AScenarioFliesTheSameFramesEveryRun) {
+  std::vector<std::uint64_t> runs[2];
+  for (std::vector<std::uint64_t>& pictures : runs) {
+    Flight flight(shipped("night_power_loss.toml"), true);
+    for (const char* time : {"0:00:20", "0:01:05", "0:01:35"}) {
+      flight.to(time);
+      pictures.push_back(fingerprint(flight));
+    }
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+}  // namespace

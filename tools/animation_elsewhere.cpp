@@ -1,0 +1,12 @@
+// The Windows build of the render tool: Debian has no MinGW build of libwebp
+// or giflib, so animations are the Linux build's.
+#include "tools/animation.h"
+#include "tools/flight_state.h"
+
+namespace tools {
+
+std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int) {
+  throw UsageError("this build writes no animations (" + path + "): the Linux build of gauge_render does");
+}
+
+}  // namespace tools

@@ -1,0 +1,119 @@
+#include "tools/panel_file.h"
+
+#include <toml++/toml.h>
+
+#include "tools/flight_state.h"
+#include "tools/panel_modules.h"
+
+namespace tools {
+namespace {
+
+// Everything the file says wrong, at the place in it that says it.
+class FileError {
+ public:
+  explicit FileError(std::string path) : path_(std::move(path)) {}
+
+  std::string place(const toml::source_region& where) const {
+    return path_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": ";
+  }
+  [[noreturn]] void at(const toml::source_region& where, const std::string& what) const {
+    throw UsageError(place(where) + what);
+  }
+
+ private:
+  std::string path_;
+};
+
+void refuse_unknown_keys(const toml::table& table, std::initializer_list<std::string_view> known,
+                         const std::string& where, const FileError& error) {
+  for (const auto& [key, value] : table) {
+    if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
+      std::string names;
+      for (std::string_view name : known) names += (names.empty() ? "" : ", ") + std::string(name);
+      error.at(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " + where + " (known: " + names + ")");
+    }
+  }
+}
+
+const toml::table& table_at(const toml::table& parent, std::string_view key, const FileError& error) {
+  const toml::node* node = parent.get(key);
+  if (node == nullptr) error.at(parent.source(), "no [" + std::string(key) + "] table with the panel's size");
+  if (!node->is_table()) error.at(node->source(), "\"" + std::string(key) + "\" must be a table");
+  return *node->as_table();
+}
+
+// A whole number of pixels within [lowest, 100000]; absent is `absent`.
+int pixels(const toml::table& table, std::string_view key, int lowest, std::optional<int> absent,
+           const FileError& error) {
+  const toml::node* node = table.get(key);
+  if (node == nullptr) {
+    if (absent) return *absent;
+    error.at(table.source(), "\"" + std::string(key) + "\" is missing");
+  }
+  const std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
+  if (!value || *value < lowest || *value > 100000) {
+    error.at(node->source(), "\"" + std::string(key) + "\" must be a whole number of pixels from " +
+                                 std::to_string(lowest) + " to 100000");
+  }
+  return int(*value);
+}
+
+std::string text(const toml::table& table, std::string_view key, bool required, const FileError& error) {
+  const toml::node* node = table.get(key);
+  if (node == nullptr) {
+    if (required) error.at(table.source(), "\"" + std::string(key) + "\" is missing");
+    return "";
+  }
+  const std::optional<std::string> value = node->value_exact<std::string>();
+  if (!value || value->empty()) error.at(node->source(), "\"" + std::string(key) + "\" must be a non-empty string");
+  return *value;
+}
+
+PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const FileError& error) {
+  refuse_unknown_keys(table, {"module", "name", "x", "y", "width", "height"}, "a [[gauge]]", error);
+  PlannedGauge gauge{text(table, "module", true, error), text(table, "name", false, error), {},
+                     error.place(table.source())};
+  gauge.box = {pixels(table, "x", 0, std::nullopt, error), pixels(table, "y", 0, std::nullopt, error),
+               pixels(table, "width", 1, 0, error), pixels(table, "height", 1, 0, error)};
+  if ((gauge.box.width == 0) != (gauge.box.height == 0)) {
+    error.at(table.source(), "a gauge's \"width\" and \"height\" go together: give both or neither");
+  }
+  if (gauge.box.x >= panel.width || gauge.box.y >= panel.height ||
+      gauge.box.x + gauge.box.width > panel.width || gauge.box.y + gauge.box.height > panel.height) {
+    error.at(table.source(), outside_panel(gauge.box, panel));
+  }
+  return gauge;
+}
+
+}  // namespace
+
+std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
+  const auto size = [](int width, int height) { return std::to_string(width) + " x " + std::to_string(height); };
+  return "the gauge at (" + std::to_string(box.x) + ", " + std::to_string(box.y) + ") of " +
+         size(box.width, box.height) + " pixels lies outside the panel of " + size(panel.width, panel.height);
+}
+
+PanelPlan read_panel_file(const std::string& path) {
+  const FileError error(path);
+  toml::parse_result parsed = toml::parse_file(path);
+  if (!parsed) error.at(parsed.error().source(), std::string(parsed.error().description()));
+  const toml::table& file = parsed.table();
+  refuse_unknown_keys(file, {"panel", "gauge"}, "the panel file", error);
+  const toml::table& size = table_at(file, "panel", error);
+  refuse_unknown_keys(size, {"width", "height"}, "[panel]", error);
+  PanelPlan plan{pixels(size, "width", 1, std::nullopt, error), pixels(size, "height", 1, std::nullopt, error), {}};
+  const toml::node* gauges = file.get("gauge");
+  if (gauges == nullptr || !gauges->is_array_of_tables() || gauges->as_array()->empty()) {
+    error.at(gauges != nullptr ? gauges->source() : file.source(), "the panel lists no [[gauge]]");
+  }
+  for (const toml::node& gauge : *gauges->as_array()) plan.gauges.push_back(planned_gauge(*gauge.as_table(), plan, error));
+  return plan;
+}
+
+PanelPlan row_plan(const std::vector<std::string>& modules) {
+  PanelPlan plan;
+  for (const std::string& module : modules.empty() ? panel_modules() : modules) plan.gauges.push_back({module, "", {}, ""});
+  return plan;
+}
+
+}  // namespace tools

@@ -1,0 +1,42 @@
+#include "tools/planned_panel.h"
+
+#include "tools/flight_state.h"
+#include "tools/panel_modules.h"
+
+namespace tools {
+
+std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPlan& plan) {
+  std::vector<ModuleChoice> choices;
+  for (const PlannedGauge& gauge : plan.gauges) {
+    try {
+      choices.push_back(module_choice(gauge.module));
+    } catch (const UsageError& error) {
+      throw UsageError(gauge.where + error.what());
+    }
+    if (!gauge.name.empty()) choices.back().gauge = gauge.name;
+  }
+  std::vector<host::Gauge*> gauges;
+  for (const ModuleChoice& choice : choices) gauges.push_back(&panel.load(choice.path, choice.gauge));
+  return gauges;
+}
+
+void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vector<host::Gauge*>& gauges) {
+  if (plan.width == 0) return;
+  host::Layout layout;
+  layout.width = plan.width;
+  layout.height = plan.height;
+  for (std::size_t i = 0; i < gauges.size(); ++i) {
+    host::Box box = plan.gauges[i].box;
+    if (box.width == 0) {
+      box.width = gauges[i]->size().width;
+      box.height = gauges[i]->size().height;
+      if (box.x + box.width > plan.width || box.y + box.height > plan.height) {
+        throw UsageError(plan.gauges[i].where + outside_panel(box, plan));
+      }
+    }
+    layout.place(*gauges[i], box);
+  }
+  panel.set_layout(std::move(layout));
+}
+
+}  // namespace tools

@@ -1,0 +1,22 @@
+// A planned panel made real: its gauges loaded into a host panel and laid
+// out where the plan puts them.
+#pragma once
+
+#include <vector>
+
+#include "host/panel.h"
+#include "tools/panel_file.h"
+
+namespace tools {
+
+// Loads every planned gauge, in the plan's order, without starting it:
+// flight settings go in first, because the gauges bind what the systems
+// publish when they start. Throws UsageError for a module that is not there.
+std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPlan& plan);
+
+// Places the started gauges at the plan's boxes (their own size where the
+// plan gives none); a plan without a panel size leaves the panel's own row.
+// Throws UsageError for a gauge whose own size leaves the panel.
+void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vector<host::Gauge*>& gauges);
+
+}  // namespace tools

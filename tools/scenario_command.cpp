@@ -1,0 +1,229 @@
+#include "tools/scenario_command.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "host/panel.h"
+#include "host/render/panel_picture.h"
+#include "host/render/png_file.h"
+#include "host/render/renderer.h"
+#include "host/scenario/scenario_file.h"
+#include "host/scenario/scenario_run.h"
+#include "tools/animation.h"
+#include "tools/flight_state.h"
+#include "tools/panel_modules.h"
+#include "tools/progress_bar.h"
+#include "tools/variable_readout.h"
+
+namespace tools {
+namespace {
+
+namespace scenario = host::scenario;
+
+constexpr const char* usage =
+    "usage: gauge_render --scenario FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
+    "                    [--print-variables] [options] [MODULE ...]\n"
+    "Plays a scenario on the panel and draws it, or the gauges named. Times are\n"
+    "h:mm:ss on the scenario's clock, from 0:00:00 at its start.\n"
+    "  --scenario FILE    the scenario, a TOML file (see scenarios/ and the README)\n"
+    "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
+    "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
+    "  --animate OUT      write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0\n"
+    "                     (default 0:00:00) to --to T1 at --fps N frames a second (default 10;\n"
+    "                     the panel runs 20)\n"
+    "  --print-variables  print every flight variable at the end, one 'name value unit' a line\n"
+    "  --night, --day     panel lighting: at night only backlit elements at full brightness\n"
+    "  -h, --help         this text\n";
+
+struct Request {
+  std::string scenario;
+  std::vector<std::string> modules;  // the gauges drawn; the panel holds them all
+  double at = 0;
+  std::string output;
+  std::string animation;
+  double from = 0;
+  std::optional<double> to;
+  int fps = 10;
+  bool print_variables = false;
+  host::render::PanelLighting lighting = host::render::PanelLighting::day;
+  bool one_gauge = false;
+  bool help = false;
+};
+
+double scenario_time(const std::string& option, const std::string& text) {
+  const std::optional<double> seconds = scenario::parse_clock_time(text);
+  if (!seconds) throw UsageError(option + " takes a time as h:mm:ss, not \"" + text + "\"");
+  return *seconds;
+}
+
+int frames_per_second(const std::string& text) {
+  int fps = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
+  const int panel_rate = int(1 / scenario::frame_seconds + 0.5);
+  if (error != std::errc() || end != text.data() + text.size() || fps < 1 || fps > panel_rate) {
+    throw UsageError("--fps takes a whole number from 1 to the panel's " + std::to_string(panel_rate) + ", not \"" +
+                     text + "\"");
+  }
+  return fps;
+}
+
+Request parse(const std::vector<std::string>& arguments) {
+  Request request;
+  bool animation_times = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto next = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "--scenario") {
+      request.scenario = next();
+    } else if (argument == "--at") {
+      request.at = scenario_time(argument, next());
+    } else if (argument == "-o" || argument == "--output") {
+      request.output = next();
+    } else if (argument == "--animate") {
+      request.animation = next();
+    } else if (argument == "--from") {
+      request.from = scenario_time(argument, next());
+      animation_times = true;
+    } else if (argument == "--to") {
+      request.to = scenario_time(argument, next());
+      animation_times = true;
+    } else if (argument == "--fps") {
+      request.fps = frames_per_second(next());
+      animation_times = true;
+    } else if (argument == "--print-variables") {
+      request.print_variables = true;
+    } else if (argument == "--night") {
+      request.lighting = host::render::PanelLighting::night;
+    } else if (argument == "--day") {
+      request.lighting = host::render::PanelLighting::day;
+    } else if (argument == "-h" || argument == "--help") {
+      request.help = true;
+    } else if (argument.starts_with("-")) {
+      throw UsageError("unknown option " + argument + " with --scenario");
+    } else if (argument.find('=') != std::string::npos) {
+      throw UsageError(argument + ": a scenario sets its variables in its file, with set events");
+    } else {
+      request.modules.push_back(argument);
+    }
+  }
+  if (request.help) return request;
+  if (request.animation.empty()) {
+    if (animation_times) throw UsageError("--from, --to and --fps go with --animate");
+  } else {
+    if (!request.to) throw UsageError("--animate needs --to, the time the animation ends");
+    if (*request.to <= request.from) throw UsageError("--to must come after --from");
+    if (!request.output.empty()) throw UsageError("--animate names its own file; -o is for a picture");
+  }
+  request.one_gauge = request.modules.size() == 1;
+  if (request.output.empty()) {
+    request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
+  }
+  return request;
+}
+
+// The whole panel flies the scenario, so that every event finds its gauge
+// whichever gauges are drawn: the panel's own, then any other module named.
+class Playing {
+ public:
+  Playing(const Request& request, const scenario::Scenario& flight) {
+    std::vector<std::string> paths;
+    for (const std::string& module : panel_modules()) paths.push_back(module_path(module));
+    for (const std::string& module : request.modules) {
+      const std::string path = module_path(module);
+      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
+    panel_.keep_service_log(false);
+    renderer_.set_lighting(request.lighting);
+    panel_.set_renderer(&renderer_);
+    for (const std::string& path : paths) gauges_.push_back(&panel_.load(path));
+    for (const std::string& module : request.modules) {
+      drawn_.push_back(gauges_[std::size_t(std::find(paths.begin(), paths.end(), module_path(module)) - paths.begin())]);
+    }
+    run_.emplace(panel_, flight);
+    for (host::Gauge* gauge : gauges_) gauge->start();
+    // Gauges named on their own make the panel: clicks at panel points land
+    // on the panel as it is drawn.
+    if (!drawn_.empty()) panel_.set_layout(host::Layout::row(drawn_));
+    run_->check_events();
+    one_gauge_ = request.one_gauge;
+  }
+
+  // The picture at a time of the scenario. Time 0 draws the first frame:
+  // the gauges have not drawn before it.
+  host::Image picture_at(double seconds) {
+    run_->run_to(std::max<std::uint64_t>(1, scenario::frame_at(seconds)));
+    if (one_gauge_) return drawn_[0]->picture();
+    return host::render::compose_panel(panel_);
+  }
+
+  host::Panel& panel() { return panel_; }
+
+ private:
+  host::Panel panel_;
+  host::render::PixelRenderer renderer_;
+  std::vector<host::Gauge*> gauges_, drawn_;
+  std::optional<scenario::ScenarioRun> run_;
+  bool one_gauge_ = false;
+};
+
+void animate(const Request& request, Playing& playing, std::ostream& out, std::ostream& err) {
+  const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;
+  std::unique_ptr<AnimationWriter> writer = animation_writer(request.animation, request.fps);
+  ProgressBar progress(err, "rendering " + request.animation, count);
+  for (std::size_t n = 0; n < count; ++n) {
+    writer->add(playing.picture_at(request.from + double(n) / request.fps));
+    progress.step();
+  }
+  writer->finish();
+  out << "wrote " << request.animation << ": " << count << " frames at " << request.fps << " a second, "
+      << scenario::clock_time(request.from) << " to " << scenario::clock_time(*request.to) << "\n";
+}
+
+int play(const Request& request, std::ostream& out, std::ostream& err) {
+  const scenario::Scenario flight = scenario::read_scenario_file(request.scenario);
+  Playing playing(request, flight);
+  if (!request.animation.empty()) {
+    animate(request, playing, out, err);
+  } else {
+    const host::Image picture = playing.picture_at(request.at);
+    host::render::write_png(picture, request.output);
+    out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "): "
+        << request.scenario << " at " << scenario::clock_time(request.at) << "\n";
+  }
+  if (request.print_variables) out << flight_variable_values(playing.panel());
+  return 0;
+}
+
+}  // namespace
+
+bool asks_for_scenario(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin(), arguments.end(), "--scenario") != arguments.end();
+}
+
+int scenario_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    const Request request = parse(arguments);
+    if (request.help) {
+      out << usage;
+      return 0;
+    }
+    return play(request, out, err);
+  } catch (const UsageError& error) {
+    err << "gauge_render: " << error.what() << "\n(gauge_render --scenario FILE --help for the usage)\n";
+    return 2;
+  } catch (const scenario::ScenarioError& error) {
+    err << "gauge_render: " << error.what() << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    err << "gauge_render: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace tools
