@@ -127,7 +127,9 @@ void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
     // The tree is walked in the same order every frame: each element's
     // state is found once and then taken from the walk before.
     if (index == walked_.size()) walked_.emplace_back();
-    auto& [walked, state] = walked_[index++];
+    // Plain references: clang 14 lets no lambda capture a structured binding.
+    const frame::ElementHeader*& walked = walked_[index].first;
+    ElementState*& state = walked_[index++].second;
     if (walked != element) {
       walked = element;
       state = find(element);
