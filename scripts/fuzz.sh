@@ -29,8 +29,6 @@ echo "== fuzz: build (clang-14)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-# fontconfig's caches of the process are no leak of an input.
-export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 # Short inputs: a gauge's state runs on from one input to the next, so many
 # short sequences reach as far as a few long ones, and quicker.
 declare -A max_len=([rmi]=64 [altimeter]=64 [clock]=64 [ins]=64 [resources]=20000)
