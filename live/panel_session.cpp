@@ -76,7 +76,12 @@ void PanelSession::applied(const std::string& kind, const nlohmann::json& comman
 void PanelSession::record(bool on) {
   if (on) {
     recording_ = true;
+    // How fast the frames run is no part of the state: it stays as it was.
+    const Controls kept = controls_;
     reset();
+    controls_.paused = kept.paused;
+    controls_.speed = kept.speed;
+    send({{"type", "control"}, {"control", controls_json()}});
     has_recording_ = true;
   } else {
     recording_ = false;

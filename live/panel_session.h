@@ -57,8 +57,8 @@ class PanelSession {
   void applied(const std::string& kind, const nlohmann::json& command,
                const std::vector<host::scenario::Action>& actions = {});
 
-  // Starting resets the panel, so that the recording begins from the state
-  // a scenario starts in; stopping keeps what was recorded until the next
+  // Starting resets the panel (all but pause and speed), so that the
+  // recording begins from the state a scenario starts in; stopping keeps what was recorded until the next
   // start. A reset while recording starts the recording again.
   void record(bool on);
   // {"recording", "frame", "events"}
