@@ -71,6 +71,7 @@ void PanelSession::applied(const std::string& kind, const nlohmann::json& comman
   note(kind, command.dump());
   if (!recording_) return;
   for (const host::scenario::Action& action : actions) recorded_.push_back({panel_->frame(), action});
+  if (!actions.empty()) send({{"type", "recording"}, {"recording", recording_json()}});
 }
 
 void PanelSession::record(bool on) {
@@ -86,13 +87,13 @@ void PanelSession::record(bool on) {
   } else {
     recording_ = false;
   }
-  note("record", on ? "recording from frame " + std::to_string(panel_->frame())
+  note("recording", on ? "recording from frame " + std::to_string(panel_->frame())
                     : "recorded " + std::to_string(recorded_.size()) + " events");
   send({{"type", "recording"}, {"recording", recording_json()}});
 }
 
 nlohmann::json PanelSession::recording_json() const {
-  return {{"recording", recording_}, {"frame", panel_->frame()}, {"events", recorded_.size()}};
+  return {{"recording", recording_}, {"frame", panel_->frame()}, {"events", recorded_.size()}, {"scenario", has_recording_}};
 }
 
 std::optional<std::string> PanelSession::recorded_scenario() const {

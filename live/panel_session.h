@@ -61,7 +61,7 @@ class PanelSession {
   // recording begins from the state a scenario starts in; stopping keeps what was recorded until the next
   // start. A reset while recording starts the recording again.
   void record(bool on);
-  // {"recording", "frame", "events"}
+  // {"recording", "frame", "events", "scenario": whether one is there to save}
   nlohmann::json recording_json() const;
   // The session recorded as a scenario file's text; nullopt before the
   // first recording. While recording, what was recorded so far.

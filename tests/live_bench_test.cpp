@@ -380,7 +380,7 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
     bench.post("/api/variables", {{"altitude", 9000}});
     // Recording starts from the panel's starting state, and a reset while
     // recording starts it again.
-    EXPECT_EQ(bench.post("/api/record", {{"recording", true}}), (json{{"recording", true}, {"frame", 1}, {"events", 0}}));
+    EXPECT_EQ(bench.post("/api/record", {{"recording", true}}), (json{{"recording", true}, {"frame", 1}, {"events", 0}, {"scenario", true}}));
     bench.post("/api/control", {{"paused", true}});
     bench.post("/api/variables", {{"heading", 200}});
     EXPECT_EQ(bench.post("/api/control", {{"reset", true}, {"paused", true}})["frame"], 1);
@@ -403,7 +403,7 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
     bench.post("/api/click", {{"x", 1}, {"y", 1}});  // on no gauge: nothing to replay
     bench.post("/api/control", {{"step", 17}});
     const json stopped = bench.post("/api/record", {{"recording", false}});
-    EXPECT_EQ(stopped, (json{{"recording", false}, {"frame", 32}, {"events", 9}}));
+    EXPECT_EQ(stopped, (json{{"recording", false}, {"frame", 32}, {"events", 9}, {"scenario", true}}));
     // After the recording the bench runs on; the picture is taken where it stopped.
     frame = stopped["frame"];
     live = png_picture(bench.fetch(http::verb::get, "/api/panel.png").body, "recording_live.png");
