@@ -68,7 +68,11 @@ function(add_gauge_module name)
   else()
     set_target_properties(${name} PROPERTIES SUFFIX ".so")
     # The module's own references stay its own, whatever else is loaded.
-    target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+    # clang leaves the sanitizer runtimes to the program that loads the module.
+    if(NOT GAUGES_FUZZ)
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
     target_link_libraries(${name} PRIVATE winapi_standin)
   endif()
   set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})

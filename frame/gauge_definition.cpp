@@ -1,15 +1,9 @@
 #include "frame/gauge_definition.h"
 
-#include <algorithm>
-
 #include "frame/services.h"
 
 namespace frame {
 namespace {
-
-bool binds_tr_data(const GaugeDefinition& gauge) {
-  return std::find(gauge.record_order.begin(), gauge.record_order.end(), &tr_data_record) != gauge.record_order.end();
-}
 
 void read_power() {
   if (electrical != nullptr) power_state = read_field<std::int32_t>(electrical, power_state_offset);
@@ -39,7 +33,7 @@ void query(const GaugeDefinition& gauge) { element_list_query(gauge.root); }
 void install(const GaugeDefinition& gauge, void* resource_handle) {
   if (gauge.on_install != nullptr) gauge.on_install(resource_handle);
   for (ModuleVar* var : gauge.bind_order) initialize_var(var);
-  if (binds_tr_data(gauge)) use_own_tr_data();
+  forget_bindings(gauge.record_order);
   element_list_install(gauge.root, resource_handle);
   // The root image and its size exist only once the host has installed the tree.
   ImageRecord* image = reinterpret_cast<StaticImage*>(gauge.root)->image;

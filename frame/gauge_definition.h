@@ -50,8 +50,10 @@ struct GaugeDefinition {
 // element_list_query
 void query(const GaugeDefinition& gauge);
 // on_install; initialize_var for each of bind_order; element_list_install;
-// mouse_list_install; mouse_list_register. A gauge that binds TR_Data reads
-// the module's own record of zeros until initialize binds it.
+// mouse_list_install; mouse_list_register. No record of the gauge's last
+// life stays bound: a gauge that binds TR_Data reads the module's own record
+// of zeros until initialize binds it, the others nothing, and it starts
+// powered and lit.
 void install(const GaugeDefinition& gauge, void* resource_handle);
 // initialize_var_by_name for each of record_order; on_initialize; the
 // lighting; element_list_initialize; initialize_var for each of late_bind_order

@@ -22,7 +22,7 @@ std::int32_t previous_power_state = powered;
 std::uint8_t* tr_data = own_tr_data;
 std::uint8_t* electrical = nullptr;
 
-const NamedRecord tr_data_record = {"TR_Data", &tr_data_binding, &tr_data};
+const NamedRecord tr_data_record = {"TR_Data", &tr_data_binding, &tr_data, nullptr, own_tr_data};
 const NamedRecord electrical_record = {"ELECTRICAL", &electrical_binding, &electrical, take_power_state};
 
 void bind(const NamedRecord& record) {
@@ -31,6 +31,10 @@ void bind(const NamedRecord& record) {
   if (record.on_bound != nullptr) record.on_bound();
 }
 
-void use_own_tr_data() { tr_data = own_tr_data; }
+void forget_bindings(std::span<const NamedRecord* const> records) {
+  for (const NamedRecord* record : records) *record->record = record->unbound;
+  power_state = powered;
+  previous_power_state = powered;
+}
 
 }  // namespace frame

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "frame/records.h"
 
@@ -46,17 +47,19 @@ struct NamedRecord {
   ModuleVar* binding;
   std::uint8_t** record;
   void (*on_bound)() = nullptr;
+  std::uint8_t* unbound = nullptr;  // where the address points before any binding
 };
 
 void bind(const NamedRecord& record);
+// Install step: a record bound in the gauge's last life may have gone with
+// its publisher since, so each record's address goes back to where it was
+// before any binding, and the power state to powered and lit.
+void forget_bindings(std::span<const NamedRecord* const> records);
 
-// "TR_Data", and "ELECTRICAL", whose binding also takes the state word into
+// "TR_Data", read from the module's own record of zeros until it is bound, and
+// "ELECTRICAL", whose binding also takes the state word into
 // power_state and previous_power_state.
 extern const NamedRecord tr_data_record;
 extern const NamedRecord electrical_record;
-
-// Install step of the gauges that bind TR_Data: until it is bound, reads go to
-// the module's own record of zeros.
-void use_own_tr_data();
 
 }  // namespace frame

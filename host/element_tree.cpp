@@ -59,26 +59,49 @@ std::vector<std::int32_t> element_bitmap_ids(const frame::ElementHeader* element
   }
 }
 
-void ElementTree::install(frame::ElementHeader* root, const Library& library, const std::string& module,
-                          std::vector<std::string>& errors) {
+Image ElementTree::bitmap(std::span<const std::uint8_t> dib) {
+  const auto found = kept_.find({dib.data(), dib.size()});
+  if (found == kept_.end()) return decode_dib(dib);
+  Image image = std::move(found->second);
+  kept_.erase(found);
+  return image;
+}
+
+void ElementTree::keep_bitmaps() {
+  for (auto& [element, state] : states_) {
+    const std::vector<Source>& sources = sources_[element];
+    for (std::size_t i = 0; i < state.bitmaps.size() && i < sources.size(); ++i) {
+      if (sources[i].first != nullptr) kept_.emplace(sources[i], std::move(state.bitmaps[i]));
+    }
+  }
   states_.clear();
   walked_.clear();
+  sources_.clear();
+}
+
+void ElementTree::install(frame::ElementHeader* root, const Library& library, const std::string& module,
+                          std::vector<std::string>& errors) {
+  keep_bitmaps();
   installation_ = ++installations;
   walk_tree(root, [&](frame::ElementHeader* element) {
     ElementState& state = states_[element];
+    std::vector<Source>& sources = sources_[element];
     for (std::int32_t id : element_bitmap_ids(element)) {
       const auto dib = library.bitmap(id);
       if (!dib) {
         errors.push_back(module + " has no bitmap resource " + std::to_string(id) + " (needed by a " +
                          element_kind_name(element->kind) + ")");
         state.bitmaps.emplace_back();
+        sources.emplace_back();
         continue;
       }
       try {
-        state.bitmaps.push_back(decode_dib(*dib));
+        state.bitmaps.push_back(bitmap(*dib));
+        sources.emplace_back(dib->data(), dib->size());
       } catch (const HostError& error) {
         errors.push_back("bitmap " + std::to_string(id) + " of " + module + ": " + error.what());
         state.bitmaps.emplace_back();
+        sources.emplace_back();
       }
     }
     if (element->kind == frame::kind_static_image && !state.bitmaps.empty()) {
@@ -95,6 +118,7 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
       errors.push_back(module + " declares an element of unknown kind " + std::to_string(element->kind));
     }
   });
+  kept_.clear();
 }
 
 void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
@@ -103,7 +127,9 @@ void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
     // The tree is walked in the same order every frame: each element's
     // state is found once and then taken from the walk before.
     if (index == walked_.size()) walked_.emplace_back();
-    auto& [walked, state] = walked_[index++];
+    // Plain references: clang 14 lets no lambda capture a structured binding.
+    const frame::ElementHeader*& walked = walked_[index].first;
+    ElementState*& state = walked_[index++].second;
     if (walked != element) {
       walked = element;
       state = find(element);
@@ -154,8 +180,7 @@ void ElementTree::kill(frame::ElementHeader* root) {
     if (element->kind == frame::kind_static_image) reinterpret_cast<frame::StaticImage*>(element)->image = nullptr;
     if (element->kind == frame::kind_string) reinterpret_cast<frame::StringElement*>(element)->text_buffer = nullptr;
   });
-  states_.clear();
-  walked_.clear();
+  keep_bitmaps();
   // Nothing made from the old bitmaps holds any more.
   installation_ = 0;
 }

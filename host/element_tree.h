@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <map>
+#include <span>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frame/records.h"
@@ -79,10 +82,24 @@ class ElementTree {
   const ElementState* find(const frame::ElementHeader* element) const;
 
  private:
+  // Where a bitmap's data lies in its module, which stays loaded while this
+  // gauge lives.
+  using Source = std::pair<const std::uint8_t*, std::size_t>;
+  // Moves every element's bitmaps into kept_ and forgets the states.
+  void keep_bitmaps();
+  // The bitmap the last installation had from source, or else decoded anew.
+  Image bitmap(std::span<const std::uint8_t> dib);
+
   std::unordered_map<const frame::ElementHeader*, ElementState> states_;
   // The elements in the order the last update walked them, with their states.
   std::vector<std::pair<const frame::ElementHeader*, ElementState*>> walked_;
   std::uint64_t installation_ = 0;
+  // Where each element's bitmaps came from, in ElementState::bitmaps order.
+  std::map<const frame::ElementHeader*, std::vector<Source>> sources_;
+  // The bitmaps of the last installation, from kill to the next install: a
+  // gauge placed again takes them back, as decoding (and copying) them is
+  // nearly all the cost of an install.
+  std::multimap<Source, Image> kept_;
 };
 
 const char* element_kind_name(std::uint32_t kind);

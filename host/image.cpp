@@ -46,6 +46,7 @@ Image decode_dib(std::span<const std::uint8_t> dib) {
   for (int y = 0; y < image.height; ++y) {
     const std::size_t stored_row = top_down ? std::size_t(y) : std::size_t(image.height - 1 - y);
     const std::uint8_t* row = dib.data() + pixels_at + stored_row * row_bytes;
+    Rgba* decoded = &image.at(0, y);
     for (int x = 0; x < image.width; ++x) {
       const std::uint8_t* bgr;
       if (bits == 8) {
@@ -55,7 +56,7 @@ Image decode_dib(std::span<const std::uint8_t> dib) {
       } else {
         bgr = row + std::size_t(x) * (bits / 8);
       }
-      image.at(x, y) = {bgr[2], bgr[1], bgr[0], 255};
+      decoded[x] = {bgr[2], bgr[1], bgr[0], 255};
     }
   }
   return image;

@@ -3,10 +3,13 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <vector>
 
 #include "frame/resource_table.h"
+#include "host/elf_module.h"
 #include "host/error.h"
 #include "host/library.h"
 
@@ -33,6 +36,15 @@ const frame::ResourceEntry* find_resource(const Library& library, frame::Resourc
   return nullptr;
 }
 
+std::vector<std::uint8_t> file_bytes(const std::string& path, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+    throw HostError("cannot read the module file " + path);
+  }
+  return bytes;
+}
+
 // How many times each module is open. As the Windows loader does, the entry
 // point hears of the first load and of the last unload only.
 std::map<void*, int>& open_counts() {
@@ -45,6 +57,8 @@ std::map<void*, int>& open_counts() {
 Library::Library(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) throw HostError("no such module file: " + path);
+  if (!S_ISREG(info.st_mode)) throw HostError(path + " is not a gauge module: it is no regular file");
+  check_elf_module(file_bytes(path, std::size_t(info.st_size)), path);
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) throw HostError(path + " is not a gauge module: " + dlerror());
   if (++open_counts()[handle_] > 1) return;

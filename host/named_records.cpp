@@ -3,16 +3,24 @@
 namespace host {
 
 ByteRecord& NamedRecords::publish(const std::string& name) {
-  auto& record = records_[name];
-  if (!record) record = std::make_unique<ByteRecord>(record_size);
-  return *record;
+  Entry& entry = records_[name];
+  if (!entry.record) {
+    entry.record = std::make_unique<ByteRecord>(record_size);
+  } else if (!entry.published) {
+    entry.record->clear();
+  }
+  entry.published = true;
+  return *entry.record;
 }
 
-void NamedRecords::unpublish(const std::string& name) { records_.erase(name); }
+void NamedRecords::unpublish(const std::string& name) {
+  const auto found = records_.find(name);
+  if (found != records_.end()) found->second.published = false;
+}
 
 ByteRecord* NamedRecords::find(const std::string& name) {
   const auto found = records_.find(name);
-  return found == records_.end() ? nullptr : found->second.get();
+  return found != records_.end() && found->second.published ? found->second.record.get() : nullptr;
 }
 
 std::vector<std::string> NamedRecords::names() const {

@@ -3,6 +3,7 @@
 // byte offsets, as the gauges see them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,8 @@ namespace host {
 class ByteRecord {
  public:
   explicit ByteRecord(std::size_t size) : bytes_(size, 0) {}
+
+  void clear() { std::fill(bytes_.begin(), bytes_.end(), std::uint8_t{0}); }
 
   std::uint8_t* data() { return bytes_.data(); }
   const std::uint8_t* data() const { return bytes_.data(); }
@@ -53,8 +56,11 @@ class NamedRecords {
   // field a gauge reads.
   static constexpr std::size_t record_size = 512;
 
-  // Publishes (or returns the already published) record of zeros.
+  // Publishes a record of zeros, or returns the one already published.
   ByteRecord& publish(const std::string& name);
+  // Takes the name away. A gauge that bound the record keeps reading it
+  // until it binds its names again, so its memory stays with the panel (and
+  // serves the name when it is published again).
   void unpublish(const std::string& name);
   // Null when nobody publishes the name.
   ByteRecord* find(const std::string& name);
@@ -70,7 +76,11 @@ class NamedRecords {
   std::vector<std::string> names() const;
 
  private:
-  std::map<std::string, std::unique_ptr<ByteRecord>> records_;
+  struct Entry {
+    std::unique_ptr<ByteRecord> record;
+    bool published = false;
+  };
+  std::map<std::string, Entry> records_;
 };
 
 }  // namespace host

@@ -34,6 +34,7 @@ Panel::~Panel() {
     } catch (const HostError&) {
     }
   }
+  set_renderer(nullptr);
   active_panel = nullptr;
 }
 
@@ -73,8 +74,19 @@ void Panel::unload(Gauge& gauge) {
       failure = std::current_exception();
     }
   }
+  if (renderer_ != nullptr) renderer_->forget(gauge);
   std::erase_if(gauges_, loaded);
   if (failure) std::rethrow_exception(failure);
+}
+
+void Panel::set_renderer(Renderer* renderer) {
+  if (renderer_ != nullptr) renderer_->panel_ = nullptr;
+  renderer_ = renderer;
+  if (renderer_ != nullptr) renderer_->panel_ = this;
+}
+
+Renderer::~Renderer() {
+  if (panel_ != nullptr) panel_->set_renderer(nullptr);
 }
 
 void Panel::run_frames(int count) {

@@ -20,11 +20,23 @@
 
 namespace host {
 
-// Draws a gauge's tree when the gauge calls element_list_plot.
+// Draws a gauge's tree when the gauge calls element_list_plot. The panel
+// that draws with it tells it when a gauge goes, so that nothing it keeps
+// for the gauge outlives it; a renderer that goes first leaves that panel
+// without one.
 class Renderer {
  public:
-  virtual ~Renderer() = default;
+  Renderer() = default;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  virtual ~Renderer();
   virtual void plot(Gauge& gauge) = 0;
+  // The gauge is being unloaded.
+  virtual void forget(const Gauge&) {}
+
+ private:
+  friend class Panel;
+  Panel* panel_ = nullptr;
 };
 
 class Panel {
@@ -91,7 +103,7 @@ class Panel {
   // it turn it on.
   void keep_service_log(bool keep) { keep_service_log_ = keep; }
   bool keeps_service_log() const { return keep_service_log_; }
-  void set_renderer(Renderer* renderer) { renderer_ = renderer; }
+  void set_renderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
 
   // The gauge that an element tree, GaugeHeader or module handle belongs to.

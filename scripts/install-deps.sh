@@ -11,6 +11,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config
   g++-mingw-w64-i686 mingw-w64-tools libz-mingw-w64-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang-14 libclang-rt-14-dev llvm-14
   libcairo2-dev libimagequant-dev libpng-dev
   libgeographiclib-dev libtomlplusplus-dev libwebp-dev libgif-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both targets and runs every test: the
 # native suite under AddressSanitizer and UndefinedBehaviorSanitizer (with the
-# .gau modules drawn under wine against the Linux ones), then the Windows build
-# of the same suite under wine against the .gau modules, then the live panel's
-# page in chromium.
+# .gau modules drawn under wine against the Linux ones, and the random stress
+# program with real unloads), then the Windows build of the same suite under
+# wine against the .gau modules, then the live panel's page in chromium; then
+# the reload soak in the build without sanitizers, where memory and mappings
+# are measured, and a short run of each fuzz target from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +30,11 @@ ctest --preset win32
 
 echo "== browser: the live panel's page in chromium"
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
+
+echo "== native without sanitizers: reload soak"
+cmake --preset bench >/dev/null
+cmake --build build/bench --target reload_soak_tests
+build/bench/reload_soak_tests
+
+echo "== fuzz targets: a short run of each from its seeds"
+bash scripts/fuzz.sh --runs 20000

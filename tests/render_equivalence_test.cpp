@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -209,6 +210,32 @@ TEST(IncrementalRedraw, AFrameThatChangesNothingReportsNoDamage) {
     const Box& part = renderer.damage(gauge)[i];
     EXPECT_EQ(on_panel[i], (Box{100 + 2 * part.x, 7 + 2 * part.y, 2 * part.width, 2 * part.height})) << describe(part);
   }
+}
+
+TEST(IncrementalRedraw, AnUnloadedGaugeLeavesNothingKeptAndItsSuccessorIsDrawnWhole) {
+  host::Panel panel;
+  auto renderer = std::make_unique<host::render::PixelRenderer>();
+  panel.set_renderer(renderer.get());
+  host::Gauge& clock = panel.load_module("clock_gauge");
+  for (int round = 0; round < 3; ++round) {
+    host::Gauge& altimeter = panel.load_module("altimeter_gauge");
+    altimeter.start();
+    if (round == 0) clock.start();
+    panel.run_frames(2);
+    ASSERT_EQ(renderer->gauges_kept(), 2u) << "round " << round;
+    panel.unload(altimeter);
+    EXPECT_EQ(renderer->gauges_kept(), 1u) << "round " << round << ": the unloaded gauge's record stays";
+  }
+  // The next altimeter, wherever it lands, starts from a whole picture.
+  host::Gauge& altimeter = panel.load_module("altimeter_gauge");
+  altimeter.start();
+  panel.run_frames(1);
+  ASSERT_EQ(renderer->damage(altimeter).size(), 1u);
+  EXPECT_EQ(renderer->damage(altimeter)[0], (Box{0, 0, altimeter.picture().width, altimeter.picture().height}));
+  // A renderer that goes before its panel is no longer told anything.
+  renderer.reset();
+  EXPECT_EQ(panel.renderer(), nullptr);
+  panel.unload(altimeter);
 }
 
 }  // namespace

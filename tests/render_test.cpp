@@ -270,11 +270,25 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
   }
   const host::render::Texture texture(bitmap);
   const host::render::TexelRows texels{texture.at(0, 0), std::ptrdiff_t(texture.stride())};
+  // Texel coordinates from -1 (the clear border) to the far border, in
+  // 32.32 fixed point.
+  constexpr std::int64_t one = std::int64_t{1} << 32, low = -one, high = 40 * one;
+  const auto coordinate = [&] { return low + std::int64_t(next()) * ((high - low) >> 24); };
   for (int row = 0; row < 400; ++row) {
     const int count = 1 + int(next() % 23);
-    // Steps small enough to keep the whole row inside the texture.
-    const std::int64_t du = std::int64_t(next() % 0x20000) - 0x10000, dv = std::int64_t(next() % 0x20000) - 0x10000;
-    const std::int64_t fu = (std::int64_t{20} << 32) + std::int64_t(next()) * 97, fv = (std::int64_t{20} << 32) + std::int64_t(next()) * 89;
+    // Steps of up to two texels either way, over rows that stay inside the
+    // texture and its border, as the renderer's rows do.
+    const std::int64_t du = (std::int64_t(next()) - (1 << 23)) * (one >> 22);
+    const std::int64_t dv = (std::int64_t(next()) - (1 << 23)) * (one >> 22);
+    const std::int64_t fu = coordinate(), fv = coordinate();
+    const auto inside = [&](std::int64_t start, std::int64_t step) {
+      const std::int64_t end = start + step * (count - 1);
+      return std::min(start, end) >= low && std::max(start, end) < high;
+    };
+    if (!inside(fu, du) || !inside(fv, dv)) {
+      --row;
+      continue;
+    }
     const host::render::Brightness brightness = next() % 2 == 0 ? host::render::as_drawn : host::render::night_brightness;
     std::vector<std::uint8_t> shows(static_cast<std::size_t>(count) + 8);
     for (std::uint8_t& shown : shows) shown = next() % 5 != 0;

@@ -9,9 +9,9 @@
 namespace host::render {
 namespace {
 
-// Frame n of an icon, the cells of a drum and the window of a drum or
-// sprite are all found in ElementState::bitmaps in this order.
-constexpr std::size_t strip = 0, window = 1;
+// Where ElementState::bitmaps holds a drum's cells, a sprite's texture and
+// the window either is seen through.
+constexpr std::size_t strip = 0, texture_bitmap = 0, window = 1;
 
 // A value that moves an element, or none when it is not a number.
 double finite_or_zero(double value) { return std::isfinite(value) ? value : 0; }
@@ -101,7 +101,7 @@ void plan_drum(Canvas& canvas, const frame::ElementHeader& element, const Elemen
 // (the element's offset) by the rotation value, counterclockwise as a
 // compass card turns for a growing heading, and seen through its window.
 void plan_sprite(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
-  const Image& texture = state.bitmaps[strip];
+  const Image& texture = state.bitmaps[texture_bitmap];
   const Image& opening = state.bitmaps[window];
   if (!has_pixels(texture) || !has_pixels(opening)) return;
   const auto& sprite = as<frame::Sprite>(element);

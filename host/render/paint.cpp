@@ -138,6 +138,38 @@ void sample_span(Rgba* row, const std::uint8_t* shows, int count, TexelRows texe
   sample_row(row, shows, count, texels, fu, fv, du, dv, brightness);
 }
 
+// The steps [first, end) within [from, to) at which start + step × i lies
+// inside the disk; none when it has no radius.
+std::pair<int, int> plain_steps(const Texture::PlainDisk& disk, double u, double v, double du, double dv, int from,
+                                int to) {
+  if (disk.radius <= 0) return {from, from};
+  // |p + i d - c|² < r², a quadratic in i.
+  const double px = u - disk.x, py = v - disk.y;
+  const double a = du * du + dv * dv, b = px * du + py * dv, c = px * px + py * py - disk.radius * disk.radius;
+  const double discriminant = b * b - a * c;
+  if (!(a > 0 && discriminant > 0)) return {from, from};
+  const double root = std::sqrt(discriminant);
+  const double low = std::ceil((-b - root) / a), high = std::floor((-b + root) / a) + 1;
+  const int first = int(std::clamp(low, double(from), double(to)));
+  const int end = int(std::clamp(high, double(first), double(to)));
+  return {first, end};
+}
+
+// The steps [from, to) of a row given one texel, where the window shows.
+void lay_plain(Rgba* row, const std::uint8_t* shows, int from, int to, Word texel, Brightness brightness) {
+  if (texel == 0 || from >= to) return;
+  const Word colour = brightness == as_drawn ? texel : dimmed(texel, brightness);
+  if (coverage_of(colour) == 255) {
+    for (int i = from; i < to; ++i) {
+      if (shows == nullptr || shows[i] != 0) store(row[i], colour);
+    }
+    return;
+  }
+  for (int i = from; i < to; ++i) {
+    if (shows == nullptr || shows[i] != 0) lay(row[i], texel, brightness);
+  }
+}
+
 // Samples every pixel of the reach that lies in the clip. The texel
 // coordinates of a pixel come from the start of its row of the reach, so a
 // clipped sample is the very sample an unclipped paint takes.
@@ -172,8 +204,18 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     const std::int64_t fv = fixed(v + map.yx * from) + dv * (clipped_from - from);
     Rgba* row = &picture.at(reach.left, y);
     const std::uint8_t* shows = window != nullptr ? window->row(reach.left, y) : nullptr;
-    sample_span(row + clipped_from, shows != nullptr ? shows + clipped_from : nullptr, clipped_to - clipped_from,
-                {texture.at(0, 0), std::ptrdiff_t(texture.stride())}, fu, fv, du, dv, brightness);
+    // Samples in the plain middle are its texel, laid as it is; the rest
+    // are sampled from the very coordinates an unbroken row reaches them at.
+    const auto [plain_from, plain_to] = plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, clipped_from, clipped_to);
+    const auto sample_between = [&](int first_step, int end_step) {
+      if (first_step >= end_step) return;
+      sample_span(row + first_step, shows != nullptr ? shows + first_step : nullptr, end_step - first_step,
+                  {texture.at(0, 0), std::ptrdiff_t(texture.stride())}, fu + du * (first_step - clipped_from),
+                  fv + dv * (first_step - clipped_from), du, dv, brightness);
+    };
+    sample_between(clipped_from, plain_from);
+    lay_plain(row, shows, plain_from, plain_to, texture.plain_middle().texel, brightness);
+    sample_between(plain_to, clipped_to);
   }
 }
 

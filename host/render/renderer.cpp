@@ -52,11 +52,11 @@ void paint_within(Canvas& canvas, const std::vector<DrawnElement>& drawn, const 
   }
 }
 
-void draw_whole(Canvas& canvas, const std::vector<DrawnElement>& drawn, bool covered) {
+void draw_whole(Canvas& canvas, const std::vector<DrawnElement>& drawn, bool opaque_background) {
   Image& picture = canvas.picture;
-  if (!covered) std::fill(picture.pixels.begin(), picture.pixels.end(), Rgba{0, 0, 0, 0});
+  if (!opaque_background) std::fill(picture.pixels.begin(), picture.pixels.end(), Rgba{0, 0, 0, 0});
   paint_within(canvas, drawn, whole(picture));
-  if (!covered) unpremultiply(picture);
+  if (!opaque_background) unpremultiply(picture);
 }
 
 }  // namespace
@@ -142,8 +142,8 @@ void PixelRenderer::plot(Gauge& gauge) {
     return;
   }
   const PictureSize size = picture_size(gauge, *root);
-  const bool covered = covered_by_background(*root);
-  bool whole_gauge = record.drawn.empty() || !covered || gauge.last_plot().whole_gauge;
+  const bool opaque_background = covered_by_background(*root);
+  bool whole_gauge = record.drawn.empty() || !opaque_background || gauge.last_plot().whole_gauge;
   if (picture.width != size.width || picture.height != size.height) {
     picture = Image(size.width, size.height);
     // Every reach was worked out on the picture's old size.
@@ -154,7 +154,7 @@ void PixelRenderer::plot(Gauge& gauge) {
   whole_gauge = !plan_tree(gauge, canvas, record.drawn) || whole_gauge;
 
   if (whole_gauge) {
-    draw_whole(canvas, record.drawn, covered);
+    draw_whole(canvas, record.drawn, opaque_background);
     if (!picture.pixels.empty()) record.damage.push_back({0, 0, picture.width, picture.height});
     return;
   }
@@ -171,6 +171,8 @@ void PixelRenderer::plot(Gauge& gauge) {
     record.damage.push_back(box_of(part));
   }
 }
+
+void PixelRenderer::forget(const Gauge& gauge) { records_.erase(&gauge); }
 
 const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
   static const std::vector<Box> none;

@@ -45,6 +45,11 @@ class PixelRenderer : public Renderer {
   PanelLighting lighting() const { return lighting_; }
 
   void plot(Gauge& gauge) override;
+  // Drops the gauge's textures and kept picture plan: another gauge may
+  // come to the same address.
+  void forget(const Gauge& gauge) override;
+  // How many gauges it keeps anything for.
+  std::size_t gauges_kept() const { return records_.size(); }
 
   // The parts of the gauge's picture, in its own pixels, that the last plot
   // changed: the whole picture when it was drawn whole, nothing when nothing

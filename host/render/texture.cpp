@@ -1,6 +1,8 @@
 #include "host/render/texture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace host::render {
 namespace {
@@ -21,6 +23,28 @@ Run longest_run(int width, Passes passes) {
     current = {};
   }
   return longest;
+}
+
+// The texels about the middle that are all one, as far out as no other
+// texel (the clear border included) comes nearer.
+Texture::PlainDisk plain_middle_of(const Texture& texture) {
+  Texture::PlainDisk disk;
+  disk.x = (texture.width() - 1) / 2.0;
+  disk.y = (texture.height() - 1) / 2.0;
+  disk.texel = texture.texel(int(disk.x), int(disk.y));
+  double nearest = HUGE_VAL;  // squared distance of the nearest other texel
+  for (int y = -1; y <= texture.height(); ++y) {
+    const double dy = y - disk.y;
+    for (int x = -1; x <= texture.width(); ++x) {
+      if (texture.texel(x, y) == disk.texel) continue;
+      const double dx = x - disk.x;
+      nearest = std::min(nearest, dx * dx + dy * dy);
+    }
+  }
+  // A sample's four texels lie within a diagonal of a texel of it; a little
+  // more is kept back for the fixed-point steps' drift along a row.
+  disk.radius = std::max(0.0, std::sqrt(nearest) - std::numbers::sqrt2 - 1.0 / 64);
+  return disk;
 }
 
 }  // namespace
@@ -49,6 +73,7 @@ Texture::Texture(const Image& bitmap)
     opaque_[std::size_t(y)] = longest_run(width_, [row](int x) { return coverage_of(row[x]) == 255; });
   }
   if (right_ == 0) left_ = top_ = 0;
+  plain_middle_ = plain_middle_of(*this);
 }
 
 Opening::Opening(const Image& window)

@@ -45,11 +45,22 @@ class Texture {
   // The longest run of opaque texels in row y: copied, not blended.
   Run opaque(int y) const { return opaque_[std::size_t(y)]; }
 
+  // A disk about the bitmap's middle, in texel coordinates (texel centres
+  // at whole numbers), within which a sample reads four texels that are
+  // all the one texel: a card's plain centre, the same however it turns.
+  // Radius 0 where the middle is not plain.
+  struct PlainDisk {
+    double x = 0, y = 0, radius = 0;
+    Word texel = 0;
+  };
+  const PlainDisk& plain_middle() const { return plain_middle_; }
+
  private:
   int width_, height_, stride_;
   int left_, top_, right_ = 0, bottom_ = 0;
   std::vector<Word> texels_;
   std::vector<Run> opaque_;
+  PlainDisk plain_middle_;
 };
 
 // Where a window bitmap lets its element show: its pixels that are not pure

@@ -18,6 +18,7 @@ struct Call {
   std::uint32_t flags;   // PlaySoundA only
 };
 
+// The latest calls, oldest first: at least the last 256.
 STANDIN_API const std::vector<Call>& calls();
 STANDIN_API void clear_calls();
 
