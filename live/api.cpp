@@ -83,14 +83,24 @@ ApiReply click(PanelSession& session, const json& body) {
   json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},
                 {"area", answer.area},
                 {"key_events", answer.key_events}};
-  session.applied("click", body);
+  std::vector<host::scenario::Action> actions;
+  // A click on no area reaches no handler: there is nothing to replay.
+  if (answer.area != 0) {
+    actions.push_back(host::scenario::ClickArea{answer.gauge->name(), answer.area, button,
+                                                host::scenario::GaugePoint{answer.gauge_x, answer.gauge_y}});
+  }
+  session.applied("click", body, actions);
   return json_reply(reply);
 }
 
 ApiReply set_variables(PanelSession& session, const json& body) {
   const std::vector<tools::FlightSetting> settings = parse_settings(body);
   apply_settings(session.panel().host(), settings);
-  session.applied("variables", body);
+  std::vector<host::scenario::Action> actions;
+  for (const tools::FlightSetting& setting : settings) {
+    actions.push_back(host::scenario::SetVariable{setting.variable->name, setting.value});
+  }
+  session.applied("variables", body, actions);
   return json_reply(variables_json(session.panel().host()));
 }
 
@@ -113,6 +123,12 @@ ApiReply log(PanelSession& session, std::string_view query) {
   return json_reply({{"entries", session.log().since(after)}});
 }
 
+ApiReply recording(PanelSession& session) {
+  const std::optional<std::string> text = session.recorded_scenario();
+  if (!text) return error_reply(404, "nothing recorded yet: POST {\"recording\": true} to /api/record to start");
+  return {200, "application/toml", *text};
+}
+
 void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
   if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
   if (path == "/bench.css" || path == "/bench.js") return respond(page_file(path.substr(1)));
@@ -127,6 +143,7 @@ void get(Bench& bench, const std::string& path, const std::string& query, Respon
       return ApiReply{200, "image/png", std::string(png.begin(), png.end())};
     });
   }
+  if (path == "/api/recording.toml") return on_panel(bench, respond, recording);
   if (path.starts_with("/api/sounds/")) {
     return on_panel(bench, respond, [number = path.substr(12)](PanelSession& s) { return sound(s, number); });
   }
@@ -135,12 +152,21 @@ void get(Bench& bench, const std::string& path, const std::string& query, Respon
 
 ApiReply control(PanelSession& session, const json& body) { return json_reply(session.control(body)); }
 
+ApiReply record(PanelSession& session, const json& body) {
+  if (!body.is_object() || body.size() != 1 || !body.contains("recording") || !body["recording"].is_boolean()) {
+    throw tools::UsageError("a recording is started or stopped with {\"recording\": true or false}");
+  }
+  session.record(body["recording"]);
+  return json_reply(session.recording_json());
+}
+
 using Action = ApiReply (*)(PanelSession&, const json&);
 
 const std::pair<std::string_view, Action> actions[] = {
     {"/api/click", click},
     {"/api/variables", set_variables},
     {"/api/control", control},
+    {"/api/record", record},
 };
 
 void post(Bench& bench, const std::string& path, const std::string& body, Respond respond) {

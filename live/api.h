@@ -1,7 +1,8 @@
 // The bench's HTTP API and its page, answered from the panel thread:
 //   GET  /, /gauge/NAME, /bench.css, /bench.js   the page
-//   GET  /api/panel, /api/variables, /api/log, /api/panel.png, /api/sounds/N
-//   POST /api/variables, /api/click, /api/control
+//   GET  /api/panel, /api/variables, /api/log, /api/panel.png, /api/sounds/N,
+//        /api/recording.toml
+//   POST /api/variables, /api/click, /api/control, /api/record
 // Nothing else is served: no request names a file.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/render/panel_picture.h"
+#include "host/simulation/clock_timers.h"
 #include "host/winapi_standin/standin.h"
 #include "tools/planned_panel.h"
 
@@ -26,6 +27,9 @@ BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::Fl
   panel_.set_renderer(&renderer_);
   standin::clear_calls();
   const std::vector<host::Gauge*> gauges = tools::load_planned_gauges(panel_, plan);
+  // The clock's timers are the panel's from the start, as when a scenario
+  // is flown: a recorded session starts from the same state.
+  host::clock_timers::record(panel_);
   for (const tools::FlightSetting& setting : settings) setting.variable->set(panel_, setting.value);
   for (host::Gauge* gauge : gauges) gauge->start();
   tools::lay_out_planned(panel_, plan, gauges);
@@ -57,7 +61,7 @@ std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
 ClickAnswer BenchPanel::click(int x, int y, host::MouseButton button) {
   const std::size_t before = panel_.key_events().log().size();
   const host::Hit hit = panel_.click(x, y, button);
-  ClickAnswer answer{hit.gauge, hit.area, {}};
+  ClickAnswer answer{hit.gauge, hit.area, hit.gauge_x, hit.gauge_y, {}};
   const auto& log = panel_.key_events().log();
   for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);
   return answer;

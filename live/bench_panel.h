@@ -26,6 +26,7 @@ struct MouseArea {
 struct ClickAnswer {
   const host::Gauge* gauge = nullptr;  // null: no gauge took the click
   int area = 0;                        // 0: none
+  int gauge_x = 0, gauge_y = 0;        // the point in the gauge's own pixels
   std::vector<std::uint32_t> key_events;
 };
 

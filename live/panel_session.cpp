@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/error.h"
+#include "host/scenario/recording.h"
 #include "live/picture_update.h"
 #include "live/variables_json.h"
 
@@ -65,7 +66,46 @@ void PanelSession::note(const std::string& kind, const std::string& text) {
   send({{"type", "log"}, {"entry", to_json(log_.add(panel_->frame(), kind, text))}});
 }
 
-void PanelSession::applied(const std::string& kind, const nlohmann::json& command) { note(kind, command.dump()); }
+void PanelSession::applied(const std::string& kind, const nlohmann::json& command,
+                           const std::vector<host::scenario::Action>& actions) {
+  note(kind, command.dump());
+  if (!recording_) return;
+  for (const host::scenario::Action& action : actions) recorded_.push_back({panel_->frame(), action});
+  if (!actions.empty()) send({{"type", "recording"}, {"recording", recording_json()}});
+}
+
+void PanelSession::record(bool on) {
+  if (on) {
+    recording_ = true;
+    // How fast the frames run is no part of the state: it stays as it was.
+    const Controls kept = controls_;
+    reset();
+    controls_.paused = kept.paused;
+    controls_.speed = kept.speed;
+    send({{"type", "control"}, {"control", controls_json()}});
+    has_recording_ = true;
+  } else {
+    recording_ = false;
+  }
+  note("recording", on ? "recording from frame " + std::to_string(panel_->frame())
+                    : "recorded " + std::to_string(recorded_.size()) + " events");
+  send({{"type", "recording"}, {"recording", recording_json()}});
+}
+
+nlohmann::json PanelSession::recording_json() const {
+  return {{"recording", recording_}, {"frame", panel_->frame()}, {"events", recorded_.size()}, {"scenario", has_recording_}};
+}
+
+std::optional<std::string> PanelSession::recorded_scenario() const {
+  if (!has_recording_) return std::nullopt;
+  std::string gauges;
+  for (const host::Placement& placement : panel_->layout().placements()) {
+    gauges += (gauges.empty() ? "" : ", ") + std::filesystem::path(placement.gauge->path()).stem().string();
+  }
+  std::vector<host::scenario::SetVariable> start;
+  for (const tools::FlightSetting& setting : settings_) start.push_back({setting.variable->name, setting.value});
+  return host::scenario::recorded_scenario(recorded_, "a session recorded on the live panel of " + gauges, start);
+}
 
 void PanelSession::send(const nlohmann::json& message) {
   outlet_.send_text(std::make_shared<const std::string>(message.dump()));
@@ -178,7 +218,9 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
     controls_.night = body["night"];
     panel_->set_night(controls_.night);
   }
-  applied("control", body);
+  std::vector<host::scenario::Action> actions;
+  if (body.contains("night")) actions.push_back(host::scenario::Lighting{controls_.night});
+  applied("control", body, actions);
   if (body.contains("step")) run_frames(body["step"].get<int>());
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();
@@ -190,6 +232,7 @@ void PanelSession::reset() {
   panel_ = std::make_unique<BenchPanel>(plan_, settings_);
   controls_ = Controls{};
   last_error_.clear();
+  if (recording_) recorded_.clear();
   run_frames(1);
   // The layout may have changed with the gauges: the pages start again.
   damaged_ = {{0, 0, panel_->layout().width, panel_->layout().height}};

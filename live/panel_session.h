@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "host/scenario/scenario.h"
 #include "live/bench_panel.h"
 #include "live/event_log.h"
 
@@ -49,8 +51,21 @@ class PanelSession {
   const EventLog& log() const { return log_; }
   void note(const std::string& kind, const std::string& text);
   // Every command from the network that changed the panel passes here, with
-  // the frame it was applied before: where a session would be recorded.
-  void applied(const std::string& kind, const nlohmann::json& command);
+  // what it did as scenario actions (none for what changes only how fast
+  // frames run): logged, and kept at the frame they came before while a
+  // session is recorded.
+  void applied(const std::string& kind, const nlohmann::json& command,
+               const std::vector<host::scenario::Action>& actions = {});
+
+  // Starting resets the panel (all but pause and speed), so that the
+  // recording begins from the state a scenario starts in; stopping keeps what was recorded until the next
+  // start. A reset while recording starts the recording again.
+  void record(bool on);
+  // {"recording", "frame", "events", "scenario": whether one is there to save}
+  nlohmann::json recording_json() const;
+  // The session recorded as a scenario file's text; nullopt before the
+  // first recording. While recording, what was recorded so far.
+  std::optional<std::string> recorded_scenario() const;
 
   // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}]}
   nlohmann::json description() const;
@@ -84,6 +99,9 @@ class PanelSession {
   std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
   std::chrono::steady_clock::time_point values_sent_at_{};
+  bool recording_ = false;
+  bool has_recording_ = false;
+  std::vector<host::scenario::TimedEvent> recorded_;
   std::map<std::string, std::size_t> sound_numbers_;
   std::vector<std::vector<std::uint8_t>> sounds_;
 };

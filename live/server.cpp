@@ -79,7 +79,8 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     // order with the parts that follow them.
     bench_.post([self = shared_from_this()](PanelSession& session) {
       auto hello = std::make_shared<const std::string>(
-          nlohmann::json{{"type", "hello"}, {"panel", session.description()}, {"control", session.controls_json()}}
+          nlohmann::json{{"type", "hello"}, {"panel", session.description()}, {"control", session.controls_json()},
+                         {"recording", session.recording_json()}}
               .dump());
       auto picture = std::make_shared<const std::string>(session.full_picture());
       asio::post(self->socket_.get_executor(), [self, hello, picture] {

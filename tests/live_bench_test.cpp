@@ -10,9 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <fstream>
+#include <sstream>
+
 #include "host/render/png_file.h"
+#include "host/scenario/scenario.h"
 #include "host/winapi_standin/standin.h"
 #include "live/live_bench.h"
+#include "tools/render_command.h"
 
 namespace {
 
@@ -277,25 +282,31 @@ TEST_F(LiveBenchTest, TheWebSocketGreetsAPageOfItsOwnWithThePanelAndAWholePictur
 // A bench of its own beside the suite's, for a panel of its own.
 class OwnBench {
  public:
-  explicit OwnBench(tools::PanelPlan plan) : bench_({std::move(plan), {}, "127.0.0.1", 0}), serving_([this] { bench_.run(); }) {}
+  explicit OwnBench(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings = {})
+      : bench_({std::move(plan), std::move(settings), "127.0.0.1", 0}), serving_([this] { bench_.run(); }) {}
   ~OwnBench() {
     bench_.stop();
     serving_.join();
   }
-  json post(const std::string& target, const json& body) {
+  Reply fetch(http::verb verb, const std::string& target, const std::string& body = "") {
     asio::io_context io;
     beast::tcp_stream stream(io);
     stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench_.port()));
-    http::request<http::string_body> message{target.empty() ? http::verb::get : http::verb::post,
-                                             target.empty() ? "/api/panel" : target, 11};
+    http::request<http::string_body> message{verb, target, 11};
     message.set(http::field::host, "127.0.0.1:" + std::to_string(bench_.port()));
-    message.body() = body.is_null() ? "" : body.dump();
+    message.body() = body;
     message.prepare_payload();
     http::write(stream, message);
     beast::flat_buffer buffer;
-    http::response<http::string_body> reply;
+    http::response_parser<http::string_body> reply;
+    reply.body_limit(16 * 1024 * 1024);
     http::read(stream, buffer, reply);
-    return json::parse(reply.body());
+    return {reply.get().result_int(), reply.get().body()};
+  }
+  // An empty target: GET /api/panel.
+  json post(const std::string& target, const json& body) {
+    if (target.empty()) return fetch(http::verb::get, "/api/panel").parsed();
+    return fetch(http::verb::post, target, body.dump()).parsed();
   }
 
  private:
@@ -330,6 +341,88 @@ TEST(LiveBenchStop, KillsEveryGaugeBeforeItsModuleUnloads) {
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back().function, "PlaySoundA");
   EXPECT_EQ(calls.back().sound, "");  // the stop
+}
+
+}  // namespace
+
+namespace {
+
+host::Image png_picture(const std::string& bytes, const std::string& name) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return host::render::read_png(path);
+}
+
+json centre_of_area(const json& gauges, const std::string& name, std::size_t area) {
+  for (const json& gauge : gauges) {
+    if (gauge["name"] != name) continue;
+    const json& box = gauge["areas"][area];
+    return {{"x", box["x"].get<int>() + box["width"].get<int>() / 2}, {"y", box["y"].get<int>() + box["height"].get<int>() / 2}};
+  }
+  ADD_FAILURE() << "no gauge " << name;
+  return nullptr;
+}
+
+TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitForBit) {
+  std::string scenario;
+  host::Image live, start;
+  std::uint64_t frame = 0;
+  {
+    OwnBench bench(tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40"),
+                                         tools::parse_flight_setting("altitude=4000ft")});
+    EXPECT_EQ(bench.fetch(http::verb::get, "/api/recording.toml").status, 404u) << "nothing recorded yet";
+    for (const char* refusal : {R"({"recording": 1})", R"({"record": true})", R"({"recording": true, "x": 1})", "[]"}) {
+      EXPECT_EQ(bench.fetch(http::verb::post, "/api/record", refusal).status, 400u) << refusal;
+    }
+    // Paused, so that the frames run only as stepped: the pictures below
+    // are of known frames.
+    bench.post("/api/control", {{"paused", true}});
+    bench.post("/api/variables", {{"altitude", 9000}});
+    // Recording starts from the panel's starting state, and a reset while
+    // recording starts it again.
+    EXPECT_EQ(bench.post("/api/record", {{"recording", true}}), (json{{"recording", true}, {"frame", 1}, {"events", 0}, {"scenario", true}}));
+    bench.post("/api/control", {{"paused", true}});
+    bench.post("/api/variables", {{"heading", 200}});
+    EXPECT_EQ(bench.post("/api/control", {{"reset", true}, {"paused", true}})["frame"], 1);
+    start = png_picture(bench.fetch(http::verb::get, "/api/panel.png").body, "recording_start.png");
+
+    const json gauges = bench.post("", nullptr)["gauges"];
+    bench.post("/api/variables", {{"heading", 135}, {"baro_setting", "29.92inHg"}, {"dme1_distance", 12.25}});
+    bench.post("/api/control", {{"step", 3}});
+    json knob = centre_of_area(gauges, "nq52xa.TRrmi", 1);
+    knob["x"] = knob["x"].get<int>() - 7;  // off the middle: the point is replayed as it was
+    EXPECT_EQ(bench.post("/api/click", knob)["area"], 2);
+    bench.post("/api/control", {{"speed", 60}, {"step", 2}});
+    json setting_down = centre_of_area(gauges, "TRaltimeter", 0);
+    setting_down["button"] = "right";
+    EXPECT_EQ(bench.post("/api/click", setting_down)["key_events"], json({65884}));
+    bench.post("/api/control", {{"night", true}, {"step", 4}});
+    bench.post("/api/variables", {{"electrical_state", 2}, {"et_running", 1}});
+    bench.post("/api/control", {{"step", 5}});
+    EXPECT_EQ(bench.post("/api/click", centre_of_area(gauges, "TRClock", 11))["area"], 12) << "the chronograph's button";
+    bench.post("/api/click", {{"x", 1}, {"y", 1}});  // on no gauge: nothing to replay
+    bench.post("/api/control", {{"step", 17}});
+    const json stopped = bench.post("/api/record", {{"recording", false}});
+    EXPECT_EQ(stopped, (json{{"recording", false}, {"frame", 32}, {"events", 9}, {"scenario", true}}));
+    // After the recording the bench runs on; the picture is taken where it stopped.
+    frame = stopped["frame"];
+    live = png_picture(bench.fetch(http::verb::get, "/api/panel.png").body, "recording_live.png");
+    const Reply saved = bench.fetch(http::verb::get, "/api/recording.toml");
+    ASSERT_EQ(saved.status, 200u);
+    scenario = saved.body;
+  }
+  EXPECT_NE(live.pixels, start.pixels) << "the session changes what the panel shows";
+
+  const std::string file = ::testing::TempDir() + "recorded_session.toml";
+  std::ofstream(file, std::ios::binary) << scenario;
+  const std::string replayed = ::testing::TempDir() + "recording_replayed.png";
+  std::ostringstream out, err;
+  const std::string at = host::scenario::clock_time(double(frame) * host::scenario::frame_seconds);
+  ASSERT_EQ(tools::render_command({"--scenario", file, "--at", at, "-o", replayed}, out, err), 0) << err.str() << scenario;
+  const host::Image picture = host::render::read_png(replayed);
+  ASSERT_EQ(picture.width, live.width);
+  ASSERT_EQ(picture.height, live.height);
+  EXPECT_TRUE(picture.pixels == live.pixels) << "the replay at " << at << " differs from the bench's picture:\n" << scenario;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/services.h"
 #include "host/simulation/baro_setting.h"
 #include "host/simulation/gmt_clock.h"
+#include "host/simulation/systems.h"
 #include "support.h"
 
 namespace {
@@ -100,6 +101,22 @@ struct StraySystem : host::System {
   std::string name() const override { return "stray"; }
   void advance(host::Panel&, double) override { host::services_table()->element_list_update(&nobodys_root); }
 };
+
+// What a script or the live panel reads back is what was set: every variable
+// has a reader, and it reads the token or field its setter writes.
+TEST(FlightVariables, EachReadsBackWhatItWasSet) {
+  host::Panel panel;
+  for (const host::FlightVariable& variable : host::flight_variables()) {
+    ASSERT_TRUE(variable.read) << variable.name << " has no reader";
+    const host::ValueRange& range = variable.range;
+    double value = std::isfinite(range.min) && std::isfinite(range.max) ? range.min + 0.37 * (range.max - range.min) : 3.25;
+    if (range.whole) value = std::round(value);
+    variable.set(panel, value);
+    const std::optional<double> read = variable.read(panel);
+    ASSERT_TRUE(read) << variable.name;
+    EXPECT_NEAR(*read, value, std::fabs(value) * 1e-6) << variable.name;
+  }
+}
 
 TEST(PanelErrors, AStrayServiceErrorReachesTheCallerOfTheFrame) {
   host::Panel panel;

@@ -58,6 +58,12 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\n", "x.toml:1:1: a click on a gauge needs the area number"},
       {"[[event]]\nframe = 3\nkey = 65883\nchronograph = \"start\"\n", "x.toml:4:15: an event does one thing: key or chronograph, not both"},
       {"[[station]]\nident = \"A\"\n", "x.toml:1:1: [station] needs an [aircraft] to fly in a world"},
+      {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 1\npoint = [40]\n",
+       "x.toml:5:9: point = [x, y] takes two of the gauge's own pixels"},
+      {"[[event]]\nframe = 3\nlighting = \"dusk\"\n", "x.toml:3:12: lighting must be one of \"day\", \"night\", not \"dusk\""},
+      {"[variables]\nairspeed = 120\n", "x.toml:2:12: unknown flight variable \"airspeed\""},
+      {"[variables]\naltitude = \"high\"\n", "x.toml:2:12: altitude must be a number"},
+      {world + "[variables]\nheading = 90\n", "x.toml:4:11: heading is computed by the world"},
   };
   for (const Case& c : cases) {
     const std::string refused = refusal(c.text);
@@ -67,8 +73,17 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
 }
 
 TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns) {
-  for (const char* text : {"[[event]]\nframe = 3\nclick = \"airspeed_gauge\"\narea = 1\n",
-                           "\n[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 3\n"}) {
+  const struct {
+    const char* text;
+    const char* says;
+  } cases[] = {
+      {"[[event]]\nframe = 3\nclick = \"airspeed_gauge\"\narea = 1\n", "the event of line 1: no gauge airspeed_gauge"},
+      {"\n[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 3\n", "the event of line 2: rmi_gauge has no mouse area 3"},
+      // The knob's area 1 lies at (15, 220) and is 50 pixels square.
+      {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 1\npoint = [14, 230]\n",
+       "the event of line 1: rmi_gauge has no mouse area 1 for that button at that point"},
+  };
+  for (const auto& [text, says] : cases) {
     host::Panel panel;
     host::Gauge& rmi = panel.load_module("rmi_gauge");
     const scenario::Scenario plan = scenario::parse_scenario(text, "x.toml");
@@ -78,10 +93,7 @@ TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns
       run.check_events();
       ADD_FAILURE() << text;
     } catch (const scenario::ScenarioError& error) {
-      EXPECT_NE(std::string(error.what()).find(text[0] == '\n' ? "the event of line 2: rmi_gauge has no mouse area 3"
-                                                                : "the event of line 1: no gauge airspeed_gauge"),
-                std::string::npos)
-          << error.what();
+      EXPECT_NE(std::string(error.what()).find(says), std::string::npos) << error.what();
     }
     EXPECT_EQ(run.frames_run(), 0u);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -12,11 +13,11 @@
 #include "host/render/renderer.h"
 #include "host/scenario/scenario_file.h"
 #include "host/scenario/scenario_run.h"
+#include "host/simulation/systems.h"
 #include "tools/animation.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 #include "tools/progress_bar.h"
-#include "tools/variable_readout.h"
 
 namespace tools {
 namespace {
@@ -171,6 +172,19 @@ class Playing {
   std::optional<scenario::ScenarioRun> run_;
   bool one_gauge_ = false;
 };
+
+// One "name value unit" line for each flight variable as the gauges read it
+// now, "-" for a value whose record nobody publishes.
+std::string flight_variable_values(host::Panel& panel) {
+  std::string lines;
+  for (const host::FlightVariable& variable : host::flight_variables()) {
+    const std::optional<double> value = variable.read(panel);
+    char number[40] = "-";
+    if (value) std::snprintf(number, sizeof number, "%.10g", *value);
+    lines += variable.name + " " + number + " " + variable.units.front().name + "\n";
+  }
+  return lines;
+}
 
 void animate(const Request& request, Playing& playing, std::ostream& out, std::ostream& err) {
   const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;

@@ -31,6 +31,7 @@ void describe(toml::table& entry, const Action& action) {
                  [&](const ClickArea& click) {
                    entry.insert("click", click.gauge);
                    entry.insert("area", click.area);
+                   if (click.point) entry.insert("point", toml::array{click.point->x, click.point->y});
                    if (click.button == MouseButton::right) entry.insert("button", "right");
                  },
                  [&](const ClickPanel& click) {
@@ -59,13 +60,15 @@ void describe(toml::table& entry, const Action& action) {
                      entry.insert("station", tune.tuning.ident);
                    }
                  },
+                 [&](const Lighting& lighting) { entry.insert("lighting", lighting.night ? "night" : "day"); },
              },
              action);
 }
 
 }  // namespace
 
-std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title) {
+std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title,
+                              const std::vector<SetVariable>& variables) {
   toml::array entries;
   for (const TimedEvent& event : events) {
     toml::table entry;
@@ -75,6 +78,12 @@ std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::
   }
   toml::table root;
   root.insert("title", title);
+  if (!variables.empty()) {
+    toml::table start;
+    // A name set twice keeps its last value, as setting it twice would.
+    for (const SetVariable& set : variables) start.insert_or_assign(set.name, set.value);
+    root.insert("variables", std::move(start));
+  }
   root.insert("event", std::move(entries));
   std::ostringstream text;
   text << toml::toml_formatter(root) << "\n";

@@ -10,9 +10,10 @@
 namespace host::scenario {
 
 // The events as a scenario file's text: one [[event]] each, at its frame
-// number (exact, where a time would be rounded). Events replay on the
-// host's stand-in systems from the host's start time, as the live panel
-// runs them.
-std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title);
+// number (exact, where a time would be rounded), after the variables the
+// panel started with. Events replay on the host's stand-in systems from the
+// host's start time, as the live panel runs them.
+std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title,
+                              const std::vector<SetVariable>& variables = {});
 
 }  // namespace host::scenario

@@ -21,10 +21,17 @@ struct SetVariable {
   std::string name;   // a flight variable
   double value;       // in its first unit
 };
+// A point in a gauge's own pixels.
+struct GaugePoint {
+  int x, y;
+};
 struct ClickArea {
   std::string gauge;  // module ("rmi_gauge") or gauge name ("nq52xa.TRrmi")
   int area;           // 1 for the first child area
   MouseButton button = MouseButton::left;
+  // Where in the area, as a recorded click lands; otherwise where a finger
+  // would press. A handler is given the point, and some read it.
+  std::optional<GaugePoint> point = std::nullopt;
 };
 struct ClickPanel {
   int x, y;           // panel pixels, through the panel's layout
@@ -50,8 +57,13 @@ struct Tune {
   world::Receiver receiver;
   world::Tuning tuning;
 };
+// The cockpit's lighting the panel is drawn in, from the next frame on.
+struct Lighting {
+  bool night;
+};
 
-using Action = std::variant<SetVariable, ClickArea, ClickPanel, KeyEvent, SetSwitch, AlignIrs, Chronograph, Tune>;
+using Action =
+    std::variant<SetVariable, ClickArea, ClickPanel, KeyEvent, SetSwitch, AlignIrs, Chronograph, Tune, Lighting>;
 
 struct TimedEvent {
   // Acts when this many frames have run, before the next: its effect shows
@@ -67,6 +79,8 @@ struct Scenario {
   // Without a world the host's stand-in systems feed the gauges, and only the
   // events change them (as in a recorded session of the live panel).
   std::optional<world::WorldSetup> world;
+  // Set before the gauges start, as a live panel's starting settings are.
+  std::vector<SetVariable> variables;
   std::vector<TimedEvent> events;  // in frame order
 };
 

@@ -145,7 +145,7 @@ class ScenarioReader {
   Scenario read() {
     read_.only(root_, "the scenario",
                {"title", "description", "start", "world", "aircraft", "electrical", "irs", "station", "tuning", "leg",
-                "event"});
+                "variables", "event"});
     if (const toml::node* start = root_.get("start")) read_start(read_.table(*start, "[start]"));
     const bool has_world = root_.contains("aircraft");
     if (has_world) {
@@ -157,6 +157,7 @@ class ScenarioReader {
         }
       }
     }
+    if (const toml::node* variables = root_.get("variables")) read_variables(read_.table(*variables, "[variables]"));
     if (const toml::node* events = root_.get("event")) read_events(*events);
     return std::move(scenario_);
   }
@@ -359,14 +360,28 @@ class ScenarioReader {
     read_.fail(*unit, "unknown unit \"" + name + "\" (" + variable.name + " takes " + known + ")");
   }
 
+  const FlightVariable& settable(const std::string& name, const toml::node& where) const {
+    const FlightVariable* variable = find_flight_variable(name);
+    if (variable == nullptr) read_.fail(where, "unknown flight variable \"" + name + "\"");
+    if (scenario_.world && world::computed_by_world(name)) {
+      read_.fail(where, name + " is computed by the world; change the flight or the stations instead");
+    }
+    return *variable;
+  }
+
   Action set_variable(const toml::node& name_node, const toml::table& table) {
     const std::string name = read_.string(name_node, "set");
-    const FlightVariable* variable = find_flight_variable(name);
-    if (variable == nullptr) read_.fail(name_node, "unknown flight variable \"" + name + "\"");
-    if (scenario_.world && world::computed_by_world(name)) {
-      read_.fail(name_node, name + " is computed by the world; change the flight or the stations instead");
+    return SetVariable{name, variable_value(settable(name, name_node), table)};
+  }
+
+  // NAME = VALUE in the variable's first unit; each sets its own tokens or
+  // fields, so their order does not matter.
+  void read_variables(const toml::table& table) {
+    for (auto&& [key, value] : table) {
+      const std::string name(key.str());
+      settable(name, value);
+      scenario_.variables.push_back({name, read_.number(value, name)});
     }
-    return SetVariable{name, variable_value(*variable, table)};
   }
 
   Action click(const toml::node& target, const toml::table& table) {
@@ -379,7 +394,13 @@ class ScenarioReader {
     }
     const toml::node* area = table.get("area");
     if (area == nullptr) read_.fail(table, "a click on a gauge needs the area number, area = N (1 for the first)");
-    return ClickArea{read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255)), button};
+    ClickArea click{read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255)), button};
+    if (const toml::node* point = table.get("point")) {
+      const auto* pair = point->as_array();
+      if (pair == nullptr || pair->size() != 2) read_.fail(*point, "point = [x, y] takes two of the gauge's own pixels");
+      click.point = GaugePoint{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
+    }
+    return click;
   }
 
   void need_world(const toml::node& node, const std::string& what) const {
@@ -387,7 +408,7 @@ class ScenarioReader {
   }
 
   Action action(const toml::table& table) {
-    static const char* kinds[] = {"set", "click", "key", "switch", "align_irs", "chronograph", "tune"};
+    static const char* kinds[] = {"set", "click", "key", "switch", "align_irs", "chronograph", "tune", "lighting"};
     const toml::node* found = nullptr;
     std::string kind;
     for (const char* k : kinds) {
@@ -398,7 +419,7 @@ class ScenarioReader {
       }
     }
     if (found == nullptr) {
-      read_.fail(table, "an event needs what it does: set, click, key, switch, align_irs, chronograph or tune");
+      read_.fail(table, "an event needs what it does: set, click, key, switch, align_irs, chronograph, tune or lighting");
     }
     const toml::node& node = *found;
     if (kind == "set") return set_variable(node, table);
@@ -408,6 +429,7 @@ class ScenarioReader {
       if (const toml::node* n = table.get("argument")) key.argument = std::uint32_t(read_.whole(*n, "argument", 0, 0xFFFFFFFF));
       return key;
     }
+    if (kind == "lighting") return Lighting{read_.choice(node, "lighting", {"day", "night"}) == 1};
     if (kind == "chronograph") {
       return Chronograph{ChronographAction(read_.choice(node, "chronograph", {"start", "stop", "reset"}))};
     }
@@ -430,8 +452,8 @@ class ScenarioReader {
     for (const toml::node& entry : *list) {
       const toml::table& table = read_.table(entry, "[[event]]");
       read_.only(table, "[[event]]",
-                 {"at", "frame", "set", "value", "unit", "click", "area", "button", "key", "argument", "switch", "on", "align_irs",
-                  "chronograph", "tune", "station"});
+                 {"at", "frame", "set", "value", "unit", "click", "area", "point", "button", "key", "argument", "switch", "on",
+                  "align_irs", "chronograph", "tune", "station", "lighting"});
       const toml::node* at = table.get("at");
       const toml::node* frame = table.get("frame");
       if ((at == nullptr) == (frame == nullptr)) {

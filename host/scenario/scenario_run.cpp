@@ -4,6 +4,7 @@
 
 #include "host/error.h"
 #include "host/panel.h"
+#include "host/render/renderer.h"
 #include "host/simulation/clock_timers.h"
 #include "host/simulation/systems.h"
 #include "host/world/world_system.h"
@@ -52,12 +53,32 @@ std::optional<std::pair<int, int>> point_of_area(Gauge& gauge, int number, Mouse
   return std::nullopt;
 }
 
-void click_area(Panel& panel, const std::string& gauge_name, int area, MouseButton button) {
-  Gauge* gauge = find_gauge(panel, gauge_name);
-  if (gauge == nullptr) throw ScenarioError("no gauge " + gauge_name + " on the panel to click");
-  const auto point = point_of_area(*gauge, area, button);
-  if (!point) throw ScenarioError(gauge_name + " has no mouse area " + std::to_string(area) + " for that button");
-  gauge->click(point->first, point->second, button);
+// The point given, when a click with that button there reaches that area,
+// else a point of the area's own.
+std::optional<std::pair<int, int>> point_of_click(Gauge& gauge, const ClickArea& click) {
+  if (!click.point) return point_of_area(gauge, click.area, click.button);
+  if (gauge.hit_test(click.point->x, click.point->y, click.button).area != click.area) return std::nullopt;
+  return std::pair{click.point->x, click.point->y};
+}
+
+std::string no_such_area(const ClickArea& click) {
+  return click.gauge + " has no mouse area " + std::to_string(click.area) + " for that button" +
+         (click.point ? " at that point" : "");
+}
+
+void click_area(Panel& panel, const ClickArea& click) {
+  Gauge* gauge = find_gauge(panel, click.gauge);
+  if (gauge == nullptr) throw ScenarioError("no gauge " + click.gauge + " on the panel to click");
+  const auto point = point_of_click(*gauge, click);
+  if (!point) throw ScenarioError(no_such_area(click));
+  gauge->click(point->first, point->second, click.button);
+}
+
+// A panel drawn by no pixel renderer has no lighting to change.
+void light(Panel& panel, const Lighting& lighting) {
+  if (auto* pixels = dynamic_cast<render::PixelRenderer*>(panel.renderer())) {
+    pixels->set_lighting(lighting.night ? render::PanelLighting::night : render::PanelLighting::day);
+  }
 }
 
 // The chronograph's one button steps reset, running, stopped, reset; the
@@ -72,7 +93,7 @@ void chronograph(Panel& panel, ChronographAction action) {
     case ChronographAction::stop: presses = running ? 1 : 0; break;
     case ChronographAction::reset: presses = running ? 2 : stopped ? 1 : 0; break;
   }
-  for (int i = 0; i < presses; ++i) click_area(panel, clock_gauge_name, chronograph_button_area, MouseButton::left);
+  for (int i = 0; i < presses; ++i) click_area(panel, {clock_gauge_name, chronograph_button_area});
 }
 
 world::World& need(world::World* world) {
@@ -89,7 +110,7 @@ void apply(Panel& panel, world::World* world, const Action& action) {
                    if (variable == nullptr) throw ScenarioError("unknown flight variable " + set.name);
                    variable->set(panel, set.value);
                  },
-                 [&](const ClickArea& click) { click_area(panel, click.gauge, click.area, click.button); },
+                 [&](const ClickArea& click) { click_area(panel, click); },
                  [&](const ClickPanel& click) { panel.click(click.x, click.y, click.button); },
                  [&](const KeyEvent& key) { panel.key_events().send(key.event, key.argument); },
                  [&](const SetSwitch& set) {
@@ -102,6 +123,7 @@ void apply(Panel& panel, world::World* world, const Action& action) {
                  [&](const AlignIrs& align) { need(world).align_irs(align.unit); },
                  [&](const Chronograph& press) { chronograph(panel, press.action); },
                  [&](const Tune& tune) { need(world).tune(tune.receiver, tune.tuning); },
+                 [&](const Lighting& lighting) { light(panel, lighting); },
              },
              action);
 }
@@ -111,6 +133,7 @@ ScenarioRun::ScenarioRun(Panel& panel, const Scenario& scenario) : panel_(panel)
   // The clock keeps its timers in the panel's record, where the
   // chronograph events read them.
   clock_timers::record(panel);
+  for (const SetVariable& set : scenario.variables) apply(panel, nullptr, set);
   if (scenario.world) {
     auto system = std::make_unique<world::WorldSystem>(*scenario.world);
     world_ = &system->world();
@@ -126,9 +149,7 @@ void ScenarioRun::check_events() const {
     if (const auto* click = std::get_if<ClickArea>(&event.action)) {
       Gauge* gauge = find_gauge(panel_, click->gauge);
       if (gauge == nullptr) refuse(event, "no gauge " + click->gauge + " on the panel to click");
-      if (!point_of_area(*gauge, click->area, click->button)) {
-        refuse(event, click->gauge + " has no mouse area " + std::to_string(click->area) + " for that button");
-      }
+      if (!point_of_click(*gauge, *click)) refuse(event, no_such_area(*click));
     } else if (std::holds_alternative<Chronograph>(event.action) && find_gauge(panel_, clock_gauge_name) == nullptr) {
       refuse(event, "the chronograph is the clock's, and the clock is not on the panel");
     }

@@ -12,6 +12,7 @@ const context = canvas.getContext('2d');
 const bench = {
   panel: null,         // /api/panel
   control: null,       // paused, speed, night, frame
+  recording: null,     // recording, frame, events, scenario
   shownFrom: -1,       // the frame of the whole picture last drawn
   pictures: 0,         // picture messages drawn
   lastPictureAt: 0,    // performance.now() when one was last drawn
@@ -221,6 +222,19 @@ $('speed').addEventListener('change', () => control({ speed: Number($('speed').v
 $('night').addEventListener('change', () => control({ night: $('night').checked }));
 $('reset').addEventListener('click', () => control({ reset: true }));
 
+// Recording starts the panel again from its starting state; what follows is
+// kept by frame number, to be saved as a scenario that replays it.
+function showRecording(recording) {
+  bench.recording = recording;
+  $('record').textContent = recording.recording ? `Stop recording (${recording.events})` : 'Record';
+  $('record').classList.toggle('recording', recording.recording);
+  $('save').hidden = !recording.scenario;
+}
+$('record').addEventListener('click', async () => {
+  const answer = await post('/api/record', { recording: !(bench.recording && bench.recording.recording) });
+  if (answer.error) note('error', answer.error); else showRecording(answer);
+});
+
 // ---- Variables --------------------------------------------------------------------
 
 const fields = new Map();  // name -> {row, inputs}
@@ -377,11 +391,14 @@ function connect() {
       $('connection').className = 'online';
       layOut(message.panel);
       showControl(message.control);
+      showRecording(message.recording);
       if (single === null) { loadVariables(); loadLog(); }
     } else if (message.type === 'panel') {
       layOut(message.panel);
     } else if (message.type === 'control') {
       showControl(message.control);
+    } else if (message.type === 'recording') {
+      showRecording(message.recording);
     } else if (message.type === 'log') {
       showEntry(message.entry);
       if (bench.control) bench.control.frame = message.entry.frame;

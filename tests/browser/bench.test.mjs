@@ -266,6 +266,28 @@ test('hovering over a knob shows its cursor', async () => {
   await page.close();
 });
 
+test('Record, a knob and Stop give a scenario of the click, saved by the page\'s link', async () => {
+  const page = await openPage();
+  const rmi = await gauge('nq52xa.TRrmi');
+  assert.ok(await page.locator('#save').isHidden(), 'nothing to save before a recording');
+  await page.locator('#record').click();
+  await until(() => page.evaluate(() => window.bench.recording.recording && window.bench.control.frame <= 3),
+    'the recording to start from the starting state');
+  await clickPanel(page, ...centre(rmi.areas[1]));
+  await until(() => page.evaluate(() => window.bench.recording.events === 1), 'the click to be recorded');
+  await page.locator('#record').click();
+  await until(() => page.evaluate(() => !window.bench.recording.recording), 'the recording to stop');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+  assert.equal(download.suggestedFilename(), 'recording.toml');
+  const scenario = readFileSync(await download.path(), 'utf8');
+  assert.match(scenario, /\[\[event\]\]/);
+  assert.match(scenario, /click = ['"]nq52xa\.TRrmi['"]/);
+  assert.match(scenario, /area = 2/);
+  assert.match(scenario, /vor1_radial = 40/, 'the bench\'s starting settings come first');
+  assert.equal(new TextDecoder().decode(await api('/api/recording.toml')), scenario);
+  await page.close();
+});
+
 test('a page of another site cannot drive the bench', async () => {
   const page = await browser.newPage();
   await page.goto('data:text/html,<p>elsewhere</p>');
