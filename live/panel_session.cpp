@@ -32,7 +32,9 @@ nlohmann::json box_json(const host::Box& box) {
 }  // namespace
 
 PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet)
-    : plan_(std::move(plan)), settings_(std::move(settings)), outlet_(outlet),
+    : plan_(std::move(plan)),
+      settings_(std::move(settings)),
+      outlet_(outlet),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
   damaged_.clear();  // the pages start from a whole picture
@@ -86,7 +88,9 @@ void PanelSession::send_events() {
       sound_numbers_[key] = sounds_.size();
       sounds_.push_back(std::move(sound.wave));
     }
-    send({{"type", "sound"}, {"gauge", sound.gauge}, {"name", sound.name},
+    send({{"type", "sound"},
+          {"gauge", sound.gauge},
+          {"name", sound.name},
           {"url", "/api/sounds/" + std::to_string(sound_numbers_[key])}});
   }
   for (const std::string& record : events.records_published) note("record", "record " + record + " published");
@@ -149,8 +153,8 @@ nlohmann::json PanelSession::description() const {
 }
 
 nlohmann::json PanelSession::controls_json() const {
-  return {{"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night},
-          {"frame", panel_->frame()}};
+  return {
+      {"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night}, {"frame", panel_->frame()}};
 }
 
 nlohmann::json PanelSession::control(const nlohmann::json& body) {
@@ -163,8 +167,8 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
         throw tools::UsageError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
       }
     } else if (key == "speed") {
-      if (!value.is_number_integer() || std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) ==
-                                            std::end(speeds)) {
+      if (!value.is_number_integer() ||
+          std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) == std::end(speeds)) {
         throw tools::UsageError("\"speed\" takes 1, 10 or 60");
       }
     } else {

@@ -37,7 +37,8 @@ struct Headers {
 class LiveBenchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    bench_ = new live::LiveBench({tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40")}, "127.0.0.1", 0});
+    bench_ =
+        new live::LiveBench({tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40")}, "127.0.0.1", 0});
     serving_ = new std::thread([] { bench_->run(); });
   }
   static void TearDownTestSuite() {
@@ -69,7 +70,9 @@ class LiveBenchTest : public ::testing::Test {
     return {reply.get().result_int(), reply.get().body()};
   }
   static Reply get(const std::string& target) { return request(http::verb::get, target); }
-  static Reply post(const std::string& target, const json& body) { return request(http::verb::post, target, body.dump()); }
+  static Reply post(const std::string& target, const json& body) {
+    return request(http::verb::post, target, body.dump());
+  }
 
   static json variable(const std::string& name) {
     const json variables = get("/api/variables").parsed();
@@ -104,8 +107,11 @@ TEST_F(LiveBenchTest, DescribesThePanelWithEveryGaugeAndItsAreasInPanelPixels) {
   EXPECT_EQ(rmi["module"], "rmi_gauge");
   ASSERT_EQ(rmi["areas"].size(), 2u);
   // The RMI's left knob box (15, 220, 50, 50) on its own pixels, placed with the gauge.
-  EXPECT_EQ(rmi["areas"][0], (json{{"x", rmi["x"].get<int>() + 15}, {"y", rmi["y"].get<int>() + 220},
-                                   {"width", 50}, {"height", 50}, {"cursor", 5}}));
+  EXPECT_EQ(rmi["areas"][0], (json{{"x", rmi["x"].get<int>() + 15},
+                                   {"y", rmi["y"].get<int>() + 220},
+                                   {"width", 50},
+                                   {"height", 50},
+                                   {"cursor", 5}}));
   for (const json& placed : panel["gauges"]) {
     EXPECT_LE(placed["x"].get<int>() + placed["width"].get<int>(), panel["width"].get<int>());
     EXPECT_LE(placed["y"].get<int>() + placed["height"].get<int>(), panel["height"].get<int>());
@@ -113,7 +119,8 @@ TEST_F(LiveBenchTest, DescribesThePanelWithEveryGaugeAndItsAreasInPanelPixels) {
 }
 
 TEST_F(LiveBenchTest, SetsVariablesAsTheRenderToolParsesThemAndRefusesAWholeRequestForOneBadValue) {
-  const Reply set = post("/api/variables", {{"altitude", "12390ft"}, {"heading", "287"}, {"baro_setting", "29.92inHg"}});
+  const Reply set =
+      post("/api/variables", {{"altitude", "12390ft"}, {"heading", "287"}, {"baro_setting", "29.92inHg"}});
   ASSERT_EQ(set.status, 200u) << set.body;
   EXPECT_EQ(variable("altitude"), 12390);
   EXPECT_EQ(variable("heading"), 287);
@@ -150,7 +157,8 @@ TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
   const double setting = variable("baro_setting");
 
   json knob = centre_of(rmi["areas"][1]);
-  EXPECT_EQ(post("/api/click", knob).parsed(), (json{{"gauge", "nq52xa.TRrmi"}, {"area", 2}, {"key_events", json::array()}}));
+  EXPECT_EQ(post("/api/click", knob).parsed(),
+            (json{{"gauge", "nq52xa.TRrmi"}, {"area", 2}, {"key_events", json::array()}}));
   knob["button"] = "right";  // the RMI's knobs take the left button only
   EXPECT_EQ(post("/api/click", knob).parsed()["area"], 0);
 
@@ -169,7 +177,8 @@ TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
   // The RMI's click sound is heard and the key events logged.
   const json entries = get("/api/log").parsed()["entries"];
   std::string log;
-  for (const json& entry : entries) log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
+  for (const json& entry : entries)
+    log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
   EXPECT_NE(log.find("sound: nq52xa.TRrmi played CLICK"), std::string::npos) << log;
   EXPECT_NE(log.find("key_event: key event 65884"), std::string::npos) << log;
   const Reply wave = get("/api/sounds/0");
@@ -187,8 +196,8 @@ TEST_F(LiveBenchTest, ControlsPauseStepAndResetTheFramesAndRefuseWhatTheyDoNotKn
   EXPECT_EQ(post("/api/control", {{"speed", 60}, {"night", true}}).parsed(),
             (json{{"paused", true}, {"speed", 60}, {"night", true}, {"frame", frame + 3}}));
 
-  const char* refusals[] = {R"({"speed": 7})", R"({"step": 0})", R"({"step": 1.5})", R"({"paused": "yes"})",
-                            R"({"rewind": true})", R"({"paused": false, "speed": 2})"};
+  const char* refusals[] = {R"({"speed": 7})",      R"({"step": 0})",      R"({"step": 1.5})",
+                            R"({"paused": "yes"})", R"({"rewind": true})", R"({"paused": false, "speed": 2})"};
   for (const char* refusal : refusals) {
     EXPECT_EQ(request(http::verb::post, "/api/control", refusal).status, 400u) << refusal;
   }
@@ -270,14 +279,18 @@ TEST_F(LiveBenchTest, TheWebSocketGreetsAPageOfItsOwnWithThePanelAndAWholePictur
                                std::uint8_t(message[2]) << 16 | std::uint32_t(std::uint8_t(message[3])) << 24;
   const json header = json::parse(message.substr(4, length));
   EXPECT_TRUE(header["full"]);
-  EXPECT_EQ(header["rects"][0], (json{{"x", 0}, {"y", 0}, {"width", hello["panel"]["width"]},
-                                      {"height", hello["panel"]["height"]}, {"bytes", message.size() - 4 - length}}));
+  EXPECT_EQ(header["rects"][0], (json{{"x", 0},
+                                      {"y", 0},
+                                      {"width", hello["panel"]["width"]},
+                                      {"height", hello["panel"]["height"]},
+                                      {"bytes", message.size() - 4 - length}}));
 }
 
 // A bench of its own beside the suite's, for a panel of its own.
 class OwnBench {
  public:
-  explicit OwnBench(tools::PanelPlan plan) : bench_({std::move(plan), {}, "127.0.0.1", 0}), serving_([this] { bench_.run(); }) {}
+  explicit OwnBench(tools::PanelPlan plan)
+      : bench_({std::move(plan), {}, "127.0.0.1", 0}), serving_([this] { bench_.run(); }) {}
   ~OwnBench() {
     bench_.stop();
     serving_.join();

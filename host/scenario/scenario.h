@@ -18,8 +18,8 @@ namespace host::scenario {
 
 // What an event does.
 struct SetVariable {
-  std::string name;   // a flight variable
-  double value;       // in its first unit
+  std::string name;  // a flight variable
+  double value;      // in its first unit
 };
 struct ClickArea {
   std::string gauge;  // module ("rmi_gauge") or gauge name ("nq52xa.TRrmi")
@@ -27,7 +27,7 @@ struct ClickArea {
   MouseButton button = MouseButton::left;
 };
 struct ClickPanel {
-  int x, y;           // panel pixels, through the panel's layout
+  int x, y;  // panel pixels, through the panel's layout
   MouseButton button = MouseButton::left;
 };
 struct KeyEvent {
