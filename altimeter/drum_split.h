@@ -16,10 +16,12 @@ struct CounterRule {
   double first_drum_top;  // the first drum's position for the digit 0
 };
 
+// clang-format off
 //                                         divisor clamp  threshold factor top
 constexpr CounterRule millibar_counter = {1000,   false, 0.9,      10,    10};
 constexpr CounterRule inch_counter     = {10,     false, 0.9,      10,    10};
 constexpr CounterRule altitude_counter = {10000,  true,  0.8,      5,     5};
+// clang-format on
 
 // Positions in cells from each strip's top cell, first drum (left) to last.
 using DrumPositions = std::array<double, 4>;

@@ -44,7 +44,9 @@ constexpr Target panel_targets[] = {{"unchanged", 0.5}, {"typical", 3}, {"moving
 
 std::vector<tools::FlightSetting> flight_state;
 
-void set(host::Panel& panel, const char* variable, double value) { host::find_flight_variable(variable)->set(panel, value); }
+void set(host::Panel& panel, const char* variable, double value) {
+  host::find_flight_variable(variable)->set(panel, value);
+}
 
 // A panel of the given modules, started at a steady state (then the flight
 // state given on the command line), one frame run.
@@ -154,7 +156,8 @@ void register_cases(const std::string& name, const std::vector<std::string>& mod
     benchmark::RegisterBenchmark((name + "/" + kind).c_str(), panel_frames, modules, frame);
   }
   BenchPanel bench(modules);
-  if (!bench.holds_still()) std::fprintf(stderr, "gauge_benchmarks: warning: %s changes in an unchanged frame\n", name.c_str());
+  if (!bench.holds_still())
+    std::fprintf(stderr, "gauge_benchmarks: warning: %s changes in an unchanged frame\n", name.c_str());
   benchmark::RegisterBenchmark((name + "/memset").c_str(), memset_pixels, bench.pixels());
 }
 

@@ -51,7 +51,10 @@ BENCHMARK(BM_WorldFrame)->Name("world/frame_three_receivers")->Unit(benchmark::k
 void animation(benchmark::State& state, const char* ending) {
   const std::string output = "/tmp/world_benchmark_animation" + std::string(ending);
   const std::vector<std::string> arguments = {"--scenario", std::string(SCENARIO_DIRECTORY) + "/departure.toml",
-                                              "--animate", output, "--from", "0:00:00", "--to", "0:00:20", "--fps", "10"};
+                                              "--animate",  output,
+                                              "--from",     "0:00:00",
+                                              "--to",       "0:00:20",
+                                              "--fps",      "10"};
   constexpr double frames = 201;
   for (auto _ : state) {
     std::ostringstream out, err;

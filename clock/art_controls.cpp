@@ -80,11 +80,11 @@ void draw_sweep_hand(cairo_t* cr, int width, int) {
   constexpr int slot_from = pivot + 17, slot_to = pivot + 34;
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   art::set_colour(cr, hand_orange);
-  cairo_rectangle(cr, 1, pivot - 1, slot_from - 1, 3);              // counterweight and inner hand
+  cairo_rectangle(cr, 1, pivot - 1, slot_from - 1, 3);                // counterweight and inner hand
   cairo_rectangle(cr, slot_from, pivot - 2, slot_to - slot_from, 1);  // the rails
   cairo_rectangle(cr, slot_from, pivot + 2, slot_to - slot_from, 1);
-  cairo_rectangle(cr, slot_to, pivot - 1, 2, 3);                     // the slot's far end
-  cairo_rectangle(cr, slot_to + 2, pivot, width - slot_to - 2, 1);   // the tip
+  cairo_rectangle(cr, slot_to, pivot - 1, 2, 3);                    // the slot's far end
+  cairo_rectangle(cr, slot_to + 2, pivot, width - slot_to - 2, 1);  // the tip
   cairo_fill(cr);
   cairo_arc(cr, pivot + 0.5, pivot + 0.5, 4.2, 0, 2 * M_PI);
   cairo_fill(cr);

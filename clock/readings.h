@@ -5,9 +5,9 @@
 
 namespace clock_gauge {
 
-constexpr double blank = -1;        // a drum's blank cell
-constexpr double colon_shown = 0;   // the colon drum's top cell
-constexpr double hand_at_60 = -90;  // needle angle of the dial's 60 mark
+constexpr double blank = -1;               // a drum's blank cell
+constexpr double colon_shown = 0;          // the colon drum's top cell
+constexpr double hand_at_60 = -90;         // needle angle of the dial's 60 mark
 constexpr double one_minute = 0.01666667;  // hours, as the clock steps and adjusts
 
 // Hours on a scale that keeps increasing across midnight.

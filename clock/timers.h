@@ -19,13 +19,13 @@ constexpr double knob_reset = 0, knob_run = 1, knob_hold = 2;
 constexpr double reset_image_ticks = 7;
 
 struct ClockState {
-  double now_hours = 0;          // time base of the last update
+  double now_hours = 0;  // time base of the last update
   std::int32_t chr_state = chr_reset;
-  bool chr_display = false;      // the chronograph owns the lower window and the hand
-  double chr_reference = 0;      // time base the chronograph counts from
-  double et_reference = 0;       // time base the ET counts from; 0 means none
-  double et_reset_tick = 0;      // tick of the last ET reset click
-  double chr_seconds = 0;        // the chronograph's seconds, for the hand
+  bool chr_display = false;             // the chronograph owns the lower window and the hand
+  double chr_reference = 0;             // time base the chronograph counts from
+  double et_reference = 0;              // time base the ET counts from; 0 means none
+  double et_reset_tick = 0;             // tick of the last ET reset click
+  double chr_seconds = 0;               // the chronograph's seconds, for the hand
   double held_hand_angle = hand_at_60;  // kept while the clock is unpowered
   double upper_colon = blank;
   LowerWindow lower = blank_window;

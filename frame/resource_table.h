@@ -15,8 +15,8 @@ enum ResourceType : std::uint32_t {
 
 struct ResourceEntry {
   ResourceType type;
-  std::int32_t id;        // bitmaps
-  const char* name;       // sounds
+  std::int32_t id;   // bitmaps
+  const char* name;  // sounds
   const std::uint8_t* data;
   std::uint32_t size;
 };

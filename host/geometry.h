@@ -13,7 +13,8 @@ struct Box {
   bool operator==(const Box&) const = default;
   bool empty() const { return width <= 0 || height <= 0; }
   bool contains(int px, int py) const {
-    return px >= x && py >= y && std::int64_t{px} < std::int64_t{x} + width && std::int64_t{py} < std::int64_t{y} + height;
+    return px >= x && py >= y && std::int64_t{px} < std::int64_t{x} + width &&
+           std::int64_t{py} < std::int64_t{y} + height;
   }
 };
 

@@ -32,7 +32,8 @@ Image decode_dib(std::span<const std::uint8_t> dib) {
   if (bits != 8 && bits != 24 && bits != 32) throw HostError("bitmap has " + std::to_string(bits) + " bits per pixel");
   const bool top_down = stored_height < 0;
   const std::int64_t height = top_down ? -std::int64_t{stored_height} : stored_height;
-  if (width <= 0 || height <= 0 || width > max_side || height > max_side) throw HostError("bitmap size is out of range");
+  if (width <= 0 || height <= 0 || width > max_side || height > max_side)
+    throw HostError("bitmap size is out of range");
 
   const std::size_t palette_entries = bits == 8 ? (colours_used == 0 ? 256 : colours_used) : 0;
   if (palette_entries > 256) throw HostError("bitmap palette is too large");

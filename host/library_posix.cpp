@@ -1,11 +1,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sys/stat.h>
 #include <vector>
 
 #include "frame/resource_table.h"

@@ -33,10 +33,10 @@ constexpr std::uint32_t packed_point(int x, int y) {
 
 // What lies under a point: on the panel, or within one gauge.
 struct Hit {
-  Gauge* gauge = nullptr;         // null: no gauge under the point
-  int area = 0;                   // 1 for the first child area, 0: none
-  int cursor = -1;                // the area's cursor number
-  int gauge_x = 0, gauge_y = 0;   // the point in the gauge's own pixels
+  Gauge* gauge = nullptr;        // null: no gauge under the point
+  int area = 0;                  // 1 for the first child area, 0: none
+  int cursor = -1;               // the area's cursor number
+  int gauge_x = 0, gauge_y = 0;  // the point in the gauge's own pixels
   const frame::MouseRect* rect = nullptr;
 };
 

@@ -1,8 +1,8 @@
 #include "host/services.h"
 
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "host/module_call.h"
 #include "host/panel.h"
@@ -12,7 +12,8 @@ namespace {
 
 void log_call(const char* service, const void* subject, std::uint32_t argument = 0, const char* name = nullptr) {
   Panel& panel = Panel::active();
-  if (panel.keeps_service_log()) panel.service_log().push_back({service, subject, argument, name != nullptr ? name : ""});
+  if (panel.keeps_service_log())
+    panel.service_log().push_back({service, subject, argument, name != nullptr ? name : ""});
 }
 
 // The gauge an element service is for; a root that belongs to no loaded

@@ -116,8 +116,8 @@ void draw_face(cairo_t* cr, int width, int height) {
   draw_selector(cr, 58, 128);
 
   // Keyboard: hemisphere letters on the keys that carry them.
-  static const char* const tops[12] = {nullptr, "N", nullptr, "W", nullptr, "E", nullptr, "S", nullptr,
-                                       nullptr, nullptr, nullptr};
+  static const char* const tops[12] = {nullptr, "N", nullptr, "W",     nullptr, "E",
+                                       nullptr, "S", nullptr, nullptr, nullptr, nullptr};
   static const char* const digits[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "CLR", "0", "INSERT"};
   for (int i = 0; i < 12; ++i) {
     const double x = 126 + (i % 3) * 46, y = 82 + (i / 3) * 36;

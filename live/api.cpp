@@ -132,7 +132,8 @@ ApiReply recording(PanelSession& session) {
 void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
   if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
   if (path == "/bench.css" || path == "/bench.js") return respond(page_file(path.substr(1)));
-  if (path == "/api/panel") return on_panel(bench, respond, [](PanelSession& s) { return json_reply(s.description()); });
+  if (path == "/api/panel")
+    return on_panel(bench, respond, [](PanelSession& s) { return json_reply(s.description()); });
   if (path == "/api/variables") {
     return on_panel(bench, respond, [](PanelSession& s) { return json_reply(variables_json(s.panel().host())); });
   }
@@ -170,7 +171,8 @@ const std::pair<std::string_view, Action> actions[] = {
 };
 
 void post(Bench& bench, const std::string& path, const std::string& body, Respond respond) {
-  const auto found = std::find_if(std::begin(actions), std::end(actions), [&](const auto& a) { return a.first == path; });
+  const auto found =
+      std::find_if(std::begin(actions), std::end(actions), [&](const auto& a) { return a.first == path; });
   if (found == std::end(actions)) return respond(error_reply(404, "nothing to post to at " + path));
   json parsed;
   try {

@@ -13,7 +13,9 @@ namespace {
 // A box in the gauge's own pixels as it lies on the panel, scaled with the
 // gauge.
 host::Box placed_box(const host::Box& own, const host::Box& gauge_box, const host::Box& gauge_size) {
-  const auto scale = [](int value, int to, int from) { return from == 0 ? value : int(std::int64_t{value} * to / from); };
+  const auto scale = [](int value, int to, int from) {
+    return from == 0 ? value : int(std::int64_t{value} * to / from);
+  };
   const int left = gauge_box.x + scale(own.x, gauge_box.width, gauge_size.width);
   const int top = gauge_box.y + scale(own.y, gauge_box.height, gauge_size.height);
   const int right = gauge_box.x + scale(own.x + own.width, gauge_box.width, gauge_size.width);

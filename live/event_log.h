@@ -13,7 +13,7 @@ namespace live {
 struct LogEntry {
   std::uint64_t number;  // counts every entry ever made
   std::uint64_t frame;
-  std::string kind;      // "key_event", "sound", "record", "click", "control", "variables", "error"
+  std::string kind;  // "key_event", "sound", "record", "click", "control", "variables", "error"
   std::string text;
 };
 

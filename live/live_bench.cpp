@@ -3,7 +3,8 @@
 namespace live {
 
 LiveBench::LiveBench(BenchOptions options)
-    : pages_(io_), bench_(std::move(options.plan), std::move(options.settings), pages_),
+    : pages_(io_),
+      bench_(std::move(options.plan), std::move(options.settings), pages_),
       server_(io_, options.address, options.port, bench_, pages_) {}
 
 void LiveBench::run() {

@@ -15,7 +15,8 @@ bool trusted_host(std::string_view host, unsigned short port) {
   if (error != std::errc() || end != digits.data() + digits.size() || given != port) return false;
   if (name == "localhost") return true;
   std::string address(name);
-  if (address.size() > 2 && address.front() == '[' && address.back() == ']') address = address.substr(1, address.size() - 2);
+  if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+    address = address.substr(1, address.size() - 2);
   boost::system::error_code invalid;
   boost::asio::ip::make_address(address, invalid);
   return !invalid;

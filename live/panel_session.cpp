@@ -33,7 +33,9 @@ nlohmann::json box_json(const host::Box& box) {
 }  // namespace
 
 PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet)
-    : plan_(std::move(plan)), settings_(std::move(settings)), outlet_(outlet),
+    : plan_(std::move(plan)),
+      settings_(std::move(settings)),
+      outlet_(outlet),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
   damaged_.clear();  // the pages start from a whole picture
@@ -88,12 +90,15 @@ void PanelSession::record(bool on) {
     recording_ = false;
   }
   note("recording", on ? "recording from frame " + std::to_string(panel_->frame())
-                    : "recorded " + std::to_string(recorded_.size()) + " events");
+                       : "recorded " + std::to_string(recorded_.size()) + " events");
   send({{"type", "recording"}, {"recording", recording_json()}});
 }
 
 nlohmann::json PanelSession::recording_json() const {
-  return {{"recording", recording_}, {"frame", panel_->frame()}, {"events", recorded_.size()}, {"scenario", has_recording_}};
+  return {{"recording", recording_},
+          {"frame", panel_->frame()},
+          {"events", recorded_.size()},
+          {"scenario", has_recording_}};
 }
 
 std::optional<std::string> PanelSession::recorded_scenario() const {
@@ -126,7 +131,9 @@ void PanelSession::send_events() {
       sound_numbers_[key] = sounds_.size();
       sounds_.push_back(std::move(sound.wave));
     }
-    send({{"type", "sound"}, {"gauge", sound.gauge}, {"name", sound.name},
+    send({{"type", "sound"},
+          {"gauge", sound.gauge},
+          {"name", sound.name},
           {"url", "/api/sounds/" + std::to_string(sound_numbers_[key])}});
   }
   for (const std::string& record : events.records_published) note("record", "record " + record + " published");
@@ -189,8 +196,8 @@ nlohmann::json PanelSession::description() const {
 }
 
 nlohmann::json PanelSession::controls_json() const {
-  return {{"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night},
-          {"frame", panel_->frame()}};
+  return {
+      {"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night}, {"frame", panel_->frame()}};
 }
 
 nlohmann::json PanelSession::control(const nlohmann::json& body) {
@@ -203,8 +210,8 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
         throw tools::UsageError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
       }
     } else if (key == "speed") {
-      if (!value.is_number_integer() || std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) ==
-                                            std::end(speeds)) {
+      if (!value.is_number_integer() ||
+          std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) == std::end(speeds)) {
         throw tools::UsageError("\"speed\" takes 1, 10 or 60");
       }
     } else {

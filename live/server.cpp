@@ -27,8 +27,8 @@ constexpr std::chrono::seconds idle_limit{30};
 // starts again from a whole picture.
 constexpr std::size_t most_queued = 256;
 
-http::response<http::string_body> response(unsigned status, const std::string& type, std::string body,
-                                           unsigned version, bool keep_alive) {
+http::response<http::string_body> response(unsigned status, const std::string& type, std::string body, unsigned version,
+                                           bool keep_alive) {
   http::response<http::string_body> reply{http::status(status), version};
   reply.set(http::field::server, "gauge_bench");
   reply.set(http::field::content_type, type);
@@ -78,10 +78,11 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     // The greeting and the whole picture come from the panel thread, in
     // order with the parts that follow them.
     bench_.post([self = shared_from_this()](PanelSession& session) {
-      auto hello = std::make_shared<const std::string>(
-          nlohmann::json{{"type", "hello"}, {"panel", session.description()}, {"control", session.controls_json()},
-                         {"recording", session.recording_json()}}
-              .dump());
+      auto hello = std::make_shared<const std::string>(nlohmann::json{
+          {"type", "hello"},
+          {"panel", session.description()},
+          {"control", session.controls_json()},
+          {"recording", session.recording_json()}}.dump());
       auto picture = std::make_shared<const std::string>(session.full_picture());
       asio::post(self->socket_.get_executor(), [self, hello, picture] {
         self->deliver(hello, false, true);
@@ -101,12 +102,12 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
 
   void write_next() {
     socket_.binary(queue_.front().binary);
-    socket_.async_write(asio::buffer(*queue_.front().text), [self = shared_from_this()](beast::error_code error,
-                                                                                           std::size_t) {
-      if (error) return self->pages_.leave(self);
-      self->queue_.pop_front();
-      if (!self->queue_.empty()) self->write_next();
-    });
+    socket_.async_write(asio::buffer(*queue_.front().text),
+                        [self = shared_from_this()](beast::error_code error, std::size_t) {
+                          if (error) return self->pages_.leave(self);
+                          self->queue_.pop_front();
+                          if (!self->queue_.empty()) self->write_next();
+                        });
   }
 
   void close() {
@@ -134,16 +135,16 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     parser_.emplace();
     parser_->body_limit(most_body_bytes);
     stream_.expires_after(idle_limit);
-    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      self->received(error);
-    });
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
   }
 
  private:
   void received(beast::error_code error) {
     if (error == http::error::body_limit) {
       return send(response(413, "application/json",
-                           refusal("the body is larger than " + std::to_string(most_body_bytes) + " bytes"), 11, false));
+                           refusal("the body is larger than " + std::to_string(most_body_bytes) + " bytes"), 11,
+                           false));
     }
     if (error) return;
     http::request<http::string_body> request = parser_->release();
@@ -207,8 +208,10 @@ void Pages::send(std::shared_ptr<const std::string> message, bool binary) {
 }
 
 Server::Server(asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages)
-    : acceptor_(io, {asio::ip::make_address(address), port}), port_(acceptor_.local_endpoint().port()),
-      bench_(bench), pages_(pages) {
+    : acceptor_(io, {asio::ip::make_address(address), port}),
+      port_(acceptor_.local_endpoint().port()),
+      bench_(bench),
+      pages_(pages) {
   accept();
 }
 

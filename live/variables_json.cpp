@@ -53,8 +53,11 @@ nlohmann::json variables_json(host::Panel& panel) {
                             {"description", variable.description},
                             {"value", value_of(variable, panel)}};
     // JSON has no infinity: an open end is null.
-    const auto end = [](double value) { return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr); };
-    entry["range"] = {{"min", end(variable.range.min)}, {"max", end(variable.range.max)}, {"whole", variable.range.whole}};
+    const auto end = [](double value) {
+      return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+    };
+    entry["range"] = {
+        {"min", end(variable.range.min)}, {"max", end(variable.range.max)}, {"whole", variable.range.whole}};
     if (!variable.choices.empty()) {
       entry["choices"] = nlohmann::json::array();
       for (const host::FlightChoice& choice : variable.choices) {
@@ -68,7 +71,8 @@ nlohmann::json variables_json(host::Panel& panel) {
 
 nlohmann::json variable_values(host::Panel& panel) {
   nlohmann::json values = nlohmann::json::object();
-  for (const host::FlightVariable& variable : host::flight_variables()) values[variable.name] = value_of(variable, panel);
+  for (const host::FlightVariable& variable : host::flight_variables())
+    values[variable.name] = value_of(variable, panel);
   return values;
 }
 
@@ -79,7 +83,8 @@ std::vector<tools::FlightSetting> parse_settings(const nlohmann::json& body) {
     if (!value.is_string() && !value.is_number()) {
       throw tools::UsageError(name + ": the value must be a number or a string such as \"12390ft\"");
     }
-    settings.push_back(tools::parse_flight_setting(name + "=" + (value.is_string() ? value.get<std::string>() : value.dump())));
+    settings.push_back(
+        tools::parse_flight_setting(name + "=" + (value.is_string() ? value.get<std::string>() : value.dump())));
   }
   return settings;
 }

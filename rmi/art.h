@@ -20,7 +20,7 @@ constexpr double card_centre_x = 113.5, card_centre_y = 161.5;
 constexpr double window_centre = 81.5;
 constexpr double card_scale = 1.58;
 constexpr double texture_centre = window_centre * card_scale;
-constexpr double card_face_radius = 79;   // face pixels
+constexpr double card_face_radius = 79;  // face pixels
 constexpr double bezel_radius = 86;
 
 constexpr Colour face_black = {0.07, 0.07, 0.075};

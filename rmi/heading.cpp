@@ -21,6 +21,7 @@ std::optional<IrsUnit> selected_unit(const std::uint8_t* record) {
   const auto index = read_field<std::int32_t>(record, irs::selected_unit);
   if (index < 0 || index >= irs::unit_count) return std::nullopt;
   const auto i = static_cast<std::size_t>(index);
+  // clang-format off
   return IrsUnit{
       read_field<std::int32_t>(record, irs::unit_mode + 4 * i),
       read_field<double>(record, irs::heading_offset + 8 * i),
@@ -28,6 +29,7 @@ std::optional<IrsUnit> selected_unit(const std::uint8_t* record) {
       read_field<double>(record, irs::unit_latitude + 8 * i),
       read_field<double>(record, irs::unit_longitude + 8 * i),
   };
+  // clang-format on
 }
 
 bool heading_within_limits(const IrsUnit& unit) {

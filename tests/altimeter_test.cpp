@@ -121,6 +121,7 @@ struct ElementRow {
 
 TEST_F(Altimeter, DeclaresTheTwentyElementChain) {
   using namespace frame;
+  // clang-format off
   const ElementRow rows[] = {
       {background,        kind_static_image, 1000, 0,   0,   1, 147, 149},
       {marker_knob,       kind_icon,         4030, 118, 119, 1, 26, 26},
@@ -143,6 +144,7 @@ TEST_F(Altimeter, DeclaresTheTwentyElementChain) {
       {unlit_pointer,     kind_needle,       2000, 72,  72,  3, 59, 11},
       {unlit_marker,      kind_needle,       2030, 72,  72,  3, 11, 12},
   };
+  // clang-format on
   gauge.install();
   ASSERT_TRUE(gauge.errors().empty()) << gauge.errors().front();
   for (const ElementRow& row : rows) {
@@ -264,9 +266,9 @@ TEST_F(Altimeter, MouseListHoldsTheFourKnobHalves) {
   struct Hit {
     int x, y, area;
   };
-  const Hit hits[] = {{3, 115, 1},   {17, 139, 1},  {18, 115, 2},  {32, 139, 2},  {33, 127, 0}, {2, 127, 0},
-                      {10, 114, 0},  {10, 140, 0},  {109, 127, 0}, {110, 115, 3}, {124, 139, 3},
-                      {125, 115, 4}, {139, 139, 4}, {140, 127, 0}, {72, 127, 0}};
+  const Hit hits[] = {{3, 115, 1},   {17, 139, 1},  {18, 115, 2},  {32, 139, 2},  {33, 127, 0},
+                      {2, 127, 0},   {10, 114, 0},  {10, 140, 0},  {109, 127, 0}, {110, 115, 3},
+                      {124, 139, 3}, {125, 115, 4}, {139, 139, 4}, {140, 127, 0}, {72, 127, 0}};
   for (const Hit& hit : hits) EXPECT_EQ(gauge.click(hit.x, hit.y), hit.area) << hit.x << ", " << hit.y;
 }
 
@@ -281,7 +283,10 @@ struct DrumCase {
 TEST_F(Altimeter, CountersSplitTheirValuesWithTheCarryRoll) {
   const DrumCase cases[] = {
       {"12,390 ft: hundreds halfway from 3 to 4, tens at 90", altitude_token, 12390, altitude_counter, {4, 8, 6.5, 1}},
-      {"9,995 ft: every drum a quarter into its next digit", altitude_token, 9995, altitude_counter,
+      {"9,995 ft: every drum a quarter into its next digit",
+       altitude_token,
+       9995,
+       altitude_counter,
        {4.25, 0.25, 0.25, 0.5}},
       {"12,000 ft reads 1 2 0 00", altitude_token, 12000, altitude_counter, {4, 8, 0, 0}},
       {"0 ft: hatched, 0, 0, 00", altitude_token, 0, altitude_counter, {5, 10, 10, 10}},
@@ -434,12 +439,14 @@ TEST_F(Altimeter, SettingKnobFrameFollowsTheMillibars) {
     double millibars, frame;
   };
   const double inf = std::numeric_limits<double>::infinity();
+  // clang-format off
   const KnobCase cases[] = {
       {1013.25, 7}, {1013.0, 7}, {1013.4, 0}, {1013.7, 1}, {0, 0}, {-1013.25, 1}, {1e15 + 1, 3},
       // No 64-bit integer for these: frame 0, as for every double past 2^55.
       {3.1e18, 0}, {-3.1e18, 0}, {1e300, 0}, {-1e300, 0}, {inf, 0}, {-inf, 0},
       {std::numeric_limits<double>::quiet_NaN(), 0},
   };
+  // clang-format on
   gauge.start();
   for (const KnobCase& c : cases) {
     show(millibar_token, c.millibars);

@@ -24,13 +24,12 @@ constexpr double blank = -1;
 constexpr double hand_at_top = -90;
 
 // Hours from the start of day 0.
-constexpr double hms(double hours, double minutes, double seconds = 0) {
-  return hours + minutes / 60 + seconds / 3600;
-}
+constexpr double hms(double hours, double minutes, double seconds = 0) { return hours + minutes / 60 + seconds / 3600; }
 // Day 1, 12:00: where the timers below start.
 constexpr double start = hms(36, 0);
 
 // Element numbers along the clock's chain, from the dial (1) down.
+// clang-format off
 enum Element {
   dial = 1, upper_colon, lower_colon, lower_digit_4, lower_digit_3, lower_digit_2, lower_digit_1,
   gmt_minutes_units, gmt_minutes_tens, gmt_hours, lit_hand, unlit_hand, fixed_knob, et_knob,
@@ -40,6 +39,7 @@ enum Area {
   clock_hours_back = 1, clock_hours_forward, clock_minutes_back, clock_minutes_forward,
   et_hours_down, et_hours_up, et_minutes_down, et_minutes_up, et_run, et_hold, et_reset, chr_button,
 };
+// clang-format on
 constexpr double knob_reset = 0, knob_run = 1, knob_hold = 2;
 
 void expect_drums(const std::vector<double>& shown, const std::vector<double>& expected, const std::string& context) {
@@ -72,8 +72,7 @@ struct ClockGauge : ::testing::Test {
   }
   // Digits 1 and 2, colon, digits 3 and 4, as the window reads left to right.
   std::vector<double> lower_window() {
-    return {shown(lower_digit_1), shown(lower_digit_2), shown(lower_colon), shown(lower_digit_3),
-            shown(lower_digit_4)};
+    return {shown(lower_digit_1), shown(lower_digit_2), shown(lower_colon), shown(lower_digit_3), shown(lower_digit_4)};
   }
   double hand() {
     EXPECT_EQ(shown(lit_hand), shown(unlit_hand)) << "both sweep hands take one value";
@@ -128,13 +127,11 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
   constexpr std::uint32_t image = frame::kind_static_image, drum = frame::kind_moving_image,
                           needle = frame::kind_needle, icon = frame::kind_icon;
   const Row rows[] = {
-      {image, 1000, 0, 0, 0x1, 0, 0, 0},        {drum, 2050, 68, 40, 0x6, 0, 0, -1},
-      {drum, 2050, 68, 88, 0x6, 0, 0, -1},      {drum, 2030, 88, 88, 0x6, 0, 10, -1},
-      {drum, 2030, 78, 88, 0x6, 0, 10, -1},     {drum, 2030, 58, 88, 0x6, 0, 10, -1},
-      {drum, 2030, 48, 88, 0x6, 0, 10, -1},     {drum, 2030, 88, 40, 0x6, 7, 10, -1},
-      {drum, 2030, 78, 40, 0x6, 7, 10, -1},     {drum, 2040, 48, 40, 0x6, 6, 23, -1},
-      {needle, 2000, 72, 72, 0x7, 5, 0, 0},     {needle, 2000, 72, 72, 0x3, 5, 0, 0},
-      {icon, 2023, 112, 110, 0x3, 0, 1, 0},     {icon, 2010, 4, 106, 0x3, 0, 3, 0},
+      {image, 1000, 0, 0, 0x1, 0, 0, 0},    {drum, 2050, 68, 40, 0x6, 0, 0, -1},  {drum, 2050, 68, 88, 0x6, 0, 0, -1},
+      {drum, 2030, 88, 88, 0x6, 0, 10, -1}, {drum, 2030, 78, 88, 0x6, 0, 10, -1}, {drum, 2030, 58, 88, 0x6, 0, 10, -1},
+      {drum, 2030, 48, 88, 0x6, 0, 10, -1}, {drum, 2030, 88, 40, 0x6, 7, 10, -1}, {drum, 2030, 78, 40, 0x6, 7, 10, -1},
+      {drum, 2040, 48, 40, 0x6, 6, 23, -1}, {needle, 2000, 72, 72, 0x7, 5, 0, 0}, {needle, 2000, 72, 72, 0x3, 5, 0, 0},
+      {icon, 2023, 112, 110, 0x3, 0, 1, 0}, {icon, 2010, 4, 106, 0x3, 0, 3, 0},
   };
   for (int number = 1; number <= 14; ++number) {
     const Row& row = rows[number - 1];
@@ -199,8 +196,8 @@ TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
     int x, y, width, height, cursor;
   };
   const Row rows[] = {
-      {54, 43, 10, 15, 2}, {64, 43, 10, 15, 1}, {74, 43, 10, 15, 2}, {84, 43, 10, 15, 1},
-      {54, 89, 10, 15, 2}, {64, 89, 10, 15, 1}, {74, 89, 10, 15, 2}, {84, 89, 10, 15, 1},
+      {54, 43, 10, 15, 2}, {64, 43, 10, 15, 1},  {74, 43, 10, 15, 2},  {84, 43, 10, 15, 1},
+      {54, 89, 10, 15, 2}, {64, 89, 10, 15, 1},  {74, 89, 10, 15, 2},  {84, 89, 10, 15, 1},
       {4, 90, 20, 20, 5},  {-6, 120, 20, 20, 5}, {14, 120, 20, 20, 5}, {8, 12, 15, 15, 5},
   };
   for (int area = 1; area <= 12; ++area) {
@@ -218,8 +215,8 @@ TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
     EXPECT_NE(handler, nullptr) << at;
     for (int other = 1; other < area; ++other) {
       const Row& o = rows[other - 1];
-      const bool overlap = row.x < o.x + o.width && o.x < row.x + row.width && row.y < o.y + o.height &&
-                           o.y < row.y + row.height;
+      const bool overlap =
+          row.x < o.x + o.width && o.x < row.x + row.width && row.y < o.y + o.height && o.y < row.y + row.height;
       EXPECT_FALSE(overlap) << at << " overlaps area " << other;
     }
   }
@@ -232,8 +229,8 @@ TEST_F(ClockGauge, GmtDrumsShowHoursAndMinutesWithTheirLeadingZeros) {
     std::vector<double> shown;  // hours, colon, minutes tens, minutes units
   };
   const Case cases[] = {
-      {12, 7, {12, 0, 0, 7}}, {0, 0, {0, 0, 0, 0}}, {23, 59, {23, 0, 5, 9}}, {9, 30, {9, 0, 3, 0}},
-      {1, 10, {1, 0, 1, 0}},
+      {12, 7, {12, 0, 0, 7}}, {0, 0, {0, 0, 0, 0}},  {23, 59, {23, 0, 5, 9}},
+      {9, 30, {9, 0, 3, 0}},  {1, 10, {1, 0, 1, 0}},
   };
   start_at(start);
   for (const Case& c : cases) {
@@ -367,9 +364,10 @@ TEST_F(ClockGauge, EtAdjustmentsActOnlyWithinTheirLimits) {
   struct Case {
     double elapsed;  // hours
     int area;
-    double change;   // of the ET, hours
+    double change;  // of the ET, hours
   };
   const double minute = 0.01666667;
+  // clang-format off
   const Case cases[] = {
       {hms(0, 40), et_hours_down, 0},
       {hms(1, 0), et_hours_down, -1},
@@ -383,6 +381,7 @@ TEST_F(ClockGauge, EtAdjustmentsActOnlyWithinTheirLimits) {
       {hms(99, 58, 30), et_minutes_up, +minute},
       {hms(99, 59, 30), et_minutes_up, 0},
   };
+  // clang-format on
   start_at(start);
   for (const Case& c : cases) {
     const std::string at = "area " + std::to_string(c.area) + " at " + std::to_string(c.elapsed) + " h";
@@ -445,10 +444,12 @@ TEST_F(ClockGauge, SettingTheClockLeavesRunningTimersAsTheyWere) {
     std::uint32_t event;
     double hours;  // how far the host moves its clock
   };
+  // clang-format off
   const Step steps[] = {
       {clock_hours_forward, 65658, +1}, {clock_minutes_forward, 65660, +1.0 / 60},
       {clock_hours_back, 65657, -1},    {clock_minutes_back, 65659, -1.0 / 60},
   };
+  // clang-format on
   double now = start + hms(0, 10, 20);
   for (const Step& step : steps) {
     panel.key_events().clear_log();
@@ -486,8 +487,9 @@ TEST_F(ClockGauge, TheAreasReachTheirOperationsAndOtherClicksDoNothing) {
     int area;
     std::vector<double> window;
   };
-  for (const Adjustment& a : {Adjustment{et_hours_down, {0, 1, 0, 3, 0}}, Adjustment{et_hours_up, {0, 2, 0, 3, 0}},
-                              Adjustment{et_minutes_down, {0, 2, 0, 2, 9}}, Adjustment{et_minutes_up, {0, 2, 0, 3, 0}}}) {
+  for (const Adjustment& a :
+       {Adjustment{et_hours_down, {0, 1, 0, 3, 0}}, Adjustment{et_hours_up, {0, 2, 0, 3, 0}},
+        Adjustment{et_minutes_down, {0, 2, 0, 2, 9}}, Adjustment{et_minutes_up, {0, 2, 0, 3, 0}}}) {
     press(a.area);
     frame_at(start + hms(2, 30, 1));
     expect_drums(lower_window(), a.window, "area " + std::to_string(a.area));
@@ -632,8 +634,12 @@ TEST_F(ClockReload, WithoutTheSharedRecordTimersLastOnlyAsLongAsTheModule) {
 }
 
 TEST_F(ClockGauge, BadTimeValuesNeverUpsetTheGauge) {
-  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity(), 1e300, -1e300, 4e9};
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(),
+                        1e300,
+                        -1e300,
+                        4e9};
   timers().write<std::int32_t>(timer_fields::et_running_offset, 1);
   timers().write<float>(timer_fields::et_hours_offset, std::numeric_limits<float>::quiet_NaN());
   timers().write<std::int32_t>(timer_fields::chr_running_offset, 1);
@@ -738,8 +744,10 @@ TEST(ClockFlightVariables, SetTheTokensAndRecordFieldsTheGaugeReads) {
   EXPECT_EQ(panel.records().find("ELECTRICAL")->read<std::int32_t>(host::electrical::state_offset), 0);
 
   // Values the fields cannot hold are refused, not converted.
-  for (auto [name, value] : {std::pair{"electrical_state", 1.5}, {"electrical_state", 3e9},
-                             {"et_running", std::numeric_limits<double>::quiet_NaN()}, {"chr_hours", 1e300}}) {
+  for (auto [name, value] : {std::pair{"electrical_state", 1.5},
+                             {"electrical_state", 3e9},
+                             {"et_running", std::numeric_limits<double>::quiet_NaN()},
+                             {"chr_hours", 1e300}}) {
     EXPECT_THROW(set(name, value), host::HostError) << name << " = " << value;
   }
 }

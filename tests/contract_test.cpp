@@ -66,6 +66,7 @@ struct Contract {
   Services install, initialize, frame;
 };
 
+// clang-format off
 const Contract contracts[] = {
     {"rmi", "rmi_gauge", "nq52xa.TRrmi", false, true, 0x80,
      {bind(25, 0), bind(46, 1), bind(59, 2), bind(55, 3), bind(39, 4), bind(39, 5), "element_list_install",
@@ -96,6 +97,7 @@ const Contract contracts[] = {
      {by_name("TR_Data"), by_name("ELECTRICAL"), "element_list_initialize"},
      {look_up(10, 0), "element_list_update", generate, "element_list_plot"}},
 };
+// clang-format on
 
 // A failing case names its gauge rather than dumping the row's bytes.
 void PrintTo(const Contract& contract, std::ostream* out) { *out << contract.label; }

@@ -56,6 +56,7 @@ constexpr Click et_run = {14, 100}, et_hold = {5, 130}, et_reset = {24, 130}, ch
 constexpr Click left_selector = {40, 245}, right_selector = {170, 245};
 
 const std::vector<GoldenState>& golden_states() {
+  // clang-format off
   static const std::vector<GoldenState> states = {
       {"ins_gauge", "north-east", "Zurich: north latitude, east longitude", {"latitude=47.4582", "longitude=8.5555"}},
       {"ins_gauge", "north-west", "New York: north and west", {"latitude=40.6413", "longitude=-73.7781"}},
@@ -91,6 +92,7 @@ const std::vector<GoldenState>& golden_states() {
       {"clock_gauge", "chronograph-reset", "the chronograph started, stopped and reset with its button",
        {"gmt_hours=9", "et_hours=42min"}, {chr_button, chr_button, chr_button}},
   };
+  // clang-format on
   return states;
 }
 
@@ -110,7 +112,7 @@ Image draw(const GoldenState& state, Lighting lighting) {
   panel.keep_service_log(false);
   host::render::PixelRenderer renderer;
   renderer.set_lighting(lighting == Lighting::day ? host::render::PanelLighting::day
-                                                   : host::render::PanelLighting::night);
+                                                  : host::render::PanelLighting::night);
   panel.set_renderer(&renderer);
   host::Gauge& gauge = panel.load_module(state.module);
   for (const char* setting : state.settings) {
@@ -128,9 +130,9 @@ Image draw(const GoldenState& state, Lighting lighting) {
 }
 
 struct Comparison {
-  int odd = 0;         // pixels beyond close_enough
-  int worst = 0;       // the largest channel difference
-  bool sized = true;   // the sizes agree
+  int odd = 0;        // pixels beyond close_enough
+  int worst = 0;      // the largest channel difference
+  bool sized = true;  // the sizes agree
   Image difference;
 };
 

@@ -36,12 +36,14 @@ TEST(ModulesFromElsewhere, AnyGaugeOfAModulePicksByNameTheFirstByDefault) {
   host::Gauge& square = support::load_fixture(panel, "fixture_elsewhere_pair", "elsewhere.square");
   EXPECT_EQ(first.name(), "elsewhere.wide");
   EXPECT_EQ(square.name(), "elsewhere.square");
-  EXPECT_NE(error_of([&] { support::load_fixture(panel, "fixture_elsewhere_pair", "elsewhere.wide"); })
-                .find("its gauge \"elsewhere.wide\" has one instance"),
+  EXPECT_NE(error_of([&] {
+              support::load_fixture(panel, "fixture_elsewhere_pair", "elsewhere.wide");
+            }).find("its gauge \"elsewhere.wide\" has one instance"),
             std::string::npos)
       << "each gauge's records are the module's static data";
-  EXPECT_NE(error_of([&] { support::load_fixture(panel, "fixture_elsewhere_pair", "elsewhere.round"); })
-                .find("holds no gauge \"elsewhere.round\" (it holds \"elsewhere.wide\", \"elsewhere.square\")"),
+  EXPECT_NE(error_of([&] {
+              support::load_fixture(panel, "fixture_elsewhere_pair", "elsewhere.round");
+            }).find("holds no gauge \"elsewhere.round\" (it holds \"elsewhere.wide\", \"elsewhere.square\")"),
             std::string::npos);
 
   // Two gauges of one module: each its own records and size.

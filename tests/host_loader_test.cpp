@@ -36,9 +36,11 @@ TEST(HostLoader, RefusesWhatIsNoGaugeModule) {
   std::ofstream(text_file) << "plain text, no library";
   expect_refused([&] { panel.load(text_file); }, "is not a gauge module");
   std::remove(text_file.c_str());
-  expect_refused([&] { panel.load(fixtures_folder() + "nowhere" + host::module_file_name("")); }, "no such module file");
+  expect_refused([&] { panel.load(fixtures_folder() + "nowhere" + host::module_file_name("")); },
+                 "no such module file");
   expect_refused([&] { support::load_fixture(panel, "fixture_no_linkage"); }, "exports no Linkage");
-  expect_refused([&] { panel.load_module("ins_gauge", "TRaltimeter"); }, "holds no gauge \"TRaltimeter\" (it holds \"velnor_ins\")");
+  expect_refused([&] { panel.load_module("ins_gauge", "TRaltimeter"); },
+                 "holds no gauge \"TRaltimeter\" (it holds \"velnor_ins\")");
   EXPECT_TRUE(panel.gauges().empty());
 }
 
@@ -158,7 +160,8 @@ TEST(HostLoader, FillsImportTableAndReadsLinkage) {
   const frame::GaugeHeader* end = linkage->gauges[1];
   EXPECT_EQ(first, &gauge.header());
   EXPECT_EQ(end, nullptr);
-  EXPECT_EQ((std::vector<std::uint32_t>(linkage->reserved, linkage->reserved + 3)), (std::vector<std::uint32_t>{0, 0, 0}));
+  EXPECT_EQ((std::vector<std::uint32_t>(linkage->reserved, linkage->reserved + 3)),
+            (std::vector<std::uint32_t>{0, 0, 0}));
   const auto* imports = static_cast<const frame::ModuleImportTable*>(gauge.symbol("ImportTable"));
   ASSERT_NE(imports, nullptr);
   EXPECT_EQ(imports->entries[0].id, 0x0Fu);

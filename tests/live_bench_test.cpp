@@ -42,7 +42,8 @@ struct Headers {
 class LiveBenchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    bench_ = new live::LiveBench({tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40")}, "127.0.0.1", 0});
+    bench_ =
+        new live::LiveBench({tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40")}, "127.0.0.1", 0});
     serving_ = new std::thread([] { bench_->run(); });
   }
   static void TearDownTestSuite() {
@@ -74,7 +75,9 @@ class LiveBenchTest : public ::testing::Test {
     return {reply.get().result_int(), reply.get().body()};
   }
   static Reply get(const std::string& target) { return request(http::verb::get, target); }
-  static Reply post(const std::string& target, const json& body) { return request(http::verb::post, target, body.dump()); }
+  static Reply post(const std::string& target, const json& body) {
+    return request(http::verb::post, target, body.dump());
+  }
 
   static json variable(const std::string& name) {
     const json variables = get("/api/variables").parsed();
@@ -109,8 +112,11 @@ TEST_F(LiveBenchTest, DescribesThePanelWithEveryGaugeAndItsAreasInPanelPixels) {
   EXPECT_EQ(rmi["module"], "rmi_gauge");
   ASSERT_EQ(rmi["areas"].size(), 2u);
   // The RMI's left knob box (15, 220, 50, 50) on its own pixels, placed with the gauge.
-  EXPECT_EQ(rmi["areas"][0], (json{{"x", rmi["x"].get<int>() + 15}, {"y", rmi["y"].get<int>() + 220},
-                                   {"width", 50}, {"height", 50}, {"cursor", 5}}));
+  EXPECT_EQ(rmi["areas"][0], (json{{"x", rmi["x"].get<int>() + 15},
+                                   {"y", rmi["y"].get<int>() + 220},
+                                   {"width", 50},
+                                   {"height", 50},
+                                   {"cursor", 5}}));
   for (const json& placed : panel["gauges"]) {
     EXPECT_LE(placed["x"].get<int>() + placed["width"].get<int>(), panel["width"].get<int>());
     EXPECT_LE(placed["y"].get<int>() + placed["height"].get<int>(), panel["height"].get<int>());
@@ -118,7 +124,8 @@ TEST_F(LiveBenchTest, DescribesThePanelWithEveryGaugeAndItsAreasInPanelPixels) {
 }
 
 TEST_F(LiveBenchTest, SetsVariablesAsTheRenderToolParsesThemAndRefusesAWholeRequestForOneBadValue) {
-  const Reply set = post("/api/variables", {{"altitude", "12390ft"}, {"heading", "287"}, {"baro_setting", "29.92inHg"}});
+  const Reply set =
+      post("/api/variables", {{"altitude", "12390ft"}, {"heading", "287"}, {"baro_setting", "29.92inHg"}});
   ASSERT_EQ(set.status, 200u) << set.body;
   EXPECT_EQ(variable("altitude"), 12390);
   EXPECT_EQ(variable("heading"), 287);
@@ -155,7 +162,8 @@ TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
   const double setting = variable("baro_setting");
 
   json knob = centre_of(rmi["areas"][1]);
-  EXPECT_EQ(post("/api/click", knob).parsed(), (json{{"gauge", "nq52xa.TRrmi"}, {"area", 2}, {"key_events", json::array()}}));
+  EXPECT_EQ(post("/api/click", knob).parsed(),
+            (json{{"gauge", "nq52xa.TRrmi"}, {"area", 2}, {"key_events", json::array()}}));
   knob["button"] = "right";  // the RMI's knobs take the left button only
   EXPECT_EQ(post("/api/click", knob).parsed()["area"], 0);
 
@@ -174,7 +182,8 @@ TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
   // The RMI's click sound is heard and the key events logged.
   const json entries = get("/api/log").parsed()["entries"];
   std::string log;
-  for (const json& entry : entries) log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
+  for (const json& entry : entries)
+    log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
   EXPECT_NE(log.find("sound: nq52xa.TRrmi played CLICK"), std::string::npos) << log;
   EXPECT_NE(log.find("key_event: key event 65884"), std::string::npos) << log;
   const Reply wave = get("/api/sounds/0");
@@ -192,8 +201,8 @@ TEST_F(LiveBenchTest, ControlsPauseStepAndResetTheFramesAndRefuseWhatTheyDoNotKn
   EXPECT_EQ(post("/api/control", {{"speed", 60}, {"night", true}}).parsed(),
             (json{{"paused", true}, {"speed", 60}, {"night", true}, {"frame", frame + 3}}));
 
-  const char* refusals[] = {R"({"speed": 7})", R"({"step": 0})", R"({"step": 1.5})", R"({"paused": "yes"})",
-                            R"({"rewind": true})", R"({"paused": false, "speed": 2})"};
+  const char* refusals[] = {R"({"speed": 7})",      R"({"step": 0})",      R"({"step": 1.5})",
+                            R"({"paused": "yes"})", R"({"rewind": true})", R"({"paused": false, "speed": 2})"};
   for (const char* refusal : refusals) {
     EXPECT_EQ(request(http::verb::post, "/api/control", refusal).status, 400u) << refusal;
   }
@@ -275,8 +284,11 @@ TEST_F(LiveBenchTest, TheWebSocketGreetsAPageOfItsOwnWithThePanelAndAWholePictur
                                std::uint8_t(message[2]) << 16 | std::uint32_t(std::uint8_t(message[3])) << 24;
   const json header = json::parse(message.substr(4, length));
   EXPECT_TRUE(header["full"]);
-  EXPECT_EQ(header["rects"][0], (json{{"x", 0}, {"y", 0}, {"width", hello["panel"]["width"]},
-                                      {"height", hello["panel"]["height"]}, {"bytes", message.size() - 4 - length}}));
+  EXPECT_EQ(header["rects"][0], (json{{"x", 0},
+                                      {"y", 0},
+                                      {"width", hello["panel"]["width"]},
+                                      {"height", hello["panel"]["height"]},
+                                      {"bytes", message.size() - 4 - length}}));
 }
 
 // A bench of its own beside the suite's, for a panel of its own.
@@ -357,7 +369,8 @@ json centre_of_area(const json& gauges, const std::string& name, std::size_t are
   for (const json& gauge : gauges) {
     if (gauge["name"] != name) continue;
     const json& box = gauge["areas"][area];
-    return {{"x", box["x"].get<int>() + box["width"].get<int>() / 2}, {"y", box["y"].get<int>() + box["height"].get<int>() / 2}};
+    return {{"x", box["x"].get<int>() + box["width"].get<int>() / 2},
+            {"y", box["y"].get<int>() + box["height"].get<int>() / 2}};
   }
   ADD_FAILURE() << "no gauge " << name;
   return nullptr;
@@ -368,8 +381,8 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
   host::Image live, start;
   std::uint64_t frame = 0;
   {
-    OwnBench bench(tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40"),
-                                         tools::parse_flight_setting("altitude=4000ft")});
+    OwnBench bench(tools::row_plan({}),
+                   {tools::parse_flight_setting("vor1_radial=40"), tools::parse_flight_setting("altitude=4000ft")});
     EXPECT_EQ(bench.fetch(http::verb::get, "/api/recording.toml").status, 404u) << "nothing recorded yet";
     for (const char* refusal : {R"({"recording": 1})", R"({"record": true})", R"({"recording": true, "x": 1})", "[]"}) {
       EXPECT_EQ(bench.fetch(http::verb::post, "/api/record", refusal).status, 400u) << refusal;
@@ -380,7 +393,8 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
     bench.post("/api/variables", {{"altitude", 9000}});
     // Recording starts from the panel's starting state, and a reset while
     // recording starts it again.
-    EXPECT_EQ(bench.post("/api/record", {{"recording", true}}), (json{{"recording", true}, {"frame", 1}, {"events", 0}, {"scenario", true}}));
+    EXPECT_EQ(bench.post("/api/record", {{"recording", true}}),
+              (json{{"recording", true}, {"frame", 1}, {"events", 0}, {"scenario", true}}));
     bench.post("/api/control", {{"paused", true}});
     bench.post("/api/variables", {{"heading", 200}});
     EXPECT_EQ(bench.post("/api/control", {{"reset", true}, {"paused", true}})["frame"], 1);
@@ -399,7 +413,8 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
     bench.post("/api/control", {{"night", true}, {"step", 4}});
     bench.post("/api/variables", {{"electrical_state", 2}, {"et_running", 1}});
     bench.post("/api/control", {{"step", 5}});
-    EXPECT_EQ(bench.post("/api/click", centre_of_area(gauges, "TRClock", 11))["area"], 12) << "the chronograph's button";
+    EXPECT_EQ(bench.post("/api/click", centre_of_area(gauges, "TRClock", 11))["area"], 12)
+        << "the chronograph's button";
     bench.post("/api/click", {{"x", 1}, {"y", 1}});  // on no gauge: nothing to replay
     bench.post("/api/control", {{"step", 17}});
     const json stopped = bench.post("/api/record", {{"recording", false}});
@@ -418,11 +433,13 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
   const std::string replayed = ::testing::TempDir() + "recording_replayed.png";
   std::ostringstream out, err;
   const std::string at = host::scenario::clock_time(double(frame) * host::scenario::frame_seconds);
-  ASSERT_EQ(tools::render_command({"--scenario", file, "--at", at, "-o", replayed}, out, err), 0) << err.str() << scenario;
+  ASSERT_EQ(tools::render_command({"--scenario", file, "--at", at, "-o", replayed}, out, err), 0)
+      << err.str() << scenario;
   const host::Image picture = host::render::read_png(replayed);
   ASSERT_EQ(picture.width, live.width);
   ASSERT_EQ(picture.height, live.height);
-  EXPECT_TRUE(picture.pixels == live.pixels) << "the replay at " << at << " differs from the bench's picture:\n" << scenario;
+  EXPECT_TRUE(picture.pixels == live.pixels) << "the replay at " << at << " differs from the bench's picture:\n"
+                                             << scenario;
 }
 
 }  // namespace

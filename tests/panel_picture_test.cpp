@@ -64,28 +64,32 @@ TEST_F(InsPanel, TheDefaultRowShowsEachPictureAsDrawnOnThePanelsGrey) {
   EXPECT_EQ(composed.height, 263);
   EXPECT_EQ(composed.at(5, 5), host::render::panel_grey);
   EXPECT_EQ(composed.at(12 + 300, 100), host::render::panel_grey);
-  expect_composed({12, 12, 300, 239}, [&](int x, int y) { return own().at(x, y); }, 0);
+  expect_composed(
+      {12, 12, 300, 239}, [&](int x, int y) { return own().at(x, y); }, 0);
 }
 
 TEST_F(InsPanel, APlaceTwiceTheSizeShowsEachPixelAsFour) {
-  expect_composed({0, 0, 600, 478}, [&](int x, int y) { return own().at(x / 2, y / 2); }, 0);
+  expect_composed(
+      {0, 0, 600, 478}, [&](int x, int y) { return own().at(x / 2, y / 2); }, 0);
 }
 
 TEST_F(InsPanel, APlaceHalfAsWideAveragesEachPairOfPixels) {
-  expect_composed({0, 0, 150, 239},
-                  [&](int x, int y) {
-                    const Rgba& a = own().at(2 * x, y);
-                    const Rgba& b = own().at(2 * x + 1, y);
-                    return Rgba{std::uint8_t((a.r + b.r + 1) / 2), std::uint8_t((a.g + b.g + 1) / 2),
-                                std::uint8_t((a.b + b.b + 1) / 2), std::uint8_t((a.a + b.a + 1) / 2)};
-                  },
-                  1);
+  expect_composed(
+      {0, 0, 150, 239},
+      [&](int x, int y) {
+        const Rgba& a = own().at(2 * x, y);
+        const Rgba& b = own().at(2 * x + 1, y);
+        return Rgba{std::uint8_t((a.r + b.r + 1) / 2), std::uint8_t((a.g + b.g + 1) / 2),
+                    std::uint8_t((a.b + b.b + 1) / 2), std::uint8_t((a.a + b.a + 1) / 2)};
+      },
+      1);
 }
 
 TEST(PngMemory, TheBytesAreThoseOfTheFileAndDecodeToThePicture) {
   host::Image picture(7, 3);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 7; ++x) picture.at(x, y) = {std::uint8_t(x * 30), std::uint8_t(y * 80), 77, std::uint8_t(255 - x)};
+    for (int x = 0; x < 7; ++x)
+      picture.at(x, y) = {std::uint8_t(x * 30), std::uint8_t(y * 80), 77, std::uint8_t(255 - x)};
   }
   const std::vector<std::uint8_t> bytes = host::render::encode_png(picture);
 

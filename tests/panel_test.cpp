@@ -109,7 +109,8 @@ TEST(FlightVariables, EachReadsBackWhatItWasSet) {
   for (const host::FlightVariable& variable : host::flight_variables()) {
     ASSERT_TRUE(variable.read) << variable.name << " has no reader";
     const host::ValueRange& range = variable.range;
-    double value = std::isfinite(range.min) && std::isfinite(range.max) ? range.min + 0.37 * (range.max - range.min) : 3.25;
+    double value =
+        std::isfinite(range.min) && std::isfinite(range.max) ? range.min + 0.37 * (range.max - range.min) : 3.25;
     if (range.whole) value = std::round(value);
     variable.set(panel, value);
     const std::optional<double> read = variable.read(panel);
@@ -224,7 +225,7 @@ TEST_F(TwoGauges, HitTestingFindsGaugeAreaAndCursorAndActsOnNothing) {
     int area, gauge_x, gauge_y;
   };
   const Case cases[] = {
-      {17, 17, &first, 1, 5, 5},      {27, 12, &first, 2, 15, 0},  {50, 50, &first, 0, 38, 38},
+      {17, 17, &first, 1, 5, 5},         {27, 12, &first, 2, 15, 0}, {50, 50, &first, 0, 38, 38},
       {104 + 15, 21, &second, 2, 15, 9}, {11, 17, nullptr, 0, 0, 0}, {100, 17, nullptr, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -285,8 +286,8 @@ TEST(Mouse, AClickGoesToTheFirstAreaThatAcceptsItsButton) {
     int area;
   };
   const Case cases[] = {
-      {5, 7, MouseButton::left, 1},   {5, 7, MouseButton::right, 2},  {25, 3, MouseButton::left, 3},
-      {25, 3, MouseButton::right, 3}, {45, 3, MouseButton::left, 0},  {45, 3, MouseButton::right, 0},
+      {5, 7, MouseButton::left, 1},   {5, 7, MouseButton::right, 2}, {25, 3, MouseButton::left, 3},
+      {25, 3, MouseButton::right, 3}, {45, 3, MouseButton::left, 0}, {45, 3, MouseButton::right, 0},
   };
   host::KeyEvents events;
   for (const Case& c : cases) {

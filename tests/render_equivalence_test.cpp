@@ -33,13 +33,13 @@ struct Range {
   bool whole = false;  // a word or a count: whole numbers only
 };
 constexpr Range ranges[] = {
-    {"latitude", -95, 95},           {"longitude", -185, 185},     {"heading", -30, 400},
-    {"vor1_radial", 0, 360},         {"vor2_bearing", -360, 360},  {"adf_bearing", 0, 720},
-    {"nav1_status", 0, 255, true},   {"nav2_status", 0, 255, true}, {"dme1_distance", -1, 400},
-    {"dme2_distance", -1, 400},      {"irs_selected_unit", 0, 2, true}, {"irs0_heading", 0, 400},
-    {"altitude", -2000, 50000},      {"baro_setting", 900, 1100},  {"gmt_hours", 0, 23, true},
-    {"gmt_minutes", 0, 59, true},    {"gmt_seconds", 0, 59.9},     {"et_hours", 0, 30},
-    {"chr_hours", 0, 3},             {"chr_running", 0, 1, true},  {"et_running", 0, 1, true},
+    {"latitude", -95, 95},         {"longitude", -185, 185},          {"heading", -30, 400},
+    {"vor1_radial", 0, 360},       {"vor2_bearing", -360, 360},       {"adf_bearing", 0, 720},
+    {"nav1_status", 0, 255, true}, {"nav2_status", 0, 255, true},     {"dme1_distance", -1, 400},
+    {"dme2_distance", -1, 400},    {"irs_selected_unit", 0, 2, true}, {"irs0_heading", 0, 400},
+    {"altitude", -2000, 50000},    {"baro_setting", 900, 1100},       {"gmt_hours", 0, 23, true},
+    {"gmt_minutes", 0, 59, true},  {"gmt_seconds", 0, 59.9},          {"et_hours", 0, 30},
+    {"chr_hours", 0, 3},           {"chr_running", 0, 1, true},       {"et_running", 0, 1, true},
 };
 
 // The variables that live in named records are set before the gauges
@@ -80,11 +80,14 @@ class RandomRun {
   // One step of the run: some inputs change, then a frame, then the check.
   void step(int frame) {
     switch (pick(12)) {
-      case 0: renderer_.set_lighting(pick(2) == 0 ? host::render::PanelLighting::day : host::render::PanelLighting::night); break;
+      case 0:
+        renderer_.set_lighting(pick(2) == 0 ? host::render::PanelLighting::day : host::render::PanelLighting::night);
+        break;
       case 1: host::electrical::set_state(panel_, std::int32_t(pick(3))); break;
       case 2: {
         host::Gauge& gauge = *gauges_[pick(gauges_.size())];
-        gauge.click(int(pick(std::size_t(gauge.picture().width) + 1)), int(pick(std::size_t(gauge.picture().height) + 1)));
+        gauge.click(int(pick(std::size_t(gauge.picture().width) + 1)),
+                    int(pick(std::size_t(gauge.picture().height) + 1)));
         break;
       }
       case 3: gauges_[pick(gauges_.size())]->root()->draw_flags &= ~frame::draw_drawn; break;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 #include "host/error.h"
 #include "host/render/bilinear.h"
@@ -26,13 +26,12 @@ namespace {
 
 using host::Rgba;
 
-constexpr std::uint32_t needle_token = 20, marker_token = 21, drum_token = 22, falling_drum_token = 23,
-                        icon_token = 24, card_token = 25, text_token = 26;
+constexpr std::uint32_t needle_token = 20, marker_token = 21, drum_token = 22, falling_drum_token = 23, icon_token = 24,
+                        card_token = 25, text_token = 26;
 
 constexpr Rgba face = {40, 60, 120, 255};
-constexpr Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255},
-               yellow = {255, 255, 0, 255}, white = {255, 255, 255, 255}, orange = {255, 128, 0, 255},
-               black = {0, 0, 0, 255};
+constexpr Rgba red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, yellow = {255, 255, 0, 255},
+               white = {255, 255, 255, 255}, orange = {255, 128, 0, 255}, black = {0, 0, 0, 255};
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -87,7 +86,7 @@ TEST_F(RenderFixture, ANeedleTurnsClockwiseAboutItsPivot) {
     Point lit, unlit;
   };
   const Case cases[] = {
-      {0, {45, 30}, {30, 45}},  {90, {30, 45}, {45, 30}},  {180, {15, 30}, {45, 30}},
+      {0, {45, 30}, {30, 45}},   {90, {30, 45}, {45, 30}},  {180, {15, 30}, {45, 30}},
       {270, {30, 15}, {30, 45}}, {-90, {30, 15}, {15, 30}}, {450, {30, 45}, {45, 30}},
   };
   for (const Case& c : cases) {
@@ -179,8 +178,8 @@ TEST_F(RenderFixture, AnIconShowsItsFrameClampedIntoItsFrameCount) {
     double value;
     Rgba colour;
   };
-  const Case cases[] = {{0, red}, {1, green}, {2, blue}, {1.9, green}, {3, blue},  {1e300, blue},
-                        {inf, blue}, {-1, red}, {-inf, red}, {nan, red}};
+  const Case cases[] = {{0, red},      {1, green},  {2, blue}, {1.9, green}, {3, blue},
+                        {1e300, blue}, {inf, blue}, {-1, red}, {-inf, red},  {nan, red}};
   for (const Case& c : cases) {
     draw(icon_token, c.value);
     expect_colour({73, 83}, c.colour, "icon at " + std::to_string(c.value));
@@ -195,11 +194,9 @@ TEST_F(RenderFixture, ASpriteTurnsAboutItsCentreBehindItsWindow) {
     Point red_at, green_at;
   };
   const Case cases[] = {
-      {0, {92, 85}, {98, 85}},
-      {180, {98, 85}, {92, 85}},
+      {0, {92, 85}, {98, 85}},   {180, {98, 85}, {92, 85}},
       {90, {95, 88}, {95, 82}},  // counterclockwise: the right half comes to the top
-      {-90, {95, 82}, {95, 88}},
-      {nan, {92, 85}, {98, 85}},
+      {-90, {95, 82}, {95, 88}}, {nan, {92, 85}, {98, 85}},
   };
   for (const Case& c : cases) {
     draw(card_token, c.rotation);
@@ -240,8 +237,8 @@ TEST_F(RenderFixture, AtNightOnlyElementsWithoutLitRenderingAreDark) {
 TEST_F(RenderFixture, ExtremeValuesDrawAsTheirNearestSensibleValue) {
   const double extremes[] = {nan, inf, -inf, 1e300, -1e300, 9.3e18, -9.3e18, 1e-300};
   for (double value : extremes) {
-    for (std::uint32_t token : {needle_token, marker_token, drum_token, falling_drum_token, icon_token, card_token,
-                                text_token}) {
+    for (std::uint32_t token :
+         {needle_token, marker_token, drum_token, falling_drum_token, icon_token, card_token, text_token}) {
       panel.tokens().set_number(token, value);
     }
     ASSERT_NO_THROW(draw()) << value;
@@ -289,7 +286,8 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
       --row;
       continue;
     }
-    const host::render::Brightness brightness = next() % 2 == 0 ? host::render::as_drawn : host::render::night_brightness;
+    const host::render::Brightness brightness =
+        next() % 2 == 0 ? host::render::as_drawn : host::render::night_brightness;
     std::vector<std::uint8_t> shows(static_cast<std::size_t>(count) + 8);
     for (std::uint8_t& shown : shows) shown = next() % 5 != 0;
     const bool windowed = next() % 2 == 0;
@@ -305,7 +303,8 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
                                host::render::Word(v >> 24) & 0xFF, brightness);
     }
     std::vector<Rgba> stepped = under;
-    host::render::sample_row(stepped.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv, brightness);
+    host::render::sample_row(stepped.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv,
+                             brightness);
     ASSERT_EQ(stepped, expected) << "four at a time, row " << row;
 #if defined(GAUGES_AVX2)
     if (host::render::has_avx2()) {
@@ -393,14 +392,16 @@ TEST(Turn, IsTheAnglesCosineAndSineToTheLastBitOrSoAndExactOnQuarterTurns) {
     const double degrees = step * 0.0993;  // past two turns either way, off every quarter
     const host::render::Turn turn = host::render::turn_by(degrees);
     // Within a unit in the last place of an answer worked in wider arithmetic.
-    const long double radians = std::fmod(static_cast<long double>(degrees), 360.0L) * std::numbers::pi_v<long double> / 180;
+    const long double radians =
+        std::fmod(static_cast<long double>(degrees), 360.0L) * std::numbers::pi_v<long double> / 180;
     ASSERT_NEAR(turn.cos, double(std::cos(radians)), 2.3e-16) << degrees;
     ASSERT_NEAR(turn.sin, double(std::sin(radians)), 2.3e-16) << degrees;
   }
   struct Case {
     double degrees, cos, sin;
   };
-  const Case exact[] = {{0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {-90, 0, -1}, {450, 0, 1}, {-720, 1, 0}, {nan, 1, 0}, {inf, 1, 0}};
+  const Case exact[] = {{0, 1, 0},   {90, 0, 1},   {180, -1, 0}, {-90, 0, -1},
+                        {450, 0, 1}, {-720, 1, 0}, {nan, 1, 0},  {inf, 1, 0}};
   for (const Case& c : exact) {
     const host::render::Turn turn = host::render::turn_by(c.degrees);
     EXPECT_EQ(turn.cos, c.cos) << c.degrees;
@@ -430,7 +431,8 @@ TEST(EmbeddedFonts, EveryFaceIsDrawnInTheHostsOwnFontWhateverIsInstalled) {
     ASSERT_GT(font.file.size(), 4u) << c.face;
     EXPECT_EQ(font.file[0] << 24 | font.file[1] << 16 | font.file[2] << 8 | font.file[3], 0x00010000) << c.face;
   }
-  const auto regular = host::render::embedded_font("Courier New", 599), bold = host::render::embedded_font("Courier New", 600);
+  const auto regular = host::render::embedded_font("Courier New", 599),
+             bold = host::render::embedded_font("Courier New", 600);
   EXPECT_NE(regular.file.data(), bold.file.data()) << "600 up is bold";
 }
 
@@ -460,7 +462,8 @@ TEST(InsPicture, BothPositionLinesShowInWhiteInTheReadoutWindow) {
 TEST(PngFile, APictureComesBackAsItWasWritten) {
   host::Image picture(7, 3);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 7; ++x) picture.at(x, y) = {std::uint8_t(x * 30), std::uint8_t(y * 80), 77, std::uint8_t(255 - x)};
+    for (int x = 0; x < 7; ++x)
+      picture.at(x, y) = {std::uint8_t(x * 30), std::uint8_t(y * 80), 77, std::uint8_t(255 - x)};
   }
   const std::string path = ::testing::TempDir() + "render_test_round_trip.png";
   host::render::write_png(picture, path);

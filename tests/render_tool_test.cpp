@@ -70,7 +70,8 @@ TEST(RenderTool, ListsEveryFlightVariableWithItsUnits) {
 
 TEST(RenderTool, WritesOneGaugeAtItsOwnSize) {
   const std::string one = temporary("render_tool_ins.png");
-  const ToolRun single = run({"ins_gauge", "latitude=51.5deg", "longitude=-0.46 DEG", "--night", "--frames", "3", "-o", one});
+  const ToolRun single =
+      run({"ins_gauge", "latitude=51.5deg", "longitude=-0.46 DEG", "--night", "--frames", "3", "-o", one});
   ASSERT_EQ(single.status, 0) << single.err;
   EXPECT_NE(single.out.find("velnor_ins, at night, after 3 frames"), std::string::npos) << single.out;
   const host::Image ins = host::render::read_png(one);
@@ -259,9 +260,11 @@ TEST(RenderTool, DrawsThePanelAPanelFileLaysOutWithGaugesScaledToTheirBoxes) {
     const char* box;
     int x, y, width, height;
   };
-  const Case cases[] = {{"x = 5\ny = 7\n", 5, 7, 300, 239}, {"x = 20\ny = 30\nwidth = 150\nheight = 120\n", 20, 30, 150, 120}};
+  const Case cases[] = {{"x = 5\ny = 7\n", 5, 7, 300, 239},
+                        {"x = 20\ny = 30\nwidth = 150\nheight = 120\n", 20, 30, 150, 120}};
   for (const Case& c : cases) {
-    const std::string file = panel_file("panel.toml", std::string(panel_size) + "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
+    const std::string file =
+        panel_file("panel.toml", std::string(panel_size) + "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
     const std::string out = temporary("render_tool_file.png");
     const ToolRun result = run({"--panel", file, "latitude=51.5", "-o", out});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -305,12 +308,17 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
       {"[panel]\nwidth = 100\nheight = 50\ncolour = \"grey\"\n", ":4:1: unknown key \"colour\" in [panel]"},
       {panel_size, ":1:1: the panel lists no [[gauge]]"},
       {std::string(panel_size) + gauge + "x = 0\n", ":4:1: \"y\" is missing"},
-      {std::string(panel_size) + gauge + "x = 0\ny = 0\nwidth = 100\n", ":4:1: a gauge's \"width\" and \"height\" go together"},
-      {std::string(panel_size) + gauge + "x = 0\ny = 0\nwidth = 500\nheight = 10\n", ":4:1: the gauge at (0, 0) of 500 x 10 pixels lies outside"},
+      {std::string(panel_size) + gauge + "x = 0\ny = 0\nwidth = 100\n",
+       ":4:1: a gauge's \"width\" and \"height\" go together"},
+      {std::string(panel_size) + gauge + "x = 0\ny = 0\nwidth = 500\nheight = 10\n",
+       ":4:1: the gauge at (0, 0) of 500 x 10 pixels lies outside"},
       // Its own size is known once it is loaded.
-      {std::string(panel_size) + gauge + "x = 200\ny = 0\n", ":4:1: the gauge at (200, 0) of 300 x 239 pixels lies outside"},
-      {std::string(panel_size) + "[[gauge]]\nmodule = \"no_gauge\"\nx = 0\ny = 0\n", ":4:1: unknown gauge \"no_gauge\""},
-      {std::string(panel_size) + "[[gauge]]\nmodule = 7\nx = 0\ny = 0\n", ":5:10: \"module\" must be a non-empty string"},
+      {std::string(panel_size) + gauge + "x = 200\ny = 0\n",
+       ":4:1: the gauge at (200, 0) of 300 x 239 pixels lies outside"},
+      {std::string(panel_size) + "[[gauge]]\nmodule = \"no_gauge\"\nx = 0\ny = 0\n",
+       ":4:1: unknown gauge \"no_gauge\""},
+      {std::string(panel_size) + "[[gauge]]\nmodule = 7\nx = 0\ny = 0\n",
+       ":5:10: \"module\" must be a non-empty string"},
   };
   for (const Case& c : cases) {
     const std::string file = panel_file("bad_panel.toml", c.text);

@@ -118,6 +118,7 @@ TEST_F(RmiGauge, DeclaresItsHeaderAndTreeShape) {
     std::uint32_t flags;
     std::int32_t offset_x, offset_y;
   };
+  // clang-format off
   const Row rows[] = {
       {1, frame::kind_static_image, 4096, 0, 0, 1, 0, 0},
       {2, frame::kind_sprite, 8192, 32, 80, 7, 113, 161},
@@ -132,6 +133,7 @@ TEST_F(RmiGauge, DeclaresItsHeaderAndTreeShape) {
       {11, frame::kind_string, -1, 28, 40, 2, 0, 0},
       {12, frame::kind_string, -1, 126, 40, 2, 0, 0},
   };
+  // clang-format on
   for (const Row& expected : rows) {
     const frame::ElementHeader* element = row(expected.number);
     EXPECT_EQ(element->kind, expected.kind) << "row " << expected.number;
@@ -181,8 +183,8 @@ TEST_F(RmiGauge, DeclaresItsElementRecords) {
     int number;
     std::int32_t point_x, point_y;
   };
-  for (const NeedleRow& expected : {NeedleRow{6, 139, 14}, NeedleRow{7, 139, 11}, NeedleRow{8, 139, 14},
-                                    NeedleRow{9, 139, 11}}) {
+  for (const NeedleRow& expected :
+       {NeedleRow{6, 139, 14}, NeedleRow{7, 139, 11}, NeedleRow{8, 139, 14}, NeedleRow{9, 139, 11}}) {
     const auto* needle = reinterpret_cast<const frame::Needle*>(row(expected.number));
     EXPECT_EQ(needle->source.token, 1u) << "row " << expected.number;
     EXPECT_EQ(needle->point_x, expected.point_x) << "row " << expected.number;
@@ -272,8 +274,9 @@ TEST_F(RmiGauge, CarriesItsBitmapsAndClickInTheModule) {
     std::vector<Size> sizes;  // as the host loaded them: frames, texture then window
   };
   const Bitmaps expected[] = {
-      {1, {{229, 330}}},           {2, {{256, 256}, {162, 162}}}, {4, {{69, 69}, {69, 69}}},
-      {5, {{69, 69}, {69, 69}}},   {6, {{140, 23}}},              {7, {{140, 27}}},
+      {1, {{229, 330}}},         {2, {{256, 256}, {162, 162}}},
+      {4, {{69, 69}, {69, 69}}}, {5, {{69, 69}, {69, 69}}},
+      {6, {{140, 23}}},          {7, {{140, 27}}},
       {10, {{138, 36}}},
   };
   for (const Bitmaps& element : expected) {
@@ -308,16 +311,16 @@ TEST_F(RmiGauge, Pointer1OnVorTakesTheCardHeadingOfThePreviousUpdate) {
 
 TEST_F(RmiGauge, StatusBitsParkOnlyTheVorPointers) {
   gauge.start();
-  set(vor1, 0);    // target 90
-  set(vor2, 30);   // target -60
-  set(adf, 100);   // target 10
+  set(vor1, 0);   // target 90
+  set(vor2, 30);  // target -60
+  set(adf, 100);  // target 10
   struct Case {
     std::uint32_t nav1_bits, nav2_bits;
     double pointer1, pointer2;
   };
   const Case on_vor[] = {
-      {0, 0, 90, -60},     {0x8, 0, 0, -60},    {0x80, 0, 0, -60}, {0x88, 0x80, 0, 0},
-      {0, 0x8, 90, -60},   {0x7F & ~0x8u, 0x7F, 90, -60},
+      {0, 0, 90, -60},    {0x8, 0, 0, -60},  {0x80, 0, 0, -60},
+      {0x88, 0x80, 0, 0}, {0, 0x8, 90, -60}, {0x7F & ~0x8u, 0x7F, 90, -60},
   };
   for (const Case& c : on_vor) {
     set_status(nav1, c.nav1_bits);
@@ -348,6 +351,7 @@ TEST_F(RmiGauge, PointersTrackTheShortWayRound) {
     double vor2_bearing;  // pointer 2's target is 90 less
     double angle;
   };
+  // clang-format off
   const Step steps[] = {
       {260, 170},   // 0 to 170
       {440, 350},   // a difference of exactly +180 keeps its sign
@@ -358,6 +362,7 @@ TEST_F(RmiGauge, PointersTrackTheShortWayRound) {
       {3690, 360},
       {-1e300, 360},  // a huge source passes through fmod: a whole number of turns
   };
+  // clang-format on
   for (const Step& step : steps) {
     set(vor2, step.vor2_bearing);
     frame();
@@ -417,6 +422,7 @@ TEST_F(RmiGauge, CardFollowsTheSelectedIrsUnit) {
     double card;
     bool flag_shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"valid at every limit", {2, 25, 360, 90, 180}, 1, 1, false},
       {"heading above 360", {2, 25, 360.5, 0, 0}, 1, 358.5, false},
@@ -429,6 +435,7 @@ TEST_F(RmiGauge, CardFollowsTheSelectedIrsUnit) {
        1 - near_no_offset / 10 + 360, false},  // one correction only
       {"not in the offset mode", {1, 25, 400, 0, 0}, 10, 0, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     write_unit(1, c.unit);
     set(heading, c.heading);
@@ -502,12 +509,14 @@ TEST_F(RmiGauge, DmeReadouts) {
   gauge.start();
   set_status(nav1, 1);
   set_status(nav2, 1);
+  // clang-format off
   const DmeCase cases[] = {
       {-1.0, " ----", "----"},   {0, "000.0", "000.0"},     {9.94, "009.9", "009.9"}, {10, "010.0", "010.0"},
       {99.9, "099.9", "099.9"},  {100, "100.0", "100.0"},   {7.5, "007.5", "007.5"},  {45.0, "045.0", "045.0"},
       {123.4, "123.4", "123.4"}, {999.9, "999.9", "999.9"},
       {std::nextafter(-1.0, 0.0), "-01.0", "-01.0"},  // only the exact pattern is "none"
   };
+  // clang-format on
   for (const DmeCase& c : cases) {
     set(dme1, c.distance);
     set(dme2, c.distance);
@@ -535,11 +544,10 @@ TEST_F(RmiGauge, DmeTextsTooWideForTheReadoutAreFitted) {
   set_status(nav1, 1);
   set_status(nav2, 1);
   const DmeCase cases[] = {
-      {9.96, "010.0", "010.0"},     {99.97, "100.0", "100.0"},   {999.96, " 1000", " 1000"},
-      {1000, " 1000", " 1000"},     {12345.6, "12346", "12346"}, {99999.4, "99999", "99999"},
-      {99999.5, " ----", "----"},   {1e300, " ----", "----"},    {-2, "-02.0", "-02.0"},
-      {-1234.4, "-1234", "-1234"},  {-12345, " ----", "----"},   {inf, " inf", " inf"},
-      {-inf, " -inf", " -inf"},     {nan, " nan", " nan"},
+      {9.96, "010.0", "010.0"},    {99.97, "100.0", "100.0"},   {999.96, " 1000", " 1000"}, {1000, " 1000", " 1000"},
+      {12345.6, "12346", "12346"}, {99999.4, "99999", "99999"}, {99999.5, " ----", "----"}, {1e300, " ----", "----"},
+      {-2, "-02.0", "-02.0"},      {-1234.4, "-1234", "-1234"}, {-12345, " ----", "----"},  {inf, " inf", " inf"},
+      {-inf, " -inf", " -inf"},    {nan, " nan", " nan"},
   };
   for (const DmeCase& c : cases) {
     set(dme1, c.distance);
@@ -587,8 +595,8 @@ TEST_F(RmiGauge, LightingSwitchesOnlyBetweenUnlitAndLit) {
     bool lit;
     bool redrawn;  // the lighting ran
   };
-  const Step steps[] = {{1, true, true}, {1, true, false}, {2, true, true}, {0, false, true},
-                        {0, false, false}, {5, true, true}};
+  const Step steps[] = {{1, true, true},  {1, true, false},  {2, true, true},
+                        {0, false, true}, {0, false, false}, {5, true, true}};
   for (const Step& step : steps) {
     power.write<std::int32_t>(power_at, step.state);
     frame();
@@ -613,7 +621,7 @@ TEST_F(RmiGauge, KnobAreasTurnTheirOwnSelectorAndClick) {
     int area;
   };
   const Click clicks[] = {
-      {15, 220, 1}, {64, 269, 1}, {14, 245, 0},  {65, 245, 0},  {40, 219, 0}, {40, 270, 0},
+      {15, 220, 1},  {64, 269, 1},  {14, 245, 0},  {65, 245, 0},  {40, 219, 0},  {40, 270, 0},
       {145, 220, 2}, {194, 269, 2}, {195, 245, 0}, {100, 245, 0}, {113, 161, 0},
   };
   bool left_on_vor = true, right_on_vor = true;
@@ -668,8 +676,8 @@ TEST_F(RmiGauge, KillStopsAClickThatMayStillBePlaying) {
 
 TEST_F(RmiGauge, SelectorSwingsThePointerToTheOtherSource) {
   gauge.start();
-  set(vor2, 30);   // target -60
-  set(adf, 250);   // target 160
+  set(vor2, 30);  // target -60
+  set(adf, 250);  // target 160
   frame();
   EXPECT_EQ(pointer2(), -60);
   click_right_knob();
@@ -714,9 +722,9 @@ TEST_F(RmiGauge, NonFiniteSourcesNeverUpsetThePointers) {
 
 TEST_F(RmiGauge, HostFlightVariablesFeedTheGauge) {
   const std::pair<const char*, double> settings[] = {
-      {"electrical_state", 2}, {"heading", 90},        {"vor1_radial", 90},     {"nav1_status", 1},
-      {"dme1_distance", 7.5},  {"nav2_status", 0x80}, {"dme2_distance", -1},   {"adf_bearing", 45},
-      {"irs_selected_unit", 1}, {"irs1_mode", 2},     {"irs1_heading_offset", 25}, {"irs1_heading", 361},
+      {"electrical_state", 2},  {"heading", 90},       {"vor1_radial", 90},         {"nav1_status", 1},
+      {"dme1_distance", 7.5},   {"nav2_status", 0x80}, {"dme2_distance", -1},       {"adf_bearing", 45},
+      {"irs_selected_unit", 1}, {"irs1_mode", 2},      {"irs1_heading_offset", 25}, {"irs1_heading", 361},
   };
   for (const auto& [name, value] : settings) {
     const host::FlightVariable* variable = host::find_flight_variable(name);

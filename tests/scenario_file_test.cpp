@@ -22,9 +22,10 @@ std::string refusal(const std::string& text) {
 
 TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
   const std::string world = "[aircraft]\nposition = [46.5, 8.5]\n";
-  const std::string stations = world +
-                               "[[station]]\nident = \"NB\"\nkind = \"NDB\"\nposition = [46.6, 8.6]\nfrequency = 400\n"
-                               "[[station]]\nident = \"VO\"\nkind = \"VOR\"\nposition = [46.6, 8.6]\nfrequency = 113.1\n";
+  const std::string stations =
+      world +
+      "[[station]]\nident = \"NB\"\nkind = \"NDB\"\nposition = [46.6, 8.6]\nfrequency = 400\n"
+      "[[station]]\nident = \"VO\"\nkind = \"VOR\"\nposition = [46.6, 8.6]\nfrequency = 113.1\n";
   struct Case {
     std::string text;
     const char* says;
@@ -40,35 +41,41 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {world + "[[station]]\nident = \"T\"\nkind = \"VOR\"\nposition = [1, 1]\nfrequency = 400\n",
        "x.toml:7:13: a VOR or DME frequency (MHz) must be from 108 to 118, not 400"},
       {stations + "[tuning]\nadf = \"VO\"\n", "x.toml:14:7: the ADF receives NDBs: no such station is named so"},
-      {stations + "[tuning]\nnav1 = 117.0\n", "x.toml:14:8: NAV receivers receive VOR and DME stations: no such station is on that frequency"},
+      {stations + "[tuning]\nnav1 = 117.0\n",
+       "x.toml:14:8: NAV receivers receive VOR and DME stations: no such station is on that frequency"},
       {stations + "[[leg]]\nto = \"XX\"\n", "x.toml:14:6: no station named \"XX\" to fly to"},
       {world + "[[leg]]\nto = [1, 1]\nheading = 90\n",
-       "x.toml:3:1: a leg flies to a station or position (to), turns to a heading (heading) or holds for a time (hold)"},
+       "x.toml:3:1: a leg flies to a station or position (to), turns to a heading (heading) or holds for a time "
+       "(hold)"},
       {world + "[[leg]]\nhold = \"2:00\"\n", "x.toml:4:8: hold must be a time as h:mm:ss, not \"2:00\""},
       {world + "[[leg]]\nheading = 90\nrate = 1000\n", "x.toml:5:8: a rate needs an altitude to climb or descend to"},
       {world + "[[event]]\nset = \"baro_setting\"\nvalue = 1000\n",
        "x.toml:3:1: an event happens at a time (at = \"h:mm:ss\") or after a number of frames (frame = N)"},
-      {world + "[[event]]\nat = \"0:01:75\"\nset = \"baro_setting\"\nvalue = 1\n", "x.toml:4:6: at must be a time as h:mm:ss"},
+      {world + "[[event]]\nat = \"0:01:75\"\nset = \"baro_setting\"\nvalue = 1\n",
+       "x.toml:4:6: at must be a time as h:mm:ss"},
       {world + "[[event]]\nat = \"0:01:00\"\nset = \"heading\"\nvalue = 90\n",
        "x.toml:5:7: heading is computed by the world; change the flight or the stations instead"},
       {"[[event]]\nframe = 3\nset = \"airspeed\"\nvalue = 90\n", "x.toml:3:7: unknown flight variable \"airspeed\""},
       {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = 29.92\nunit = \"psi\"\n",
        "x.toml:5:8: unknown unit \"psi\" (baro_setting takes mb, inHg)"},
-      {"[[event]]\nframe = 3\nswitch = \"battery\"\non = false\n", "x.toml:3:10: switch needs an [aircraft] to fly in a world"},
+      {"[[event]]\nframe = 3\nswitch = \"battery\"\non = false\n",
+       "x.toml:3:10: switch needs an [aircraft] to fly in a world"},
       {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\n", "x.toml:1:1: a click on a gauge needs the area number"},
-      {"[[event]]\nframe = 3\nkey = 65883\nchronograph = \"start\"\n", "x.toml:4:15: an event does one thing: key or chronograph, not both"},
+      {"[[event]]\nframe = 3\nkey = 65883\nchronograph = \"start\"\n",
+       "x.toml:4:15: an event does one thing: key or chronograph, not both"},
       {"[[station]]\nident = \"A\"\n", "x.toml:1:1: [station] needs an [aircraft] to fly in a world"},
       {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 1\npoint = [40]\n",
        "x.toml:5:9: point = [x, y] takes two of the gauge's own pixels"},
-      {"[[event]]\nframe = 3\nlighting = \"dusk\"\n", "x.toml:3:12: lighting must be one of \"day\", \"night\", not \"dusk\""},
+      {"[[event]]\nframe = 3\nlighting = \"dusk\"\n",
+       "x.toml:3:12: lighting must be one of \"day\", \"night\", not \"dusk\""},
       {"[variables]\nairspeed = 120\n", "x.toml:2:12: unknown flight variable \"airspeed\""},
       {"[variables]\naltitude = \"high\"\n", "x.toml:2:12: altitude must be a number"},
       {world + "[variables]\nheading = 90\n", "x.toml:4:11: heading is computed by the world"},
   };
   for (const Case& c : cases) {
     const std::string refused = refusal(c.text);
-    EXPECT_NE(refused.find(c.says), std::string::npos) << (refused.empty() ? "accepted:\n" + c.text : refused)
-                                                        << "\nnot: " << c.says;
+    EXPECT_NE(refused.find(c.says), std::string::npos)
+        << (refused.empty() ? "accepted:\n" + c.text : refused) << "\nnot: " << c.says;
   }
 }
 
@@ -78,7 +85,8 @@ TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns
     const char* says;
   } cases[] = {
       {"[[event]]\nframe = 3\nclick = \"airspeed_gauge\"\narea = 1\n", "the event of line 1: no gauge airspeed_gauge"},
-      {"\n[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 3\n", "the event of line 2: rmi_gauge has no mouse area 3"},
+      {"\n[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 3\n",
+       "the event of line 2: rmi_gauge has no mouse area 3"},
       // The knob's area 1 lies at (15, 220) and is 50 pixels square.
       {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 1\npoint = [14, 230]\n",
        "the event of line 1: rmi_gauge has no mouse area 1 for that button at that point"},

@@ -39,7 +39,9 @@ struct Flight {
   }
   void to(const char* time) { run->run_to(frame_at(*scenario::parse_clock_time(time))); }
   double token(std::uint32_t number) { return panel.tokens().number(number); }
-  std::int32_t word(const char* record, std::size_t offset) { return panel.records().find(record)->read<std::int32_t>(offset); }
+  std::int32_t word(const char* record, std::size_t offset) {
+    return panel.records().find(record)->read<std::int32_t>(offset);
+  }
 
   // RMI rows 2 to 10 are a chain below the background, 11 and 12 beside it;
   // the altimeter's elements one chain.
@@ -203,7 +205,8 @@ chronograph = "stop"
     double seconds;  // on the chronograph
   };
   // Started from stopped, it is reset and started again: it counts from 0.
-  const Moment moments[] = {{39, true, 1.85}, {59, false, 1.9}, {79, true, 0.95}, {99, true, 1.95}, {119, false, 0}, {130, false, 0}};
+  const Moment moments[] = {{39, true, 1.85}, {59, false, 1.9}, {79, true, 0.95},
+                            {99, true, 1.95}, {119, false, 0},  {130, false, 0}};
   for (const Moment& m : moments) {
     flight.run->run_to(m.frame + 1);
     SCOPED_TRACE(m.frame);

@@ -2,9 +2,9 @@
 // the flight variables the world worked out, animations, and refusals.
 #include <gtest/gtest.h>
 
+#include <gif_lib.h>
 #include <cstdlib>
 #include <fstream>
-#include <gif_lib.h>
 #include <sstream>
 
 #include "host/render/png_file.h"
@@ -119,8 +119,8 @@ TEST(ScenarioTool, TheWindowsBuildFliesTheSameFramesAndDrawsTheSamePictures) {
     const ToolRun here = run({"--scenario", scenario, "--at", m.at, "-o", linux_png, "--print-variables"});
     ASSERT_EQ(here.status, 0) << here.err;
     std::ostringstream out, err;
-    ASSERT_EQ(tools::run_under_wine(windows, {"--scenario", scenario, "--at", m.at, "-o", windows_png, "--print-variables"},
-                                    out, err),
+    ASSERT_EQ(tools::run_under_wine(
+                  windows, {"--scenario", scenario, "--at", m.at, "-o", windows_png, "--print-variables"}, out, err),
               0)
         << err.str();
     // The first line names the file written; the variables follow. The
@@ -146,9 +146,12 @@ TEST(ScenarioTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"--scenario", temporary("none.toml")}, "cannot read the scenario"},
       {{"--scenario", departure, "--at", "3 minutes"}, "--at takes a time as h:mm:ss, not \"3 minutes\""},
       {{"--scenario", departure, "--animate", "a.webp"}, "--animate needs --to"},
-      {{"--scenario", departure, "--animate", "a.webp", "--from", "0:01:00", "--to", "0:00:30"}, "--to must come after --from"},
-      {{"--scenario", departure, "--animate", "a.mp4", "--to", "0:00:01"}, "an animation is written as .webp or .gif, not a.mp4"},
-      {{"--scenario", departure, "--animate", "a.gif", "--to", "0:00:01", "--fps", "25"}, "--fps takes a whole number from 1 to the panel's 20"},
+      {{"--scenario", departure, "--animate", "a.webp", "--from", "0:01:00", "--to", "0:00:30"},
+       "--to must come after --from"},
+      {{"--scenario", departure, "--animate", "a.mp4", "--to", "0:00:01"},
+       "an animation is written as .webp or .gif, not a.mp4"},
+      {{"--scenario", departure, "--animate", "a.gif", "--to", "0:00:01", "--fps", "25"},
+       "--fps takes a whole number from 1 to the panel's 20"},
       {{"--scenario", departure, "--fps", "5"}, "--from, --to and --fps go with --animate"},
       {{"--scenario", departure, "altitude=5000"}, "a scenario sets its variables in its file"},
   };

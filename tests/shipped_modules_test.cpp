@@ -43,8 +43,9 @@ struct State {
 // at a half, night lighting, drums between cells, timers after frames.
 const State states[] = {
     {{"rmi_gauge"}, {"heading=0"}},
-    {{"rmi_gauge"}, {"heading=287.3", "vor1_radial=40.7", "nav1_status=1", "dme1_distance=12.25", "vor2_bearing=250.1",
-                     "nav2_status=1", "dme2_distance=145.75", "adf_bearing=300.9"}},
+    {{"rmi_gauge"},
+     {"heading=287.3", "vor1_radial=40.7", "nav1_status=1", "dme1_distance=12.25", "vor2_bearing=250.1",
+      "nav2_status=1", "dme2_distance=145.75", "adf_bearing=300.9"}},
     {{"rmi_gauge"}, {"--night", "heading=33.333", "nav1_status=1", "dme1_distance=0.05", "irs_selected_unit=1"}},
     {{"rmi_gauge"}, {"heading=359.99", "vor1_radial=179.5", "nav1_status=0x8", "dme2_distance=-1", "adf_bearing=0.01"}},
     {{"altimeter_gauge"}, {"altitude=9995ft", "baro_setting=999.95mb"}},
@@ -63,14 +64,14 @@ const State states[] = {
 
 // Wine and the win32 build are there, or the test is skipped, unless the
 // run says they must be (scripts/run-tests.sh does).
-#define REQUIRE_WINE()                                                               \
-  do {                                                                               \
-    try {                                                                            \
-      tools::find_wine_tool("gauge_render");                                         \
-    } catch (const tools::BridgeError& missing) {                                    \
-      if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();   \
-      GTEST_SKIP() << missing.what();                                                \
-    }                                                                                \
+#define REQUIRE_WINE()                                                             \
+  do {                                                                             \
+    try {                                                                          \
+      tools::find_wine_tool("gauge_render");                                       \
+    } catch (const tools::BridgeError& missing) {                                  \
+      if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what(); \
+      GTEST_SKIP() << missing.what();                                              \
+    }                                                                              \
   } while (false)
 
 // A variable of the environment set for one scope.
@@ -131,6 +132,7 @@ TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
     int status;
     const char* says;
   };
+  // clang-format off
   const Case cases[] = {
       {{rmi}, "PATH", 1, "wine is not installed (no wine on the PATH)"},
       {{rmi}, "GAUGES_WIN32_BUILD", 1, "the Windows build of gauge_render is missing: there is no /nonexistent/gauge_render.exe"},
@@ -139,6 +141,7 @@ TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
       {{rmi + "!TRaltimeter"}, nullptr, 1, "holds no gauge \"TRaltimeter\" (it holds \"nq52xa.TRrmi\")"},
       {{rmi, "heading=north"}, nullptr, 2, "\"north\" is not a number"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::optional<Setting> setting;
     if (c.variable != nullptr) setting.emplace(c.variable, "/nonexistent");

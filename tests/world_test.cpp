@@ -19,8 +19,8 @@ using host::world::Station;
 using host::world::StationKind;
 using host::world::WorldSetup;
 
-constexpr std::uint32_t heading_token = 81, vor1 = 25, nav1 = 46, dme1 = 31, vor2 = 59, nav2 = 55, dme2 = 35,
-                        adf = 39, altitude_token = 74;
+constexpr std::uint32_t heading_token = 81, vor1 = 25, nav1 = 46, dme1 = 31, vor2 = 59, nav2 = 55, dme2 = 35, adf = 39,
+                        altitude_token = 74;
 constexpr double nm = 1852, ft = 0.3048;
 
 // A VOR-DME and an NDB on the same spot, the three receivers tuned to them.
@@ -92,7 +92,8 @@ TEST(World, ReceiversAgreeWithGeographicLibAcrossTheAntimeridianAndNearAPole) {
     const double radial = host::world::compass(from_station - c.variation);
     const double relative = host::world::compass(at_aircraft + 180 - base.aircraft.true_track);
     double sx, sy, sz, ax, ay, az;
-    GeographicLib::Geocentric::WGS84().Forward(c.station.latitude, c.station.longitude, c.station_elevation * ft, sx, sy, sz);
+    GeographicLib::Geocentric::WGS84().Forward(c.station.latitude, c.station.longitude, c.station_elevation * ft, sx,
+                                               sy, sz);
     GeographicLib::Geocentric::WGS84().Forward(c.aircraft.latitude, c.aircraft.longitude, c.altitude * ft, ax, ay, az);
     const double slant = std::hypot(sx - ax, sy - ay, sz - az) / nm;
 
@@ -191,8 +192,10 @@ TEST(World, AStationOutOfReceptionSetsTheStatusAndTheDmeShowsDashes) {
     Flying flying(setup, {"rmi_gauge"});
     flying.panel.run_frames(2);
     EXPECT_EQ(flying.status(nav1), c.status);
-    if (c.status & 0x1) EXPECT_NEAR(flying.token(dme1), 40, 0.3);
-    else EXPECT_EQ(flying.token(dme1), -1.0);
+    if (c.status & 0x1)
+      EXPECT_NEAR(flying.token(dme1), 40, 0.3);
+    else
+      EXPECT_EQ(flying.token(dme1), -1.0);
     host::Gauge& rmi = *flying.gauges[0];
     if (c.status & 0x1) {
       EXPECT_EQ(rmi.text(rmi_row(rmi, 11)).substr(0, 3), std::string(c.left_dme).substr(0, 3));
@@ -249,7 +252,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
   const auto held = pointers();
   const double dme_at_loss = flying.token(dme1);
   flying.world->switches().generator = false;  // lamps on the battery, instruments unpowered
-  flying.panel.run_frames(400);  // 1.7 nm on: the bearings and the distance move
+  flying.panel.run_frames(400);                // 1.7 nm on: the bearings and the distance move
   EXPECT_EQ(flying.panel.records().find("ELECTRICAL")->read<std::int32_t>(44), 1);
   EXPECT_TRUE(off_flag_shown());
   EXPECT_EQ(pointers(), held);
@@ -275,8 +278,10 @@ TEST(World, TheAltimeterShowsTheTrueAltitudeWhenSetToTheSeaLevelPressure) {
   // Set below the day's pressure, the altimeter reads low (27 ft a millibar
   // near the ground); set above it, high. The standard setting shows the
   // pressure altitude.
-  const Case cases[] = {
-      {1018, 1018, 10000, 10000}, {1018, 1013.25, 0, -129}, {1000, 1013.25, 5000, 5351}, {1013.25, 1013.25, 36000, 36000}};
+  const Case cases[] = {{1018, 1018, 10000, 10000},
+                        {1018, 1013.25, 0, -129},
+                        {1000, 1013.25, 5000, 5351},
+                        {1013.25, 1013.25, 36000, 36000}};
   for (const Case& c : cases) {
     WorldSetup setup;
     setup.sea_level_millibars = c.sea_level;

@@ -1,12 +1,12 @@
 #include "tools/animation.h"
 
-#include <cmath>
-#include <cstdio>
 #include <gif_lib.h>
 #include <libimagequant.h>
-#include <vector>
 #include <webp/encode.h>
 #include <webp/mux.h>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "host/error.h"
 #include "tools/flight_state.h"
@@ -168,9 +168,10 @@ class GifAnimation : public AnimationWriter {
     liq_image* image = liq_image_create_rgba(attributes, frame.pixels.data(), frame.width, frame.height, 0);
     liq_result* result = nullptr;
     Quantized quantized{std::vector<GifColorType>(256), std::vector<std::uint8_t>(frame.pixels.size())};
-    const bool done = image != nullptr && liq_image_quantize(image, attributes, &result) == LIQ_OK &&
-                      liq_set_dithering_level(result, 1.0) == LIQ_OK &&
-                      liq_write_remapped_image(result, image, quantized.indices.data(), quantized.indices.size()) == LIQ_OK;
+    const bool done =
+        image != nullptr && liq_image_quantize(image, attributes, &result) == LIQ_OK &&
+        liq_set_dithering_level(result, 1.0) == LIQ_OK &&
+        liq_write_remapped_image(result, image, quantized.indices.data(), quantized.indices.size()) == LIQ_OK;
     if (done) {
       const liq_palette* palette = liq_get_palette(result);
       for (unsigned i = 0; i < palette->count; ++i) {

@@ -1,10 +1,10 @@
 #include "tools/flight_state.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
-#include <strings.h>
 
 #include "host/simulation/systems.h"
 

@@ -71,15 +71,15 @@ std::string text(const toml::table& table, std::string_view key, bool required, 
 
 PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const FileError& error) {
   refuse_unknown_keys(table, {"module", "name", "x", "y", "width", "height"}, "a [[gauge]]", error);
-  PlannedGauge gauge{text(table, "module", true, error), text(table, "name", false, error), {},
-                     error.place(table.source())};
+  PlannedGauge gauge{
+      text(table, "module", true, error), text(table, "name", false, error), {}, error.place(table.source())};
   gauge.box = {pixels(table, "x", 0, std::nullopt, error), pixels(table, "y", 0, std::nullopt, error),
                pixels(table, "width", 1, 0, error), pixels(table, "height", 1, 0, error)};
   if ((gauge.box.width == 0) != (gauge.box.height == 0)) {
     error.at(table.source(), "a gauge's \"width\" and \"height\" go together: give both or neither");
   }
-  if (gauge.box.x >= panel.width || gauge.box.y >= panel.height ||
-      gauge.box.x + gauge.box.width > panel.width || gauge.box.y + gauge.box.height > panel.height) {
+  if (gauge.box.x >= panel.width || gauge.box.y >= panel.height || gauge.box.x + gauge.box.width > panel.width ||
+      gauge.box.y + gauge.box.height > panel.height) {
     error.at(table.source(), outside_panel(gauge.box, panel));
   }
   return gauge;
@@ -106,13 +106,15 @@ PanelPlan read_panel_file(const std::string& path) {
   if (gauges == nullptr || !gauges->is_array_of_tables() || gauges->as_array()->empty()) {
     error.at(gauges != nullptr ? gauges->source() : file.source(), "the panel lists no [[gauge]]");
   }
-  for (const toml::node& gauge : *gauges->as_array()) plan.gauges.push_back(planned_gauge(*gauge.as_table(), plan, error));
+  for (const toml::node& gauge : *gauges->as_array())
+    plan.gauges.push_back(planned_gauge(*gauge.as_table(), plan, error));
   return plan;
 }
 
 PanelPlan row_plan(const std::vector<std::string>& modules) {
   PanelPlan plan;
-  for (const std::string& module : modules.empty() ? panel_modules() : modules) plan.gauges.push_back({module, "", {}, ""});
+  for (const std::string& module : modules.empty() ? panel_modules() : modules)
+    plan.gauges.push_back({module, "", {}, ""});
   return plan;
 }
 

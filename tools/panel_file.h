@@ -23,9 +23,9 @@ namespace tools {
 
 struct PlannedGauge {
   std::string module;
-  std::string name;  // empty: whatever gauge the module holds
-  host::Box box;     // width and height 0: the gauge's own size
-  std::string where; // "FILE:LINE:COLUMN: " of its [[gauge]] table, for messages; empty for a row
+  std::string name;   // empty: whatever gauge the module holds
+  host::Box box;      // width and height 0: the gauge's own size
+  std::string where;  // "FILE:LINE:COLUMN: " of its [[gauge]] table, for messages; empty for a row
 };
 
 struct PanelPlan {

@@ -22,8 +22,9 @@ void ProgressBar::draw() {
   if (percent == percent_) return;
   percent_ = percent;
   const int filled = percent * bar_width / 100;
-  out_ << "\r" << label_ << " [" << std::string(std::size_t(filled), '#') << std::string(std::size_t(bar_width - filled), ' ')
-       << "] " << percent << "% (" << done_ << "/" << total_ << ")";
+  out_ << "\r" << label_ << " [" << std::string(std::size_t(filled), '#')
+       << std::string(std::size_t(bar_width - filled), ' ') << "] " << percent << "% (" << done_ << "/" << total_
+       << ")";
   if (done_ == total_) out_ << "\n";
   out_.flush();
 }

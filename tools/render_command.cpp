@@ -59,7 +59,7 @@ struct Request {
   std::string output;
   std::string datasheet;  // the module whose datasheet is asked for
   host::render::PanelLighting lighting = host::render::PanelLighting::day;
-  int frames = 0;  // 0: settle
+  int frames = 0;          // 0: settle
   bool one_gauge = false;  // drawn at its own size, not on the panel
   bool list = false;
   bool help = false;

@@ -123,7 +123,8 @@ Request parse(const std::vector<std::string>& arguments) {
   }
   request.one_gauge = request.modules.size() == 1;
   if (request.output.empty()) {
-    request.output = request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
+    request.output =
+        request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
   }
   return request;
 }
@@ -144,7 +145,8 @@ class Playing {
     panel_.set_renderer(&renderer_);
     for (const std::string& path : paths) gauges_.push_back(&panel_.load(path));
     for (const std::string& module : request.modules) {
-      drawn_.push_back(gauges_[std::size_t(std::find(paths.begin(), paths.end(), module_path(module)) - paths.begin())]);
+      drawn_.push_back(
+          gauges_[std::size_t(std::find(paths.begin(), paths.end(), module_path(module)) - paths.begin())]);
     }
     run_.emplace(panel_, flight);
     for (host::Gauge* gauge : gauges_) gauge->start();
@@ -207,8 +209,8 @@ int play(const Request& request, std::ostream& out, std::ostream& err) {
   } else {
     const host::Image picture = playing.picture_at(request.at);
     host::render::write_png(picture, request.output);
-    out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "): "
-        << request.scenario << " at " << scenario::clock_time(request.at) << "\n";
+    out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "): " << request.scenario
+        << " at " << scenario::clock_time(request.at) << "\n";
   }
   if (request.print_variables) out << flight_variable_values(playing.panel());
   return 0;

@@ -70,7 +70,8 @@ struct Pipe {
   Pipe() {
     // Closed in the tool but for the copy it writes to.
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) throw BridgeError(std::string("cannot make a pipe for wine: ") + std::strerror(errno));
+    if (pipe2(ends, O_CLOEXEC) != 0)
+      throw BridgeError(std::string("cannot make a pipe for wine: ") + std::strerror(errno));
     read = ends[0];
     write = ends[1];
   }
@@ -158,8 +159,8 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
   posix_spawn_file_actions_adddup2(&actions, out_pipe.write, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_pipe.write, STDERR_FILENO);
   pid_t child = 0;
-  const int started = posix_spawn(&child, tool.wine.c_str(), &actions, nullptr, pointers(argv).data(),
-                                  pointers(environment).data());
+  const int started =
+      posix_spawn(&child, tool.wine.c_str(), &actions, nullptr, pointers(argv).data(), pointers(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) {
     err << "cannot start " << tool.wine << ": " << std::strerror(started) << "\n";

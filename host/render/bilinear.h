@@ -76,9 +76,11 @@ inline __m128i blend(__m128i a, __m128i b, __m128i weight) {
 inline __m128i lay_two(__m128i colour, __m128i under, Brightness brightness) {
   if (brightness != as_drawn) {
     const short level = short(brightness);
-    colour = _mm_srli_epi16(_mm_mullo_epi16(colour, _mm_set_epi16(256, level, level, level, 256, level, level, level)), 8);
+    colour =
+        _mm_srli_epi16(_mm_mullo_epi16(colour, _mm_set_epi16(256, level, level, level, 256, level, level, level)), 8);
   }
-  const __m128i coverage = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i coverage =
+      _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
   const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), coverage);
   return _mm_add_epi16(colour, _mm_srli_epi16(_mm_mullo_epi16(under, keep), 8));
 }
@@ -109,9 +111,11 @@ inline void sample_row(Rgba* row, const std::uint8_t* shows, int count, TexelRow
     }
     // Left texels of the four pixels in one register, right ones in another.
     const __m128i top01 = _mm_unpacklo_epi32(top[0], top[1]), top23 = _mm_unpacklo_epi32(top[2], top[3]);
-    const __m128i bottom01 = _mm_unpacklo_epi32(bottom[0], bottom[1]), bottom23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+    const __m128i bottom01 = _mm_unpacklo_epi32(bottom[0], bottom[1]),
+                  bottom23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
     const __m128i top_left = _mm_unpacklo_epi64(top01, top23), top_right = _mm_unpackhi_epi64(top01, top23);
-    const __m128i bottom_left = _mm_unpacklo_epi64(bottom01, bottom23), bottom_right = _mm_unpackhi_epi64(bottom01, bottom23);
+    const __m128i bottom_left = _mm_unpacklo_epi64(bottom01, bottom23),
+                  bottom_right = _mm_unpackhi_epi64(bottom01, bottom23);
     const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
     __m128i laid[2];
     for (int half = 0; half < 2; ++half) {

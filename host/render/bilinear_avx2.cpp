@@ -25,8 +25,8 @@ namespace {
 // Bits 24 to 31 of each 64-bit coordinate, the sample's weight, in the four
 // lanes of its pixel.
 [[gnu::always_inline]] inline __m256i weight_of(__m256i fixed) {
-  return _mm256_shuffle_epi8(fixed, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1, 3, -1, 3,
-                                                     -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1));
+  return _mm256_shuffle_epi8(fixed, _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1, 3, -1,
+                                                     3, -1, 3, -1, 3, -1, 11, -1, 11, -1, 11, -1, 11, -1));
 }
 
 // (a × (256 - w) + b × w) / 256 rounded down, as a + (b - a) × w / 256

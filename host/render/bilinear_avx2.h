@@ -10,7 +10,7 @@ namespace host::render {
 
 // Samples as sample_row does.
 void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
-                    std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness);
+                     std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness);
 
 bool has_avx2();
 

@@ -267,7 +267,9 @@ void paint_element(Canvas& canvas, const ElementPaint& paint, const PixelBox& cl
         paint_texture(canvas.picture, *paint.texture, paint.map, &through, paint.brightness, clip);
       }
       break;
-    case ElementPaint::Way::text: canvas.text->paint(canvas.picture, *paint.string, paint.text, paint.brightness, clip); break;
+    case ElementPaint::Way::text:
+      canvas.text->paint(canvas.picture, *paint.string, paint.text, paint.brightness, clip);
+      break;
   }
 }
 

@@ -56,7 +56,7 @@ struct PaintSource {
   std::int32_t x, y, offset_x, offset_y;
   Brightness brightness;
   std::uint64_t value, sprite_x, sprite_y;  // the doubles' bits
-  std::array<std::uint64_t, 4> record;       // the kind's own fields that drawing reads
+  std::array<std::uint64_t, 4> record;      // the kind's own fields that drawing reads
 
   // Field by field, as they were written: every element's source is made
   // and compared every frame.

@@ -18,9 +18,9 @@
 #define HOST_FONT_SECTION_END ".popsection\n"
 #endif
 // A file's bytes as read-only data of the host, between symbol and symbol_end.
-#define HOST_FONT(symbol, path)                                                                          \
-  asm(HOST_FONT_SECTION ".balign 4\n" HOST_STRING(__USER_LABEL_PREFIX__) #symbol ":\n.incbin \"" path \
-                        "\"\n" HOST_STRING(__USER_LABEL_PREFIX__) #symbol "_end:\n" HOST_FONT_SECTION_END); \
+#define HOST_FONT(symbol, path)                                                                                \
+  asm(HOST_FONT_SECTION ".balign 4\n" HOST_STRING(__USER_LABEL_PREFIX__) #symbol                               \
+      ":\n.incbin \"" path "\"\n" HOST_STRING(__USER_LABEL_PREFIX__) #symbol "_end:\n" HOST_FONT_SECTION_END); \
   extern "C" const std::uint8_t symbol[], symbol##_end[];
 
 HOST_FONT(host_font_dseg7, DSEG_FONTS "/DSEG7Classic-Regular.ttf")
@@ -44,15 +44,16 @@ struct Substitute {
   File regular, bold;
 };
 
-constexpr File dseg7 = {host_font_dseg7, host_font_dseg7_end}, dseg7_bold = {host_font_dseg7_bold, host_font_dseg7_bold_end},
+constexpr File dseg7 = {host_font_dseg7, host_font_dseg7_end},
+               dseg7_bold = {host_font_dseg7_bold, host_font_dseg7_bold_end},
                mono = {host_font_mono, host_font_mono_end}, mono_bold = {host_font_mono_bold, host_font_mono_bold_end},
                sans = {host_font_sans, host_font_sans_end}, sans_bold = {host_font_sans_bold, host_font_sans_bold_end};
 
 // Faces that gauges name, with the advance widths or the look kept.
 const Substitute substitutes[] = {
-    {"Quartz", "DSEG7 Classic", dseg7, dseg7_bold},         // an LCD readout's seven segments
-    {"Courier New", "Liberation Mono", mono, mono_bold},    // same advance widths
-    {"Arial", "Liberation Sans", sans, sans_bold},          // same advance widths
+    {"Quartz", "DSEG7 Classic", dseg7, dseg7_bold},       // an LCD readout's seven segments
+    {"Courier New", "Liberation Mono", mono, mono_bold},  // same advance widths
+    {"Arial", "Liberation Sans", sans, sans_bold},        // same advance widths
 };
 // For any other face.
 const Substitute general = {"", "Liberation Sans", sans, sans_bold};

@@ -9,7 +9,7 @@
 namespace host::render {
 
 struct EmbeddedFont {
-  std::string_view family;            // as the file names itself
+  std::string_view family;             // as the file names itself
   std::span<const std::uint8_t> file;  // a whole TrueType file
 };
 

@@ -87,7 +87,8 @@ void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, in
     const Word* texels = texture.at(box.left + dx, y + dy);
     const std::uint8_t* shows = window != nullptr ? window->row(box.left, y) : nullptr;
     const Run opaque_texels = texture.opaque(y + dy);
-    Run opaque = {std::max(opaque_texels.from - dx, box.left) - box.left, std::min(opaque_texels.to - dx, box.right) - box.left};
+    Run opaque = {std::max(opaque_texels.from - dx, box.left) - box.left,
+                  std::min(opaque_texels.to - dx, box.right) - box.left};
     if (window != nullptr) {
       const Run showing = window->opening.showing(y - window->y);
       opaque = {std::max(opaque.from, showing.from + window->x - box.left),
@@ -104,7 +105,8 @@ void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, in
     }
     lay_between(0, opaque.from);
     if (brightness == as_drawn) {
-      std::memcpy(static_cast<void*>(row + opaque.from), texels + opaque.from, std::size_t(opaque.length()) * sizeof(Word));
+      std::memcpy(static_cast<void*>(row + opaque.from), texels + opaque.from,
+                  std::size_t(opaque.length()) * sizeof(Word));
     } else {
       for (int x = opaque.from; x < opaque.to; ++x) store(row[x], dimmed(texels[x], brightness));
     }
@@ -206,7 +208,8 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     const std::uint8_t* shows = window != nullptr ? window->row(reach.left, y) : nullptr;
     // Samples in the plain middle are its texel, laid as it is; the rest
     // are sampled from the very coordinates an unbroken row reaches them at.
-    const auto [plain_from, plain_to] = plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, clipped_from, clipped_to);
+    const auto [plain_from, plain_to] =
+        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, clipped_from, clipped_to);
     const auto sample_between = [&](int first_step, int end_step) {
       if (first_step >= end_step) return;
       sample_span(row + first_step, shows != nullptr ? shows + first_step : nullptr, end_step - first_step,
@@ -250,7 +253,8 @@ PixelBox texture_reach(const Image& picture, const Texture& texture, const Texel
   if (!finite(map)) return {};
   PixelBox box = footprint(texture, map, picture);
   if (window != nullptr) {
-    box = intersection(box, clipped_box(window->x, window->y, window->opening.width(), window->opening.height(), picture));
+    box = intersection(box,
+                       clipped_box(window->x, window->y, window->opening.width(), window->opening.height(), picture));
   }
   return box.empty() ? PixelBox{} : box;
 }

@@ -79,7 +79,8 @@ void lay_picture(Image& panel, const Image& picture, const Box& box) {
 Image compose_panel(const Panel& panel) {
   const Layout& layout = panel.layout();
   Image picture(layout.width, layout.height, panel_grey);
-  for (const Placement& placement : layout.placements()) lay_picture(picture, placement.gauge->picture(), placement.box);
+  for (const Placement& placement : layout.placements())
+    lay_picture(picture, placement.gauge->picture(), placement.box);
   return picture;
 }
 

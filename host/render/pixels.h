@@ -44,7 +44,8 @@ constexpr Word dimmed(Word word, Brightness brightness) {
 constexpr Word mix(Word a, Word b, Word weight) {
   const Word keep = 256 - weight;
   const Word red_blue = (((a & channel_pairs) * keep + (b & channel_pairs) * weight) >> 8) & channel_pairs;
-  const Word green_coverage = (((a >> 8) & channel_pairs) * keep + ((b >> 8) & channel_pairs) * weight) & ~channel_pairs;
+  const Word green_coverage =
+      (((a >> 8) & channel_pairs) * keep + ((b >> 8) & channel_pairs) * weight) & ~channel_pairs;
   return red_blue | green_coverage;
 }
 
@@ -65,9 +66,7 @@ inline void lay(Rgba& pixel, Word colour, Brightness brightness) {
 }
 
 // An opaque colour at a coverage of 0 to 255, premultiplied.
-constexpr Word covered(Word colour, Word coverage) {
-  return mix(0, colour | 0xFF000000, coverage + (coverage >> 7));
-}
+constexpr Word covered(Word colour, Word coverage) { return mix(0, colour | 0xFF000000, coverage + (coverage >> 7)); }
 
 // Straight colour back from premultiplied, for a picture that is not opaque
 // everywhere.

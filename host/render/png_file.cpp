@@ -58,7 +58,8 @@ Image read_png(const std::string& path) {
   }
   image.format = PNG_FORMAT_RGBA;
   Image picture(int(image.width), int(image.height));
-  if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0) fail(image, "cannot read " + path);
+  if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0)
+    fail(image, "cannot read " + path);
   return picture;
 }
 

@@ -178,7 +178,7 @@ const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
   static const std::vector<Box> none;
   const auto found = records_.find(&gauge);
   return found != records_.end() && found->second.installation == gauge.elements().installation() ? found->second.damage
-                                                                                                     : none;
+                                                                                                  : none;
 }
 
 std::vector<Box> PixelRenderer::panel_damage(const Layout& layout) const {

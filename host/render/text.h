@@ -18,8 +18,8 @@ class TextPainter {
   // out by its format word, in its face and text colour at that brightness,
   // clipped to the box and to clip. Every pixel inside the clip comes out as
   // it would unclipped.
-  virtual void paint(Image& picture, const frame::StringElement& element, std::string_view text,
-                     Brightness brightness, const PixelBox& clip) = 0;
+  virtual void paint(Image& picture, const frame::StringElement& element, std::string_view text, Brightness brightness,
+                     const PixelBox& clip) = 0;
 };
 
 // The host's text painter: FreeType with the host's own fonts.

@@ -31,7 +31,9 @@ class Texture {
   Word texel(int x, int y) const { return *at(x, y); }
 
   // The texel at (x, y), with the one below it a stride further on.
-  const Word* at(int x, int y) const { return &texels_[std::size_t(y + 1) * std::size_t(stride_) + std::size_t(x + 1)]; }
+  const Word* at(int x, int y) const {
+    return &texels_[std::size_t(y + 1) * std::size_t(stride_) + std::size_t(x + 1)];
+  }
   std::size_t stride() const { return std::size_t(stride_); }
 
   // The texels [left, right) × [top, bottom) that are not transparent: a

@@ -1,7 +1,7 @@
 #include "host/scenario/recording.h"
 
-#include <sstream>
 #include <toml++/toml.h>
+#include <sstream>
 
 namespace host::scenario {
 namespace {

@@ -31,13 +31,14 @@ std::optional<double> parse_clock_time(const std::string& text) {
     return std::nullopt;
   }
   const std::string fraction = text.substr(first_colon + 6);
-  if (!fraction.empty() && (fraction[0] != '.' || fraction.size() < 2 ||
-                            fraction.find_first_not_of("0123456789", 1) != std::string::npos)) {
+  if (!fraction.empty() &&
+      (fraction[0] != '.' || fraction.size() < 2 || fraction.find_first_not_of("0123456789", 1) != std::string::npos)) {
     return std::nullopt;
   }
   const double hours = std::strtod(text.substr(0, first_colon).c_str(), nullptr);
   const double minutes = (m[0] - '0') * 10 + (m[1] - '0');
-  const double seconds = (m[3] - '0') * 10 + (m[4] - '0') + (fraction.empty() ? 0 : std::strtod(fraction.c_str(), nullptr));
+  const double seconds =
+      (m[3] - '0') * 10 + (m[4] - '0') + (fraction.empty() ? 0 : std::strtod(fraction.c_str(), nullptr));
   return hours * 3600 + minutes * 60 + seconds;
 }
 

@@ -18,8 +18,8 @@ namespace host::scenario {
 
 // What an event does.
 struct SetVariable {
-  std::string name;   // a flight variable
-  double value;       // in its first unit
+  std::string name;  // a flight variable
+  double value;      // in its first unit
 };
 // A point in a gauge's own pixels.
 struct GaugePoint {
@@ -34,7 +34,7 @@ struct ClickArea {
   std::optional<GaugePoint> point = std::nullopt;
 };
 struct ClickPanel {
-  int x, y;           // panel pixels, through the panel's layout
+  int x, y;  // panel pixels, through the panel's layout
   MouseButton button = MouseButton::left;
 };
 struct KeyEvent {

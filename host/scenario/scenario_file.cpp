@@ -1,12 +1,12 @@
 #include "host/scenario/scenario_file.h"
 
+#include <strings.h>
+#include <toml++/toml.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
-#include <strings.h>
-#include <toml++/toml.h>
 
 #include "host/simulation/systems.h"
 #include "host/world/world_variables.h"
@@ -111,7 +111,8 @@ class Reader {
   GeoPoint position(const toml::node& node, const std::string& name) const {
     const auto* pair = node.as_array();
     if (pair == nullptr || pair->size() != 2) fail(node, name + " must be [latitude, longitude] in degrees");
-    return {number_in(*pair->get(0), name + " latitude", -90, 90), number_in(*pair->get(1), name + " longitude", -180, 180)};
+    return {number_in(*pair->get(0), name + " latitude", -90, 90),
+            number_in(*pair->get(1), name + " longitude", -180, 180)};
   }
 
  private:
@@ -203,7 +204,8 @@ class ScenarioReader {
     if (position == nullptr) read_.fail(table, "[aircraft] needs a position = [latitude, longitude]");
     world::Aircraft& aircraft = setup.aircraft;
     aircraft.position = read_.position(*position, "position");
-    if (const toml::node* n = table.get("altitude")) aircraft.altitude_feet = read_.number_in(*n, "altitude", -2000, 60000);
+    if (const toml::node* n = table.get("altitude"))
+      aircraft.altitude_feet = read_.number_in(*n, "altitude", -2000, 60000);
     double heading = 0;
     if (const toml::node* n = table.get("heading")) heading = read_.number_in(*n, "heading", 0, 360);
     if (const toml::node* n = table.get("speed")) aircraft.ground_speed_knots = read_.number_in(*n, "speed", 0, 2000);
@@ -225,7 +227,8 @@ class ScenarioReader {
     if (const toml::node* n = table.get("selected")) {
       setup.irs_selected_unit = int(read_.whole(*n, "selected", 0, world::irs_unit_count - 1));
     }
-    if (const toml::node* n = table.get("alignment_time")) setup.irs_alignment_seconds = read_.seconds(*n, "alignment_time");
+    if (const toml::node* n = table.get("alignment_time"))
+      setup.irs_alignment_seconds = read_.seconds(*n, "alignment_time");
     if (const toml::node* n = table.get("aligned")) {
       const auto* units = n->as_array();
       if (units == nullptr || units->size() != world::irs_unit_count) {
@@ -258,13 +261,15 @@ class ScenarioReader {
       }
       station.kind = world::StationKind(read_.choice(*kind, "kind", {"VOR", "VOR-DME", "DME", "NDB"}));
       station.position = read_.position(*position, "position");
-      if (const toml::node* n = table.get("elevation")) station.elevation_feet = read_.number_in(*n, "elevation", -1500, 20000);
+      if (const toml::node* n = table.get("elevation"))
+        station.elevation_feet = read_.number_in(*n, "elevation", -1500, 20000);
       if (station.kind == world::StationKind::ndb) {
         station.frequency = read_.number_in(*frequency, "an NDB's frequency (kHz)", 190, 1750);
       } else {
         station.frequency = read_.number_in(*frequency, "a VOR or DME frequency (MHz)", 108, 118);
       }
-      if (const toml::node* n = table.get("range")) station.range_nautical_miles = read_.number_in(*n, "range", 0, 1000);
+      if (const toml::node* n = table.get("range"))
+        station.range_nautical_miles = read_.number_in(*n, "range", 0, 1000);
       if (const toml::node* n = table.get("variation")) station.variation = read_.number_in(*n, "variation", -180, 180);
       stations.push_back(std::move(station));
     }
@@ -317,7 +322,9 @@ class ScenarioReader {
       const toml::node* heading = table.get("heading");
       const toml::node* hold = table.get("hold");
       if (int(to != nullptr) + int(heading != nullptr) + int(hold != nullptr) != 1) {
-        read_.fail(table, "a leg flies to a station or position (to), turns to a heading (heading) or holds for a time (hold)");
+        read_.fail(
+            table,
+            "a leg flies to a station or position (to), turns to a heading (heading) or holds for a time (hold)");
       }
       if (to) {
         leg.kind = world::LegKind::fly_to;
@@ -334,7 +341,8 @@ class ScenarioReader {
         leg.direction = world::TurnDirection(read_.choice(*n, "turn", {"shortest", "left", "right"}));
       }
       if (const toml::node* n = table.get("speed")) leg.speed_knots = read_.number_in(*n, "speed", 0, 2000);
-      if (const toml::node* n = table.get("altitude")) leg.altitude_feet = read_.number_in(*n, "altitude", -2000, 60000);
+      if (const toml::node* n = table.get("altitude"))
+        leg.altitude_feet = read_.number_in(*n, "altitude", -2000, 60000);
       if (const toml::node* n = table.get("rate")) {
         if (!leg.altitude_feet) read_.fail(*n, "a rate needs an altitude to climb or descend to");
         leg.rate_fpm = read_.number_in(*n, "rate", 1, 20000);
@@ -397,8 +405,10 @@ class ScenarioReader {
     ClickArea click{read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255)), button};
     if (const toml::node* point = table.get("point")) {
       const auto* pair = point->as_array();
-      if (pair == nullptr || pair->size() != 2) read_.fail(*point, "point = [x, y] takes two of the gauge's own pixels");
-      click.point = GaugePoint{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
+      if (pair == nullptr || pair->size() != 2)
+        read_.fail(*point, "point = [x, y] takes two of the gauge's own pixels");
+      click.point =
+          GaugePoint{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
     }
     return click;
   }
@@ -419,14 +429,16 @@ class ScenarioReader {
       }
     }
     if (found == nullptr) {
-      read_.fail(table, "an event needs what it does: set, click, key, switch, align_irs, chronograph, tune or lighting");
+      read_.fail(table,
+                 "an event needs what it does: set, click, key, switch, align_irs, chronograph, tune or lighting");
     }
     const toml::node& node = *found;
     if (kind == "set") return set_variable(node, table);
     if (kind == "click") return click(node, table);
     if (kind == "key") {
       KeyEvent key{std::uint32_t(read_.whole(node, "key", 1, 0xFFFFFFFF)), 0};
-      if (const toml::node* n = table.get("argument")) key.argument = std::uint32_t(read_.whole(*n, "argument", 0, 0xFFFFFFFF));
+      if (const toml::node* n = table.get("argument"))
+        key.argument = std::uint32_t(read_.whole(*n, "argument", 0, 0xFFFFFFFF));
       return key;
     }
     if (kind == "lighting") return Lighting{read_.choice(node, "lighting", {"day", "night"}) == 1};
@@ -437,7 +449,8 @@ class ScenarioReader {
     if (kind == "switch") {
       const toml::node* on = table.get("on");
       if (on == nullptr) read_.fail(table, "a switch event needs on = true or false");
-      return SetSwitch{BusSwitch(read_.choice(node, "switch", {"battery", "generator", "lights"})), read_.boolean(*on, "on")};
+      return SetSwitch{BusSwitch(read_.choice(node, "switch", {"battery", "generator", "lights"})),
+                       read_.boolean(*on, "on")};
     }
     if (kind == "align_irs") return AlignIrs{int(read_.whole(node, "align_irs", 0, world::irs_unit_count - 1))};
     const auto receiver = world::Receiver(read_.choice(node, "tune", {"nav1", "nav2", "adf"}));
@@ -452,15 +465,16 @@ class ScenarioReader {
     for (const toml::node& entry : *list) {
       const toml::table& table = read_.table(entry, "[[event]]");
       read_.only(table, "[[event]]",
-                 {"at", "frame", "set", "value", "unit", "click", "area", "point", "button", "key", "argument", "switch", "on",
-                  "align_irs", "chronograph", "tune", "station", "lighting"});
+                 {"at", "frame", "set", "value", "unit", "click", "area", "point", "button", "key", "argument",
+                  "switch", "on", "align_irs", "chronograph", "tune", "station", "lighting"});
       const toml::node* at = table.get("at");
       const toml::node* frame = table.get("frame");
       if ((at == nullptr) == (frame == nullptr)) {
         read_.fail(table, "an event happens at a time (at = \"h:mm:ss\") or after a number of frames (frame = N)");
       }
-      TimedEvent event{at ? frame_at(read_.seconds(*at, "at")) : std::uint64_t(read_.whole(*frame, "frame", 0, 1LL << 40)),
-                       action(table), int(table.source().begin.line)};
+      TimedEvent event{
+          at ? frame_at(read_.seconds(*at, "at")) : std::uint64_t(read_.whole(*frame, "frame", 0, 1LL << 40)),
+          action(table), int(table.source().begin.line)};
       scenario_.events.push_back(std::move(event));
     }
     std::stable_sort(scenario_.events.begin(), scenario_.events.end(),

@@ -20,8 +20,10 @@ class BaroSetting : public System {
     const auto step = [&panel](double millibars) {
       set_millibars(panel, panel.tokens().number(millibar_token) + millibars);
     };
-    panel.key_events().on(setting_down_event, [step](std::uint32_t) { step(-millibars_per_step); }, this);
-    panel.key_events().on(setting_up_event, [step](std::uint32_t) { step(millibars_per_step); }, this);
+    panel.key_events().on(
+        setting_down_event, [step](std::uint32_t) { step(-millibars_per_step); }, this);
+    panel.key_events().on(
+        setting_up_event, [step](std::uint32_t) { step(millibars_per_step); }, this);
   }
 };
 
@@ -31,12 +33,16 @@ std::unique_ptr<System> system() { return std::make_unique<BaroSetting>(); }
 
 std::vector<FlightVariable> variables() {
   return {
-      {"altitude", {{"ft"}}, "altitude on the altimeter's pointer and drums",
+      {"altitude",
+       {{"ft"}},
+       "altitude on the altimeter's pointer and drums",
        [](Panel& panel, double feet) { panel.tokens().set_number(altitude_token, feet); },
        // The drums read 0 to 99,990 ft, and a negative altitude as 0.
        {0, 99999},
        [](Panel& panel) -> std::optional<double> { return panel.tokens().number(altitude_token); }},
-      {"baro_setting", {{"mb"}, {"inHg", millibars_per_inch}}, "altimeter setting, in millibars or inches of mercury",
+      {"baro_setting",
+       {{"mb"}, {"inHg", millibars_per_inch}},
+       "altimeter setting, in millibars or inches of mercury",
        [](Panel& panel, double millibars) { set_millibars(panel, millibars); },
        // The inch drums end at 99.99 inHg, well before the millibar drums.
        {0, 99.99 * millibars_per_inch},

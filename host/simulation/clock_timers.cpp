@@ -25,19 +25,25 @@ std::function<std::optional<double>(Panel&)> field_reader(std::size_t offset) {
 }
 
 FlightVariable flag(const char* name, std::size_t offset, const char* description, ValueRange range) {
-  return {name, {{"flag"}}, description,
+  return {name,
+          {{"flag"}},
+          description,
           [name, offset](Panel& panel, double value) {
             record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
           },
-          range, field_reader<std::int32_t>(offset)};
+          range,
+          field_reader<std::int32_t>(offset)};
 }
 
 FlightVariable hours(const char* name, std::size_t offset, const char* description) {
-  return {name, {{"h"}, {"min", 1.0 / 60}}, description, [name, offset](Panel& panel, double value) {
-            record(panel).write<float>(offset, float32_field(name, value));
-          },
-          // No timer runs backwards.
-          {0, double(std::numeric_limits<float>::max())}, field_reader<float>(offset)};
+  return {
+      name,
+      {{"h"}, {"min", 1.0 / 60}},
+      description,
+      [name, offset](Panel& panel, double value) { record(panel).write<float>(offset, float32_field(name, value)); },
+      // No timer runs backwards.
+      {0, double(std::numeric_limits<float>::max())},
+      field_reader<float>(offset)};
 }
 
 }  // namespace

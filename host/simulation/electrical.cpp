@@ -11,10 +11,10 @@ void set_state(Panel& panel, std::int32_t state) {
 
 std::vector<FlightVariable> variables() {
   return {
-      {"electrical_state", {{"word"}}, "electrical state word: 0 unlit, other values lit, 2 powered",
-       [](Panel& panel, double state) {
-         set_state(panel, whole_number<std::int32_t>("electrical_state", state));
-       },
+      {"electrical_state",
+       {{"word"}},
+       "electrical state word: 0 unlit, other values lit, 2 powered",
+       [](Panel& panel, double state) { set_state(panel, whole_number<std::int32_t>("electrical_state", state)); },
        any_int32,
        [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, state_offset); },
        {{0, "unlit"}, {1, "lit"}, {2, "powered"}}},

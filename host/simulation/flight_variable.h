@@ -44,9 +44,9 @@ struct FlightChoice {
 };
 
 struct FlightVariable {
-  std::string name;                // "latitude"
-  std::vector<FlightUnit> units;   // the first is the one set receives
-  std::string description;         // one line for the variable list
+  std::string name;               // "latitude"
+  std::vector<FlightUnit> units;  // the first is the one set receives
+  std::string description;        // one line for the variable list
   std::function<void(Panel&, double)> set;
   ValueRange range;
   // What the gauges read now, in the first unit; nothing while the record

@@ -29,11 +29,15 @@ double longitude_degrees(double units) {
 
 std::vector<FlightVariable> variables() {
   return {
-      {"latitude", {{"deg"}}, "present position latitude, north positive",
+      {"latitude",
+       {{"deg"}},
+       "present position latitude, north positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(latitude_token, latitude_units(degrees)); },
        {-90, 90},
        [](Panel& panel) -> std::optional<double> { return latitude_degrees(panel.tokens().number(latitude_token)); }},
-      {"longitude", {{"deg"}}, "present position longitude, east positive",
+      {"longitude",
+       {{"deg"}},
+       "present position longitude, east positive",
        [](Panel& panel, double degrees) { panel.tokens().set_number(longitude_token, longitude_units(degrees)); },
        {-180, 180},
        [](Panel& panel) -> std::optional<double> { return longitude_degrees(panel.tokens().number(longitude_token)); }},

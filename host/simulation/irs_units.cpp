@@ -23,8 +23,7 @@ struct UnitField {
 
 const UnitField unit_fields[] = {
     {"mode", {{"word"}}, "mode word; in mode 2 the card takes the heading offset", mode_at, true},
-    {"heading_offset", {{"0.1deg"}, {"deg", 10}}, "heading offset; 99999 tenths for none", heading_offset_at,
-     false},
+    {"heading_offset", {{"0.1deg"}, {"deg", 10}}, "heading offset; 99999 tenths for none", heading_offset_at, false},
     {"heading", {{"deg"}}, "heading; above 360 is invalid", heading_at, false},
     {"latitude", {{"deg"}}, "latitude; above 90 is invalid", latitude_at, false},
     {"longitude", {{"deg"}}, "longitude; above 180 is invalid", longitude_at, false},
@@ -36,7 +35,9 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
   const std::string description = std::string("IRS unit ").append(number).append(" ").append(field.description);
   const std::size_t offset = field.offset + std::size_t(unit) * (field.whole ? 4 : 8);
   const bool whole = field.whole;
-  return {name, field.units, description,
+  return {name,
+          field.units,
+          description,
           [name, offset, whole](Panel& panel, double value) {
             if (whole) {
               record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
@@ -55,7 +56,9 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
 
 std::vector<FlightVariable> variables() {
   std::vector<FlightVariable> all = {
-      {"irs_selected_unit", {{"unit"}}, "IRS unit 0 to 2 that feeds the RMI",
+      {"irs_selected_unit",
+       {{"unit"}},
+       "IRS unit 0 to 2 that feeds the RMI",
        [](Panel& panel, double unit) {
          record(panel).write<std::int32_t>(selected_unit_at, whole_number<std::int32_t>("irs_selected_unit", unit));
        },

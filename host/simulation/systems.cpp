@@ -22,9 +22,9 @@ Systems standin_systems() {
 const std::vector<FlightVariable>& flight_variables() {
   static const std::vector<FlightVariable> all = [] {
     std::vector<FlightVariable> variables;
-    for (auto&& system : {ins_position::variables(), rmi_radios::variables(), irs_units::variables(),
-                          baro_setting::variables(), gmt_clock::variables(), clock_timers::variables(),
-                          electrical::variables()}) {
+    for (auto&& system :
+         {ins_position::variables(), rmi_radios::variables(), irs_units::variables(), baro_setting::variables(),
+          gmt_clock::variables(), clock_timers::variables(), electrical::variables()}) {
       variables.insert(variables.end(), system.begin(), system.end());
     }
     return variables;

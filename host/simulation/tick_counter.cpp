@@ -8,9 +8,7 @@ namespace {
 class FrameCounter : public System {
  public:
   std::string name() const override { return "frame_counter"; }
-  void advance(Panel& panel, double) override {
-    panel.tokens().set_number(tick_token, double(panel.frame_number()));
-  }
+  void advance(Panel& panel, double) override { panel.tokens().set_number(tick_token, double(panel.frame_number())); }
 };
 
 }  // namespace

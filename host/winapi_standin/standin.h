@@ -14,8 +14,8 @@ namespace standin {
 struct Call {
   std::string function;  // "DisableThreadLibraryCalls" or "PlaySoundA"
   void* module;
-  std::string sound;     // PlaySoundA only
-  std::uint32_t flags;   // PlaySoundA only
+  std::string sound;    // PlaySoundA only
+  std::uint32_t flags;  // PlaySoundA only
 };
 
 // The latest calls, oldest first: at least the last 256.

@@ -16,6 +16,8 @@ void fly_on(Aircraft& aircraft, double seconds) {
 }
 
 double magnetic(double true_direction, double variation) { return compass(true_direction - variation); }
-double true_from_magnetic(double magnetic_direction, double variation) { return compass(magnetic_direction + variation); }
+double true_from_magnetic(double magnetic_direction, double variation) {
+  return compass(magnetic_direction + variation);
+}
 
 }  // namespace host::world

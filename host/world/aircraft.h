@@ -8,10 +8,10 @@ namespace host::world {
 
 struct Aircraft {
   GeoPoint position;
-  double altitude_feet = 0;        // above sea level
-  double true_track = 0;           // degrees from true north
+  double altitude_feet = 0;  // above sea level
+  double true_track = 0;     // degrees from true north
   double ground_speed_knots = 0;
-  double vertical_speed_fpm = 0;   // feet a minute, climbing positive
+  double vertical_speed_fpm = 0;  // feet a minute, climbing positive
 };
 
 // Moves the aircraft on for that many seconds along the geodesic it is on

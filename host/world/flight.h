@@ -19,14 +19,14 @@ enum class TurnDirection { shortest, left, right };
 
 struct Leg {
   LegKind kind = LegKind::hold;
-  GeoPoint target;                  // fly_to
-  double magnetic_heading = 0;      // turn
+  GeoPoint target;                                    // fly_to
+  double magnetic_heading = 0;                        // turn
   TurnDirection direction = TurnDirection::shortest;  // turn, and the first turn of fly_to
-  double hold_seconds = 0;          // hold
+  double hold_seconds = 0;                            // hold
   // From this leg on; kept as they were when not given.
   std::optional<double> speed_knots;
   std::optional<double> altitude_feet;
-  std::optional<double> rate_fpm;   // toward altitude_feet; 1500 when not given
+  std::optional<double> rate_fpm;  // toward altitude_feet; 1500 when not given
 };
 
 constexpr double standard_turn_degrees_per_second = 3;
@@ -51,7 +51,7 @@ class Flight {
   std::vector<Leg> legs_;
   std::size_t current_ = 0;
   bool begun_ = false;
-  bool aligned_ = false;         // the leg's first turn is done
+  bool aligned_ = false;  // the leg's first turn is done
   double leg_seconds_ = 0;
   std::optional<double> target_altitude_;
   double rate_fpm_ = default_rate_fpm;

@@ -15,9 +15,8 @@ Geodesic geodesic_between(GeoPoint from, GeoPoint to) {
 
 Destination travel(GeoPoint from, double azimuth, double metres) {
   Destination destination{};
-  GeographicLib::Geodesic::WGS84().Direct(from.latitude, from.longitude, azimuth, metres,
-                                          destination.point.latitude, destination.point.longitude,
-                                          destination.azimuth);
+  GeographicLib::Geodesic::WGS84().Direct(from.latitude, from.longitude, azimuth, metres, destination.point.latitude,
+                                          destination.point.longitude, destination.azimuth);
   return destination;
 }
 

@@ -30,12 +30,10 @@ void run_unit(IrsUnit& unit, double seconds, bool powered) {
 
 IrsFields irs_fields(const IrsUnit& unit, double magnetic_heading, double latitude, double longitude) {
   switch (unit.state) {
-    case IrsState::navigating:
-      return {mode_navigating, no_heading_offset, magnetic_heading, latitude, longitude};
+    case IrsState::navigating: return {mode_navigating, no_heading_offset, magnetic_heading, latitude, longitude};
     case IrsState::aligning:
       return {mode_aligning, no_heading_offset, invalid_reading, invalid_reading, invalid_reading};
-    case IrsState::off:
-      break;
+    case IrsState::off: break;
   }
   return {mode_off, no_heading_offset, invalid_reading, invalid_reading, invalid_reading};
 }

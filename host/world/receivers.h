@@ -32,10 +32,10 @@ struct TunedStation {
 TunedStation tuned_to(const Station* station);
 
 struct Reception {
-  bool bearing = false;        // a VOR radial or an NDB bearing is received
-  bool distance = false;       // a DME reply is received
-  double radial = 0;           // magnetic, from the station to the aircraft (VOR)
-  double relative_bearing = 0; // of the station from the nose, clockwise
+  bool bearing = false;         // a VOR radial or an NDB bearing is received
+  bool distance = false;        // a DME reply is received
+  double radial = 0;            // magnetic, from the station to the aircraft (VOR)
+  double relative_bearing = 0;  // of the station from the nose, clockwise
   double slant_nautical_miles = 0;
 };
 

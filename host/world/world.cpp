@@ -28,10 +28,10 @@ double direction_on_grid(double degrees) { return compass(on_grid(degrees)); }
 
 }  // namespace
 
-World::World(WorldSetup setup)
-    : setup_(std::move(setup)), aircraft_(setup_.aircraft), flight_(std::move(setup_.legs)) {
+World::World(WorldSetup setup) : setup_(std::move(setup)), aircraft_(setup_.aircraft), flight_(std::move(setup_.legs)) {
   for (int unit = 0; unit < irs_unit_count; ++unit) {
-    if (setup_.irs_aligned[std::size_t(unit)]) start_alignment(irs_[std::size_t(unit)], 0, battery_bus_live(setup_.bus));
+    if (setup_.irs_aligned[std::size_t(unit)])
+      start_alignment(irs_[std::size_t(unit)], 0, battery_bus_live(setup_.bus));
   }
   tune(Receiver::nav1, setup_.nav1);
   tune(Receiver::nav2, setup_.nav2);
@@ -80,8 +80,9 @@ void World::receive_radios() {
 }
 
 void World::write_start(Panel& panel) const {
-  panel.records().publish(irs_units::record_name).write<std::int32_t>(irs_units::selected_unit_at,
-                                                                        setup_.irs_selected_unit);
+  panel.records()
+      .publish(irs_units::record_name)
+      .write<std::int32_t>(irs_units::selected_unit_at, setup_.irs_selected_unit);
 }
 
 void World::write_instruments(Panel& panel) const {

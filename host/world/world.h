@@ -27,7 +27,7 @@ enum class Receiver { nav1, nav2, adf };
 
 struct WorldSetup {
   Aircraft aircraft;
-  double variation = 0;              // degrees east, where the aircraft flies
+  double variation = 0;  // degrees east, where the aircraft flies
   double sea_level_millibars = 1013.25;
   Stations stations;
   Tuning nav1, nav2, adf;
@@ -46,10 +46,10 @@ constexpr double adf_parked_bearing = 90;
 
 // What the receivers get, as the RMI reads it; as it stands, nothing received.
 struct RadioReadings {
-  double vor1_radial = 0;            // degrees magnetic
+  double vor1_radial = 0;  // degrees magnetic
   std::uint32_t nav1_status = no_vor, nav2_status = no_vor;
-  double dme1 = -1, dme2 = -1;       // nautical miles, -1 for none
-  double vor2_bearing = 0;           // relative to the nose
+  double dme1 = -1, dme2 = -1;  // nautical miles, -1 for none
+  double vor2_bearing = 0;      // relative to the nose
   double adf_bearing = adf_parked_bearing;
 };
 
