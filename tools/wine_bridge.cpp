@@ -174,7 +174,7 @@ WineTool find_wine_tool(const std::string& tool) {
   WineTool found;
   found.wine = on_path("wine");
   if (found.wine.empty()) {
-    throw BridgeError("wine is not installed (no wine on the PATH): a .gau module is drawn by the Windows build of " +
+    throw BridgeError("wine is not installed (no wine on the PATH): a .gau module is run by the Windows build of " +
                       tool + " under wine; install wine and wine32 (scripts/install-deps.sh does)");
   }
   const char* folder = std::getenv("GAUGES_WIN32_BUILD");
