@@ -1,11 +1,11 @@
 // Platform glue shared by every gauge module: the calling convention of every
-// routine pointer exchanged with the panel host, symbol export, and the two
-// operating-system calls a gauge makes.
+// routine pointer exchanged with the panel host, and symbol export. The
+// operating-system calls a gauge makes are in frame/system_calls.h, apart, so
+// that a program of the host's that includes the system's own headers (the
+// live bench's sockets) can take the records beside them.
 #pragma once
 
 #include <cstdint>
-
-#include "frame/sound_flags.h"
 
 #if defined(_WIN32)
 #define GAUGE_CALL __stdcall
@@ -20,13 +20,6 @@
 // The stand-in host's loader looks the entry point up by name.
 #define GAUGE_ENTRY_EXPORT __attribute__((visibility("default")))
 #endif
-
-// On Windows these are the system's own kernel32 and winmm entries. On Linux
-// they resolve to the panel host's stand-in, which records each call.
-extern "C" {
-GAUGE_IMPORT int GAUGE_CALL DisableThreadLibraryCalls(void* module);
-GAUGE_IMPORT int GAUGE_CALL PlaySoundA(const char* sound, void* module, std::uint32_t flags);
-}
 
 namespace frame {
 

@@ -18,7 +18,7 @@ void Tokens::set(std::uint32_t token, std::uint64_t raw) {
   set_[token] = true;
 }
 
-std::uint64_t Tokens::far(std::uint32_t token) const {
+std::uint64_t Tokens::beyond_table(std::uint32_t token) const {
   const auto found = far_.find(token);
   return found == far_.end() ? 0 : found->second;
 }

@@ -19,7 +19,7 @@ class Tokens {
   // every binding's token every frame.
   std::uint64_t raw(std::uint32_t token) const {
     if (token < values_.size()) return values_[token];
-    return token < table_limit ? 0 : far(token);
+    return token < table_limit ? 0 : beyond_table(token);
   }
   // Every token set so far with its raw value, by token number.
   std::vector<std::pair<std::uint32_t, std::uint64_t>> all() const;
@@ -30,7 +30,7 @@ class Tokens {
   static constexpr std::uint32_t table_limit = 1 << 16;
 
   void set(std::uint32_t token, std::uint64_t raw);
-  std::uint64_t far(std::uint32_t token) const;
+  std::uint64_t beyond_table(std::uint32_t token) const;
 
   std::vector<std::uint64_t> values_;  // by token number below table_limit
   std::vector<bool> set_;              // which of them have been set

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "host/error.h"
@@ -106,7 +107,9 @@ ApiReply set_variables(PanelSession& session, const json& body) {
 
 ApiReply sound(PanelSession& session, std::string_view number) {
   const auto index = whole(number);
-  const std::vector<std::uint8_t>* wave = index ? session.sound(*index) : nullptr;
+  // A 32-bit build's sizes are narrower than the number a request may name.
+  const bool countable = index && *index <= std::numeric_limits<std::size_t>::max();
+  const std::vector<std::uint8_t>* wave = countable ? session.sound(std::size_t(*index)) : nullptr;
   if (wave == nullptr) return error_reply(404, "no such sound");
   return {200, "audio/wav", std::string(wave->begin(), wave->end())};
 }

@@ -4,7 +4,9 @@
 
 #include "host/render/panel_picture.h"
 #include "host/simulation/clock_timers.h"
+#ifndef _WIN32
 #include "host/winapi_standin/standin.h"
+#endif
 #include "tools/planned_panel.h"
 
 namespace live {
@@ -23,11 +25,40 @@ host::Box placed_box(const host::Box& own, const host::Box& gauge_box, const hos
   return {left, top, right - left, bottom - top};
 }
 
+#ifdef _WIN32
+
+// The Windows build plays through the platform's own sound call, which the
+// bench does not see: the page hears nothing there.
+void forget_sounds() {}
+std::vector<PlayedSound> sounds_played(host::Panel&) { return {}; }
+
+#else
+
+// The stand-in for the platform's sound call records each call.
+void forget_sounds() { standin::clear_calls(); }
+
+std::vector<PlayedSound> sounds_played(host::Panel& panel) {
+  std::vector<PlayedSound> sounds;
+  for (const standin::Call& call : standin::calls()) {
+    if (call.function != "PlaySoundA") continue;
+    host::Gauge* gauge = panel.gauge_with_handle(call.module);
+    PlayedSound sound{gauge != nullptr ? gauge->name() : "", call.sound, call.flags, {}};
+    if (gauge != nullptr && !call.sound.empty()) {
+      if (const auto wave = gauge->library().wave(call.sound.c_str())) sound.wave.assign(wave->begin(), wave->end());
+    }
+    sounds.push_back(std::move(sound));
+  }
+  standin::clear_calls();
+  return sounds;
+}
+
+#endif
+
 }  // namespace
 
 BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings) {
   panel_.set_renderer(&renderer_);
-  standin::clear_calls();
+  forget_sounds();
   const std::vector<host::Gauge*> gauges = tools::load_planned_gauges(panel_, plan);
   // The clock's timers are the panel's from the start, as when a scenario
   // is flown: a recorded session starts from the same state.
@@ -73,16 +104,7 @@ PanelEvents BenchPanel::take_events() {
   PanelEvents events;
   for (const host::KeyEvent& event : panel_.key_events().log()) events.key_events.push_back(event.event);
   panel_.key_events().clear_log();
-  for (const standin::Call& call : standin::calls()) {
-    if (call.function != "PlaySoundA") continue;
-    host::Gauge* gauge = panel_.gauge_with_handle(call.module);
-    PlayedSound sound{gauge != nullptr ? gauge->name() : "", call.sound, call.flags, {}};
-    if (gauge != nullptr && !call.sound.empty()) {
-      if (const auto wave = gauge->library().wave(call.sound.c_str())) sound.wave.assign(wave->begin(), wave->end());
-    }
-    events.sounds.push_back(std::move(sound));
-  }
-  standin::clear_calls();
+  events.sounds = sounds_played(panel_);
   const std::vector<std::string> records = panel_.records().names();
   std::set_difference(records.begin(), records.end(), records_seen_.begin(), records_seen_.end(),
                       std::back_inserter(events.records_published));

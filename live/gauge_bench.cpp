@@ -1,4 +1,5 @@
 // gauge_bench: the panel running live, served to a browser. See --help.
+#include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <charconv>
@@ -7,6 +8,9 @@
 #include <thread>
 
 #include "live/live_bench.h"
+#if !defined(_WIN32)
+#include "tools/wine_bridge.h"
+#endif
 
 namespace {
 
@@ -14,7 +18,8 @@ constexpr const char* usage =
     "usage: gauge_bench [options] [MODULE ...] [NAME=VALUE[UNIT] ...]\n"
     "Runs the panel in real time and serves it live: open the URL it prints in a browser.\n"
     "With no MODULE it runs the build's whole panel.\n"
-    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file\n"
+    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file;\n"
+    "                     a Windows module (.gau) on Linux is run by the Windows build under wine\n"
     "  NAME=VALUE[UNIT]   a flight variable to start with, e.g. altitude=12390ft\n"
     "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
     "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
@@ -76,6 +81,13 @@ int main(int argc, char** argv) {
       std::cout << usage;
       return 0;
     }
+#if !defined(_WIN32)
+    const auto windows_module = [](const tools::PlannedGauge& gauge) { return tools::is_windows_module(gauge.module); };
+    if (std::ranges::any_of(options.plan.gauges, windows_module)) {
+      return tools::run_under_wine(tools::find_wine_tool("gauge_bench"),
+                                   std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    }
+#endif
     const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
     {
       live::LiveBench bench(std::move(options));

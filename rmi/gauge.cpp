@@ -16,6 +16,7 @@
 #include "frame/gauge_definition.h"
 #include "frame/named_records.h"
 #include "frame/services.h"
+#include "frame/system_calls.h"
 #include "rmi/bearings.h"
 #include "rmi/bit_patterns.h"
 #include "rmi/dme_text.h"

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,22 +89,62 @@ struct Pipe {
   }
 };
 
-// Copies both pipes to their streams until the tool has exited and what it
-// wrote is read. Not until both pipes close: wine starts its server on the
-// first run, which keeps them open for a while after the tool is gone.
-int relay_until_exit(pid_t child, Pipe& out_pipe, std::ostream& out, Pipe& err_pipe, std::ostream& err) {
+// Ctrl-C and a request to stop, held while the tool runs and read from a
+// descriptor instead, so that they go to the tool, which stops as it does
+// when run alone, and this process waits to pass on how it ended.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&held_);
+    sigaddset(&held_, SIGINT);
+    sigaddset(&held_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &held_, &before_);
+    fd_ = signalfd(-1, &held_, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (fd_ < 0) {
+      pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+      throw BridgeError(std::string("cannot watch for Ctrl-C while wine runs: ") + std::strerror(errno));
+    }
+  }
+  ~StopSignals() {
+    close(fd_);
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  int fd() const { return fd_; }
+  const sigset_t& before() const { return before_; }
+  // Passes what arrived on to the tool. Wine turns an interrupt into the
+  // console's Ctrl-C, which the tool handles; a terminate it would end the
+  // program with, so both go as an interrupt.
+  void forward(pid_t child) const {
+    signalfd_siginfo arrived;
+    while (read(fd_, &arrived, sizeof arrived) == ssize_t(sizeof arrived)) kill(child, SIGINT);
+  }
+
+ private:
+  sigset_t held_, before_;
+  int fd_ = -1;
+};
+
+// Copies both pipes to their streams as the tool writes, a line as soon as
+// it comes, until the tool has exited and what it wrote is read. Not until
+// both pipes close: wine starts its server on the first run, which keeps
+// them open for a while after the tool is gone.
+int relay_until_exit(pid_t child, const StopSignals& signals, Pipe& out_pipe, std::ostream& out, Pipe& err_pipe,
+                     std::ostream& err) {
   constexpr int check_every_ms = 20;
-  pollfd ends[2] = {{out_pipe.read, POLLIN, 0}, {err_pipe.read, POLLIN, 0}};
+  pollfd ends[3] = {{out_pipe.read, POLLIN, 0}, {err_pipe.read, POLLIN, 0}, {signals.fd(), POLLIN, 0}};
   std::ostream* streams[2] = {&out, &err};
   char buffer[4096];
   const auto read_ready = [&](int timeout_ms) {
     bool any = false;
-    if (poll(ends, 2, timeout_ms) <= 0) return false;
+    if (poll(ends, 3, timeout_ms) <= 0) return false;
+    if (ends[2].revents != 0) signals.forward(child);
     for (int i = 0; i < 2; ++i) {
       if (ends[i].fd < 0 || ends[i].revents == 0) continue;
       const ssize_t count = read(ends[i].fd, buffer, sizeof buffer);
       if (count > 0) {
-        streams[i]->write(buffer, count);
+        streams[i]->write(buffer, count).flush();
         any = true;
       } else if (count == 0 || errno != EINTR) {
         ends[i].fd = -1;  // closed: poll passes it by
@@ -133,7 +175,7 @@ WineTool find_wine_tool(const std::string& tool) {
   WineTool found;
   found.wine = on_path("wine");
   if (found.wine.empty()) {
-    throw BridgeError("wine is not installed (no wine on the PATH): a .gau module is drawn by the Windows build of " +
+    throw BridgeError("wine is not installed (no wine on the PATH): a .gau module is run by the Windows build of " +
                       tool + " under wine; install wine and wine32 (scripts/install-deps.sh does)");
   }
   const char* folder = std::getenv("GAUGES_WIN32_BUILD");
@@ -153,14 +195,25 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = child_environment();
   Pipe out_pipe, err_pipe;
+  const StopSignals signals;
 
+  // The tool reads nothing and has a process group of its own: Ctrl-C at the
+  // terminal reaches this process alone, which passes it on once, and wine
+  // never takes the terminal.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_pipe.write, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_pipe.write, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setsigmask(&attributes, &signals.before());
   pid_t child = 0;
-  const int started =
-      posix_spawn(&child, tool.wine.c_str(), &actions, nullptr, pointers(argv).data(), pointers(environment).data());
+  const int started = posix_spawn(&child, tool.wine.c_str(), &actions, &attributes, pointers(argv).data(),
+                                  pointers(environment).data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) {
     err << "cannot start " << tool.wine << ": " << std::strerror(started) << "\n";
@@ -168,7 +221,7 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
   }
   out_pipe.close_write();
   err_pipe.close_write();
-  const int status = relay_until_exit(child, out_pipe, out, err_pipe, err);
+  const int status = relay_until_exit(child, signals, out_pipe, out, err_pipe, err);
   if (status < 0) return 1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   err << tool.program << " under wine ended by signal " << WTERMSIG(status) << "\n";

@@ -32,8 +32,10 @@ struct WineTool {
 WineTool find_wine_tool(const std::string& tool);
 
 // Runs the tool under wine with these arguments, each passed as it is (no
-// shell reads them), relaying what it writes to out and err. Returns its
-// exit status; 1 when it could not be started or did not exit.
+// shell reads them), relaying what it writes to out and err as it comes.
+// Ctrl-C and SIGTERM meanwhile are passed to the tool as Ctrl-C, so that it
+// stops cleanly. Returns its exit status; 1 when it could not be started or
+// did not exit.
 int run_under_wine(const WineTool& tool, const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err);
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "frame/platform.h"
+#include "frame/system_calls.h"
 
 namespace standin {
 namespace {
