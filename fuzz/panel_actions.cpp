@@ -9,7 +9,7 @@ namespace {
 // The values a hostile or broken publisher might leave in a variable, as raw
 // 8 bytes: NaNs with payloads, infinities, the double range's ends,
 // denormals, integers beyond 32 and 64 bits, and status words of every bit.
-constexpr std::uint64_t special_values[] = {
+constexpr std::uint64_t extreme_values[] = {
     0x7FF8000000000000,  // quiet NaN
     0x7FF0000000000001,  // signalling NaN
     0xFFF8DEADBEEF0001,  // negative NaN with a payload
@@ -48,7 +48,7 @@ std::uint64_t take_value(ByteStream& input) {
       const auto payload = input.take<std::uint64_t>();
       return (payload & 0x800FFFFFFFFFFFFF) | 0x7FF0000000000001;
     }
-    case 2: return choose(input, special_values);
+    case 2: return choose(input, extreme_values);
     default: {
       const double thousandths = input.take<std::int32_t>() / 1000.0;
       std::uint64_t bits;

@@ -19,7 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GAUGE_FRAME, PANEL_FRAME, SET_TOKEN, WRITE_BYTES, WRITE_VALUE, UNPUBLISH, CLICK, KEY_EVENT = range(8)
 RESTART = 255
 ELECTRICAL, TR_DATA, STARTERS_IRS = range(3)
-# Indices into special_values.
+# Indices into extreme_values.
 QUIET_NAN, SIGNALLING_NAN, PAYLOAD_NAN, INF, MINUS_INF, BIG, MINUS_BIG, LARGEST, DENORMAL, LARGEST_DENORMAL, \
     MINUS_ZERO, TWO_63, MINUS_TWO_63, TWO_31, TWO_32, ALL_BITS, TOP_BIT, DEGREES_360, NO_OFFSET = range(19)
 
@@ -29,7 +29,7 @@ def number(value):
     return bytes([3]) + struct.pack('<i', int(round(value * 1000)))
 
 
-def special(index):
+def extreme(index):
     return bytes([2, index])
 
 
@@ -80,11 +80,11 @@ def key(index, argument=1):
     return bytes([KEY_EVENT, 1, index]) + struct.pack('<I', argument)
 
 
-def every_special(token_count):
+def every_extreme(token_count):
     seed = b''
     for index in range(19):
         for t in range(token_count):
-            seed += token(t, special(index))
+            seed += token(t, extreme(index))
         seed += frames(2)
     return seed
 
@@ -118,7 +118,7 @@ def gauge_seeds():
     return {
         'rmi': {
             'flight': rmi_flight + frames(4),
-            'specials': every_special(13),
+            'extreme_values': every_extreme(13),
             'power': power_cycle(),
             'knobs': rmi_knobs + click(40, 245, RIGHT) + click_anywhere(-32768, 32767) + frames(),
             'irs': irs,
@@ -126,14 +126,14 @@ def gauge_seeds():
         },
         'altimeter': {
             'flight': token(0, number(12390)) + token(1, number(1013.25)) + token(2, number(29.92)) + frames(4),
-            'specials': every_special(3),
+            'extreme_values': every_extreme(3),
             'power': power_cycle(),
             'knobs': altimeter_clicks + key(4) + key(5) + frames(2),
             'second_life': second_life(),
         },
         'clock': {
             'flight': token(4, number(1)) + token(2, number(23)) + token(3, number(59)) + token(1, number(59.9)) + frames(4),
-            'specials': every_special(5),
+            'extreme_values': every_extreme(5),
             'power': power_cycle(),
             'areas': clock_clicks + key(0) + key(1) + key(2) + key(3) + frames(8),
             'timers': timers,
@@ -142,7 +142,7 @@ def gauge_seeds():
         'ins': {
             'flight': token(0, number(47.4647)) + token(1, number(8.5492)) + frames(2) + token(0, number(-90)) +
                       token(1, number(-180)) + frames(2),
-            'specials': every_special(2),
+            'extreme_values': every_extreme(2),
             'restart': bytes([RESTART, RESTART]) + frames(2),
         },
     }
