@@ -25,7 +25,12 @@
 #include "tools/render_command.h"
 #include "tools/wine_bridge.h"
 
+#include "tool_run.h"
+
 namespace {
+
+using support::run;
+using support::ToolRun;
 
 namespace fs = std::filesystem;
 using namespace tools::datasheet;
@@ -42,17 +47,6 @@ std::string file_text(const fs::path& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun run(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = tools::render_command(arguments, out, err);
-  return {status, out.str(), err.str()};
 }
 
 // A page and its pictures go stale whenever a gauge or the host changes

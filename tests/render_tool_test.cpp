@@ -14,20 +14,13 @@
 #include "tools/panel_modules.h"
 #include "tools/render_command.h"
 
+#include "tool_run.h"
+
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-ToolRun run(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = tools::render_command(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string temporary(const std::string& name) { return ::testing::TempDir() + name; }
+using support::run;
+using support::temporary;
+using support::ToolRun;
 
 TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
   struct Case {

@@ -12,20 +12,14 @@
 #include "tools/render_command.h"
 #include "tools/wine_bridge.h"
 
+#include "tool_run.h"
+
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
+using support::run;
+using support::temporary;
+using support::ToolRun;
 
-ToolRun run(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = tools::render_command(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
-
-std::string temporary(const std::string& name) { return ::testing::TempDir() + name; }
 const std::string departure = std::string(SCENARIO_DIRECTORY) + "/departure.toml";
 
 std::string file_bytes(const std::string& path) {
