@@ -114,9 +114,21 @@ void copy_texels(Image& picture, const Texture& texture, const PixelBox& box, in
   }
 }
 
+// The floor and the ceiling of a value well within an int's range: a
+// conversion is far cheaper than std::floor and std::ceil where the
+// processor has no rounding instruction (x86 before SSE4.1).
+int floor_of(double value) {
+  const int whole = int(value);
+  return double(whole) > value ? whole - 1 : whole;
+}
+int ceil_of(double value) {
+  const int whole = int(value);
+  return double(whole) < value ? whole + 1 : whole;
+}
+
 // Narrows the steps [first, end) to those at which start + step × i lies
 // strictly between low and high.
-void narrow(double start, double step, double per_step, double low, double high, double& first, double& end) {
+void narrow(double start, double step, double per_step, double low, double high, int& first, int& end) {
   if (step == 0) {
     if (!(start > low && start < high)) end = first;
     return;
@@ -126,8 +138,10 @@ void narrow(double start, double step, double per_step, double low, double high,
   // and reads no further than the border.
   double from = (low - start) * per_step, to = (high - start) * per_step;
   if (step < 0) std::swap(from, to);
-  first = std::max(first, std::floor(from) + 1);
-  end = std::min(end, std::ceil(to));
+  // Bounded to the steps there are, the bounds' whole parts fit an int; a
+  // NaN bound (from a step too small to invert) narrows nothing.
+  if (from >= first) first = std::min(end, floor_of(std::min(from, double(end))) + 1);
+  if (to <= end) end = std::max(first, ceil_of(std::max(to, double(first))));
 }
 
 std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
@@ -141,35 +155,48 @@ void sample_span(Rgba* row, const std::uint8_t* shows, int count, TexelRows texe
 }
 
 // The steps [first, end) within [from, to) at which start + step × i lies
-// inside the disk; none when it has no radius.
-std::pair<int, int> plain_steps(const Texture::PlainDisk& disk, double u, double v, double du, double dv, int from,
-                                int to) {
-  if (disk.radius <= 0) return {from, from};
+// inside the disk; none when it has no radius. per_length is
+// 1 / (du² + dv²).
+std::pair<int, int> plain_steps(const Texture::PlainDisk& disk, double u, double v, double du, double dv,
+                                double per_length, int from, int to) {
+  if (disk.radius <= 0 || !(per_length > 0)) return {from, from};
   // |p + i d - c|² < r², a quadratic in i.
   const double px = u - disk.x, py = v - disk.y;
-  const double a = du * du + dv * dv, b = px * du + py * dv, c = px * px + py * py - disk.radius * disk.radius;
-  const double discriminant = b * b - a * c;
-  if (!(a > 0 && discriminant > 0)) return {from, from};
+  const double b = px * du + py * dv, c = px * px + py * py - disk.radius * disk.radius;
+  const double discriminant = b * b - c / per_length;
+  if (!(discriminant > 0)) return {from, from};
   const double root = std::sqrt(discriminant);
-  const double low = std::ceil((-b - root) / a), high = std::floor((-b + root) / a) + 1;
-  const int first = int(std::clamp(low, double(from), double(to)));
-  const int end = int(std::clamp(high, double(first), double(to)));
-  return {first, end};
+  const double low = (-b - root) * per_length, high = (-b + root) * per_length;
+  if (!(low < to && high >= from)) return {from, from};
+  const int first = low <= from ? from : ceil_of(low);
+  const int end = high >= to ? to : floor_of(high) + 1;
+  return {first, std::max(first, end)};
 }
 
-// The steps [from, to) of a row given one texel, where the window shows.
-void lay_plain(Rgba* row, const std::uint8_t* shows, int from, int to, Word texel, Brightness brightness) {
+// The steps [from, to) of a row given one texel, where the window shows;
+// within showing it shows throughout.
+void lay_plain(Rgba* row, const std::uint8_t* shows, Run showing, int from, int to, Word texel,
+               Brightness brightness) {
   if (texel == 0 || from >= to) return;
   const Word colour = brightness == as_drawn ? texel : dimmed(texel, brightness);
-  if (coverage_of(colour) == 255) {
+  if (coverage_of(colour) != 255) {
     for (int i = from; i < to; ++i) {
-      if (shows == nullptr || shows[i] != 0) store(row[i], colour);
+      if (shows == nullptr || shows[i] != 0) lay(row[i], texel, brightness);
     }
     return;
   }
-  for (int i = from; i < to; ++i) {
-    if (shows == nullptr || shows[i] != 0) lay(row[i], texel, brightness);
-  }
+  if (shows == nullptr) showing = {from, to};
+  const int fill_from = std::clamp(showing.from, from, to), fill_to = std::clamp(showing.to, fill_from, to);
+  const auto store_where_shown = [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      if (shows[i] != 0) store(row[i], colour);
+    }
+  };
+  Rgba filled;
+  store(filled, colour);
+  store_where_shown(from, fill_from);
+  std::fill(row + fill_from, row + fill_to, filled);
+  store_where_shown(fill_to, to);
 }
 
 // Samples every pixel of the reach that lies in the clip. The texel
@@ -181,7 +208,7 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
   const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
   const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
   const int top = std::max(reach.top, clip.top), bottom = std::min(reach.bottom, clip.bottom);
-  const double per_xx = 1 / map.xx, per_yx = 1 / map.yx;
+  const double per_xx = 1 / map.xx, per_yx = 1 / map.yx, per_length = 1 / (map.xx * map.xx + map.yx * map.yx);
   for (int y = top; y < bottom; ++y) {
     // Texel centres sit at whole texel coordinates.
     const double cx = reach.left + 0.5, cy = y + 0.5;
@@ -190,16 +217,18 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     if (!std::isfinite(u) || !std::isfinite(v)) continue;
     // Only the run of the row where samples reach texels that are not
     // clear is visited.
-    double first = 0, end = count;
-    narrow(u, map.xx, per_xx, texture.left() - 1 + inside, texture.right() - inside, first, end);
-    narrow(v, map.yx, per_yx, texture.top() - 1 + inside, texture.bottom() - inside, first, end);
-    if (!(first < end)) continue;
-    const int from = int(first), to = int(end);
+    int from = 0, to = count;
+    narrow(u, map.xx, per_xx, texture.left() - 1 + inside, texture.right() - inside, from, to);
+    narrow(v, map.yx, per_yx, texture.top() - 1 + inside, texture.bottom() - inside, from, to);
+    if (from >= to) continue;
     int clipped_from = std::max(from, clip.left - reach.left), clipped_to = std::min(to, clip.right - reach.left);
+    Run showing;  // the steps at which the window shows throughout
     if (window != nullptr) {
-      const Run span = window->opening.span(y - window->y);
-      clipped_from = std::max(clipped_from, span.from + window->x - reach.left);
-      clipped_to = std::min(clipped_to, span.to + window->x - reach.left);
+      const Run span = window->opening.span(y - window->y), shown = window->opening.showing(y - window->y);
+      const int offset = window->x - reach.left;
+      clipped_from = std::max(clipped_from, span.from + offset);
+      clipped_to = std::min(clipped_to, span.to + offset);
+      showing = {shown.from + offset, shown.to + offset};
     }
     if (clipped_from >= clipped_to) continue;
     const std::int64_t fu = fixed(u + map.xx * from) + du * (clipped_from - from);
@@ -209,7 +238,7 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     // Samples in the plain middle are its texel, laid as it is; the rest
     // are sampled from the very coordinates an unbroken row reaches them at.
     const auto [plain_from, plain_to] =
-        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, clipped_from, clipped_to);
+        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, per_length, clipped_from, clipped_to);
     const auto sample_between = [&](int first_step, int end_step) {
       if (first_step >= end_step) return;
       sample_span(row + first_step, shows != nullptr ? shows + first_step : nullptr, end_step - first_step,
@@ -217,7 +246,7 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
                   fv + dv * (first_step - clipped_from), du, dv, brightness);
     };
     sample_between(clipped_from, plain_from);
-    lay_plain(row, shows, plain_from, plain_to, texture.plain_middle().texel, brightness);
+    lay_plain(row, shows, showing, plain_from, plain_to, texture.plain_middle().texel, brightness);
     sample_between(plain_to, clipped_to);
   }
 }
