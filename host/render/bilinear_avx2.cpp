@@ -150,15 +150,14 @@ void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows 
     return shown;
   };
   if (count < 8) {
-    // A short row, masked: the lanes past it are neither read nor written.
-    __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i under = _mm256_maskload_epi32(reinterpret_cast<const int*>(row), wanted);
-    if (shows != nullptr) {
-      std::uint64_t shown = 0;
-      for (int k = 0; k < count; ++k) shown |= std::uint64_t{shows[k]} << 8 * k;
-      wanted = _mm256_andnot_si256(hidden(shown), wanted);
+    // A short row: the lanes past it are neither read nor written.
+    const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    alignas(32) Rgba laid[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(laid),
+                       sampler.eight(0, count, _mm256_maskload_epi32(reinterpret_cast<const int*>(row), wanted)));
+    for (int k = 0; k < count; ++k) {
+      if (shows == nullptr || shows[k] != 0) row[k] = laid[k];
     }
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(row), wanted, sampler.eight(0, count, under));
     return;
   }
   // A row of eight or more ends on the eight pixels before its end, which
