@@ -5,8 +5,8 @@
 
 #include <immintrin.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 
 namespace host::render {
 namespace {
@@ -47,18 +47,17 @@ namespace {
   return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weight128));
 }
 
-// Where four pixels sample, and the coordinates their weights come from.
-// Four pixels of a step: their coordinates (for the weights) and their
-// upper-left texels.
-struct Four {
-  __m256i u, v;
-  const Word* upper[4];
-};
-
 // Lanes of all ones for the pixels among eight that a window hides.
 [[gnu::always_inline]] inline __m256i hidden(std::uint64_t shown) {
   return _mm256_cmpeq_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(shown))),
                             _mm256_setzero_si256());
+}
+
+// The brightness for the colour lanes, 256 for coverage.
+[[gnu::always_inline]] inline __m256i levels(Brightness brightness) {
+  const short level = short(brightness);
+  return _mm256_setr_epi16(level, level, level, 256, level, level, level, 256, level, level, level, 256, level, level,
+                           level, 256);
 }
 
 // One row's samples: the first at texel coordinates (fu, fv) in 32.32
@@ -68,18 +67,21 @@ struct RowSampler {
   std::int64_t fu, fv, du, dv;
   // The even and odd lanes' coordinates from those of a step's first pixel.
   __m256i u_even, u_odd, v_even, v_odd;
-  __m256i level;  // brightness for the colour lanes, 256 for coverage
+  __m256i level;
   bool dim;
 
   RowSampler(TexelRows rows, std::int64_t u, std::int64_t v, std::int64_t u_step, std::int64_t v_step,
              Brightness brightness)
-      : texels(rows), fu(u), fv(v), du(u_step), dv(v_step),
-        u_even(_mm256_setr_epi64x(0, 2 * du, 4 * du, 6 * du)), u_odd(_mm256_add_epi64(u_even, _mm256_set1_epi64x(du))),
-        v_even(_mm256_setr_epi64x(0, 2 * dv, 4 * dv, 6 * dv)), v_odd(_mm256_add_epi64(v_even, _mm256_set1_epi64x(dv))),
-        level(_mm256_set_m128i(_mm_set_epi16(256, short(brightness), short(brightness), short(brightness), 256,
-                                             short(brightness), short(brightness), short(brightness)),
-                               _mm_set_epi16(256, short(brightness), short(brightness), short(brightness), 256,
-                                             short(brightness), short(brightness), short(brightness)))),
+      : texels(rows),
+        fu(u),
+        fv(v),
+        du(u_step),
+        dv(v_step),
+        u_even(_mm256_setr_epi64x(0, 2 * du, 4 * du, 6 * du)),
+        u_odd(_mm256_add_epi64(u_even, _mm256_set1_epi64x(du))),
+        v_even(_mm256_setr_epi64x(0, 2 * dv, 4 * dv, 6 * dv)),
+        v_odd(_mm256_add_epi64(v_even, _mm256_set1_epi64x(dv))),
+        level(levels(brightness)),
         dim(brightness != as_drawn) {}
 
   // Two texels side by side at each of four places, as one register:
@@ -102,9 +104,9 @@ struct RowSampler {
     const __m256i right = blend(widen_right(top), widen_right(bottom), down);
     __m256i colour = blend(left, right, weight128_of(u));
     if (dim) colour = _mm256_srli_epi16(_mm256_mullo_epi16(colour, level), 8);
-    const __m256i coverage = _mm256_shuffle_epi8(colour, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14,
-                                                                          15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15,
-                                                                          14, 15, 14, 15, 14, 15));
+    const __m256i coverage =
+        _mm256_shuffle_epi8(colour, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                                     6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
     const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(256), coverage);
     return _mm256_add_epi16(colour, _mm256_srli_epi16(_mm256_mullo_epi16(under, keep), 8));
   }
