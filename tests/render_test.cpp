@@ -257,7 +257,10 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
   // through a window with random holes: the four-pixel SSE2 step (and the
   // eight-pixel AVX2 step where the processor has it) must give each pixel
   // exactly what lay_sample gives it alone, so that every target and
-  // processor draws the same picture.
+  // processor draws the same picture. Rows of every length up to 40 take
+  // each way a step can end a row (a short row, whole steps, a last step
+  // overlapping the one before); the rows and windows are allocated to
+  // their length, so the sanitizers see any read or write past them.
   std::uint32_t seed = 2026;
   const auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
   host::Image bitmap(40, 40);
@@ -271,8 +274,8 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
   // 32.32 fixed point.
   constexpr std::int64_t one = std::int64_t{1} << 32, low = -one, high = 40 * one;
   const auto coordinate = [&] { return low + std::int64_t(next()) * ((high - low) >> 24); };
-  for (int row = 0; row < 400; ++row) {
-    const int count = 1 + int(next() % 23);
+  for (int row = 0; row < 40 * 16; ++row) {
+    const int count = 1 + row / 16;
     // Steps of up to two texels either way, over rows that stay inside the
     // texture and its border, as the renderer's rows do.
     const std::int64_t du = (std::int64_t(next()) - (1 << 23)) * (one >> 22);
@@ -288,7 +291,7 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
     }
     const host::render::Brightness brightness =
         next() % 2 == 0 ? host::render::as_drawn : host::render::night_brightness;
-    std::vector<std::uint8_t> shows(static_cast<std::size_t>(count) + 8);
+    std::vector<std::uint8_t> shows(static_cast<std::size_t>(count));
     for (std::uint8_t& shown : shows) shown = next() % 5 != 0;
     const bool windowed = next() % 2 == 0;
     std::vector<Rgba> under(static_cast<std::size_t>(count));
@@ -305,13 +308,13 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
     std::vector<Rgba> stepped = under;
     host::render::sample_row(stepped.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv,
                              brightness);
-    ASSERT_EQ(stepped, expected) << "four at a time, row " << row;
+    ASSERT_EQ(stepped, expected) << "four at a time, " << count << " pixels, row " << row;
 #if defined(GAUGES_AVX2)
     if (host::render::has_avx2()) {
       std::vector<Rgba> wide = under;
       host::render::sample_row_avx2(wide.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv,
                                     brightness);
-      ASSERT_EQ(wide, expected) << "eight at a time, row " << row;
+      ASSERT_EQ(wide, expected) << "eight at a time, " << count << " pixels, row " << row;
     }
 #endif
   }

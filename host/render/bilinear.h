@@ -96,51 +96,64 @@ inline __m128i lay_two(__m128i colour, __m128i under, Brightness brightness) {
 // when no pixel branches.
 inline void sample_row(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
                        std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
-  int i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= count; i += 4) {
-    __m128i top[4], bottom[4];
-    Word right[4], down[4];
-    for (int k = 0; k < 4; ++k, fu += du, fv += dv) {
-      const Word* upper = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
-      top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper));
-      bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + texels.stride));
-      right[k] = Word(fu >> 24) & 0xFF;
-      down[k] = Word(fv >> 24) & 0xFF;
-    }
-    // Left texels of the four pixels in one register, right ones in another.
-    const __m128i top01 = _mm_unpacklo_epi32(top[0], top[1]), top23 = _mm_unpacklo_epi32(top[2], top[3]);
-    const __m128i bottom01 = _mm_unpacklo_epi32(bottom[0], bottom[1]),
-                  bottom23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
-    const __m128i top_left = _mm_unpacklo_epi64(top01, top23), top_right = _mm_unpackhi_epi64(top01, top23);
-    const __m128i bottom_left = _mm_unpacklo_epi64(bottom01, bottom23),
-                  bottom_right = _mm_unpackhi_epi64(bottom01, bottom23);
-    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-    __m128i laid[2];
-    for (int half = 0; half < 2; ++half) {
-      const auto widen = [&](__m128i texels4) {
-        return half == 0 ? _mm_unpacklo_epi8(texels4, zero) : _mm_unpackhi_epi8(texels4, zero);
-      };
-      const __m128i across = four_samples::weights(right[2 * half], right[2 * half + 1]);
-      const __m128i downward = four_samples::weights(down[2 * half], down[2 * half + 1]);
-      const __m128i left = four_samples::blend(widen(top_left), widen(bottom_left), downward);
-      const __m128i right_column = four_samples::blend(widen(top_right), widen(bottom_right), downward);
-      laid[half] = four_samples::lay_two(four_samples::blend(left, right_column, across), widen(under), brightness);
-    }
-    __m128i result = _mm_packus_epi16(laid[0], laid[1]);
-    if (shows != nullptr) {
-      Word shown;
-      std::memcpy(&shown, shows + i, sizeof shown);
-      __m128i hidden = _mm_cmpeq_epi8(_mm_cvtsi32_si128(int(shown)), zero);
-      hidden = _mm_unpacklo_epi8(hidden, hidden);
-      hidden = _mm_unpacklo_epi16(hidden, hidden);
-      result = _mm_or_si128(_mm_and_si128(hidden, under), _mm_andnot_si128(hidden, result));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), result);
+  if (count >= 4) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [row](int first) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first)); };
+    // The four pixels from step first on, the first at (u, v), laid over
+    // under (the row's four pixels there).
+    const auto lay_four = [&](int first, std::int64_t u, std::int64_t v, __m128i under) {
+      __m128i top[4], bottom[4];
+      Word right[4], down[4];
+      for (int k = 0; k < 4; ++k, u += du, v += dv) {
+        const Word* upper = texels.origin + (v >> 32) * texels.stride + (u >> 32);
+        top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper));
+        bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + texels.stride));
+        right[k] = Word(u >> 24) & 0xFF;
+        down[k] = Word(v >> 24) & 0xFF;
+      }
+      // Left texels of the four pixels in one register, right ones in another.
+      const __m128i top01 = _mm_unpacklo_epi32(top[0], top[1]), top23 = _mm_unpacklo_epi32(top[2], top[3]);
+      const __m128i bottom01 = _mm_unpacklo_epi32(bottom[0], bottom[1]),
+                    bottom23 = _mm_unpacklo_epi32(bottom[2], bottom[3]);
+      const __m128i top_left = _mm_unpacklo_epi64(top01, top23), top_right = _mm_unpackhi_epi64(top01, top23);
+      const __m128i bottom_left = _mm_unpacklo_epi64(bottom01, bottom23),
+                    bottom_right = _mm_unpackhi_epi64(bottom01, bottom23);
+      __m128i laid[2];
+      for (int half = 0; half < 2; ++half) {
+        const auto widen = [&](__m128i texels4) {
+          return half == 0 ? _mm_unpacklo_epi8(texels4, zero) : _mm_unpackhi_epi8(texels4, zero);
+        };
+        const __m128i across = four_samples::weights(right[2 * half], right[2 * half + 1]);
+        const __m128i downward = four_samples::weights(down[2 * half], down[2 * half + 1]);
+        const __m128i left = four_samples::blend(widen(top_left), widen(bottom_left), downward);
+        const __m128i right_column = four_samples::blend(widen(top_right), widen(bottom_right), downward);
+        laid[half] = four_samples::lay_two(four_samples::blend(left, right_column, across), widen(under), brightness);
+      }
+      __m128i result = _mm_packus_epi16(laid[0], laid[1]);
+      if (shows != nullptr) {
+        Word shown;
+        std::memcpy(&shown, shows + first, sizeof shown);
+        __m128i hidden = _mm_cmpeq_epi8(_mm_cvtsi32_si128(int(shown)), zero);
+        hidden = _mm_unpacklo_epi8(hidden, hidden);
+        hidden = _mm_unpacklo_epi16(hidden, hidden);
+        result = _mm_or_si128(_mm_and_si128(hidden, under), _mm_andnot_si128(hidden, result));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + first), result);
+    };
+    // The row ends on the four pixels before its end, which may overlap
+    // the last full step: they are laid over the pixels as they were
+    // before the row, read before any is written, so the pixels of the
+    // overlap come out as the full step gave them.
+    const int last = count - 4;
+    const __m128i last_under = load(last);
+    int i = 0;
+    for (; i < last; i += 4, fu += 4 * du, fv += 4 * dv) lay_four(i, fu, fv, load(i));
+    lay_four(last, fu + (last - i) * du, fv + (last - i) * dv, last_under);
+    return;
   }
 #endif
-  for (; i < count; ++i, fu += du, fv += dv) {
+  for (int i = 0; i < count; ++i, fu += du, fv += dv) {
     if (shows != nullptr && shows[i] == 0) continue;
     const Word* upper = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
     lay_sample(row[i], upper, std::size_t(texels.stride), Word(fu >> 24) & 0xFF, Word(fv >> 24) & 0xFF, brightness);
