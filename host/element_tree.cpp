@@ -1,6 +1,8 @@
 #include "host/element_tree.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "host/error.h"
 #include "host/library.h"
@@ -115,36 +117,42 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
 }
 
 void ElementTree::bind(frame::ElementHeader* element, ElementState& state) {
-  const auto value = [&](frame::ModuleVar& source, frame::ValueCallback& callback, double& taken) {
-    bindings_.push_back({&source, &callback, &taken, nullptr, &state});
+  // Records are packed to 4 bytes: a callback is found by its offset in the
+  // record and read by copy.
+  const auto value = [&](frame::ModuleVar& source, std::size_t callback_offset, double& taken) {
+    bindings_.push_back(
+        {&source, reinterpret_cast<const std::byte*>(element) + callback_offset, &taken, nullptr, &state});
   };
   switch (element->kind) {
     case frame::kind_needle: {
       auto* needle = reinterpret_cast<frame::Needle*>(element);
-      value(needle->source, needle->callback, state.value);
+      value(needle->source, offsetof(frame::Needle, callback), state.value);
       break;
     }
     case frame::kind_icon: {
       auto* icon = reinterpret_cast<frame::Icon*>(element);
-      value(icon->source, icon->callback, state.value);
+      value(icon->source, offsetof(frame::Icon, callback), state.value);
       break;
     }
     case frame::kind_moving_image: {
       auto* drum = reinterpret_cast<frame::MovingImage*>(element);
-      value(drum->horizontal_source, drum->horizontal_callback, state.horizontal);
-      value(drum->vertical_source, drum->vertical_callback, state.value);
+      value(drum->horizontal_source, offsetof(frame::MovingImage, horizontal_callback), state.horizontal);
+      value(drum->vertical_source, offsetof(frame::MovingImage, vertical_callback), state.value);
       break;
     }
     case frame::kind_sprite: {
       auto* sprite = reinterpret_cast<frame::Sprite*>(element);
-      value(sprite->x.source, sprite->x.callback, state.sprite_x);
-      value(sprite->y.source, sprite->y.callback, state.sprite_y);
-      value(sprite->rotation.source, sprite->rotation.callback, state.value);
+      value(sprite->x.source, offsetof(frame::Sprite, x.callback), state.sprite_x);
+      value(sprite->y.source, offsetof(frame::Sprite, y.callback), state.sprite_y);
+      value(sprite->rotation.source, offsetof(frame::Sprite, rotation.callback), state.value);
       break;
     }
     case frame::kind_string: {
       auto* string = reinterpret_cast<frame::StringElement*>(element);
-      for (int i = 0; i < 3; ++i) value(string->sources[i], string->callbacks[i], state.string_values[i]);
+      for (std::size_t i = 0; i < 3; ++i) {
+        value(string->sources[i], offsetof(frame::StringElement, callbacks) + i * sizeof(frame::ValueCallback),
+              state.string_values[i]);
+      }
       bindings_.push_back({nullptr, nullptr, &state.value, string, &state});
       break;
     }
@@ -164,7 +172,9 @@ void ElementTree::take(const Binding& binding, const Tokens& tokens, TakeProgres
   double* const taken = binding.taken;
   source.value = std::bit_cast<double>(tokens.raw(source.token));
   double value = source.value;
-  if (const frame::ValueCallback callback = *binding.callback) {
+  frame::ValueCallback callback;
+  std::memcpy(&callback, binding.callback, sizeof callback);
+  if (callback != nullptr) {
     progress.before_callback = value;
     progress.in_callback = true;
     value = callback(&source);

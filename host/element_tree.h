@@ -2,6 +2,7 @@
 // loaded, the value it took from the element's callbacks, the text buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -96,8 +97,8 @@ class ElementTree {
   // its element's sources.
   struct Binding {
     frame::ModuleVar* source;
-    frame::ValueCallback* callback;  // as the element holds it, read when called
-    double* taken;                   // where the state keeps the value
+    const std::byte* callback;  // where the element holds it, read when called
+    double* taken;              // where the state keeps the value
     frame::StringElement* string;
     ElementState* state;
   };
