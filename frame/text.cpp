@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace frame {
 
@@ -16,14 +17,21 @@ void write_text(StringElement& element, const char* format, ...) {
 bool write_whole_text(StringElement& element, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
+  std::va_list again;
+  va_copy(again, args);
+  // Formatted once where the text is short enough to be held here, as a
+  // readout's is: formatting a number is most of what a readout costs.
+  char text[64];
+  const int length = std::vsnprintf(text, sizeof text, format, args);
   const bool fits = length >= 0 && static_cast<unsigned>(length) <= element.max_string_length;
   if (fits && element.text_buffer != nullptr) {
-    std::vsnprintf(element.text_buffer, element.max_string_length + 1u, format, args);
+    if (static_cast<unsigned>(length) < sizeof text) {
+      std::memcpy(element.text_buffer, text, static_cast<unsigned>(length) + 1u);
+    } else {
+      std::vsnprintf(element.text_buffer, element.max_string_length + 1u, format, again);
+    }
   }
+  va_end(again);
   va_end(args);
   return fits;
 }

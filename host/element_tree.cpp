@@ -1,6 +1,8 @@
 #include "host/element_tree.h"
 
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "host/error.h"
 #include "host/library.h"
@@ -15,15 +17,6 @@ constexpr std::uint32_t max_icon_frames = 256;
 constexpr std::int32_t bitmap_id_step = 3;
 
 std::uint64_t installations = 0;
-
-// The value an element takes from one source: the callback's result, or the
-// source's own value where the element declares no callback.
-double take_value(frame::ModuleVar& source, frame::ValueCallback callback, const Tokens& tokens) {
-  source.value = std::bit_cast<double>(tokens.raw(source.token));
-  double value = source.value;
-  if (callback != nullptr) call_module(nullptr, [&] { value = callback(&source); });
-  return value;
-}
 
 }  // namespace
 
@@ -76,6 +69,8 @@ void ElementTree::keep_bitmaps() {
   }
   states_.clear();
   walked_.clear();
+  bindings_.clear();
+  bindings_walk_ = 0;
   sources_.clear();
 }
 
@@ -121,58 +116,135 @@ void ElementTree::install(frame::ElementHeader* root, const Library& library, co
   kept_.clear();
 }
 
+void ElementTree::bind(frame::ElementHeader* element, ElementState& state) {
+  // Records are packed to 4 bytes: a callback is found by its offset in the
+  // record and read by copy.
+  const auto value = [&](frame::ModuleVar& source, std::size_t callback_offset, double& taken) {
+    bindings_.push_back(
+        {&source, reinterpret_cast<const std::byte*>(element) + callback_offset, &taken, nullptr, &state});
+  };
+  switch (element->kind) {
+    case frame::kind_needle: {
+      auto* needle = reinterpret_cast<frame::Needle*>(element);
+      value(needle->source, offsetof(frame::Needle, callback), state.value);
+      break;
+    }
+    case frame::kind_icon: {
+      auto* icon = reinterpret_cast<frame::Icon*>(element);
+      value(icon->source, offsetof(frame::Icon, callback), state.value);
+      break;
+    }
+    case frame::kind_moving_image: {
+      auto* drum = reinterpret_cast<frame::MovingImage*>(element);
+      value(drum->horizontal_source, offsetof(frame::MovingImage, horizontal_callback), state.horizontal);
+      value(drum->vertical_source, offsetof(frame::MovingImage, vertical_callback), state.value);
+      break;
+    }
+    case frame::kind_sprite: {
+      auto* sprite = reinterpret_cast<frame::Sprite*>(element);
+      value(sprite->x.source, offsetof(frame::Sprite, x.callback), state.sprite_x);
+      value(sprite->y.source, offsetof(frame::Sprite, y.callback), state.sprite_y);
+      value(sprite->rotation.source, offsetof(frame::Sprite, rotation.callback), state.value);
+      break;
+    }
+    case frame::kind_string: {
+      auto* string = reinterpret_cast<frame::StringElement*>(element);
+      for (std::size_t i = 0; i < 3; ++i) {
+        value(string->sources[i], offsetof(frame::StringElement, callbacks) + i * sizeof(frame::ValueCallback),
+              state.string_values[i]);
+      }
+      bindings_.push_back({nullptr, nullptr, &state.value, string, &state});
+      break;
+    }
+    default: break;
+  }
+}
+
+void ElementTree::take(const Binding& binding, const Tokens& tokens, TakeProgress& progress) {
+  if (binding.source == nullptr) {
+    *binding.taken = binding.state->string_values[0];
+    if (binding.string->string_callback != nullptr) binding.string->string_callback(*binding.taken);
+    return;
+  }
+  // Read before the callback: one that updates this tree again may make
+  // the bindings anew.
+  frame::ModuleVar& source = *binding.source;
+  double* const taken = binding.taken;
+  source.value = std::bit_cast<double>(tokens.raw(source.token));
+  double value = source.value;
+  frame::ValueCallback callback;
+  std::memcpy(&callback, binding.callback, sizeof callback);
+  if (callback != nullptr) {
+    progress.before_callback = value;
+    progress.in_callback = true;
+    value = callback(&source);
+    progress.in_callback = false;
+  }
+  *taken = value;
+}
+
 void ElementTree::update(frame::ElementHeader* root, const Tokens& tokens) {
   std::size_t index = 0;
-  walk_tree(root, [&](frame::ElementHeader* element) {
-    // The tree is walked in the same order every frame: each element's
-    // state is found once and then taken from the walk before.
-    if (index == walked_.size()) walked_.emplace_back();
-    // Plain references: clang 14 lets no lambda capture a structured binding.
-    const frame::ElementHeader*& walked = walked_[index].first;
-    ElementState*& state = walked_[index++].second;
-    if (walked != element) {
-      walked = element;
-      state = find(element);
+  bool same_walk = true;
+  // The bindings are taken once the tree is walked; a tree refused part of
+  // the way has those of the elements before the refusal taken first, as
+  // if each had been taken where the walk met it.
+  const auto take_all = [&] {
+    walked_.resize(index);
+    if (!same_walk || bindings_walk_ != walked_.size()) {
+      bindings_.clear();
+      for (const WalkedElement& walked : walked_) {
+        if (walked.state != nullptr) bind(walked.element, *walked.state);
+      }
+      bindings_walk_ = same_walk ? walked_.size() : 0;
     }
-    if (state == nullptr) return;
-    switch (element->kind) {
-      case frame::kind_needle: {
-        auto* needle = reinterpret_cast<frame::Needle*>(element);
-        state->value = take_value(needle->source, needle->callback, tokens);
-        break;
+    take_bindings(tokens);
+  };
+  try {
+    walk_tree(root, [&](frame::ElementHeader* element) {
+      // The tree is walked in the same order every frame: each element's
+      // state is found once and then taken from the walk before.
+      if (index == walked_.size()) walked_.emplace_back();
+      WalkedElement& walked = walked_[index++];
+      if (walked.element != element || walked.kind != element->kind) {
+        walked = {element, find(element), element->kind};
+        same_walk = false;
       }
-      case frame::kind_icon: {
-        auto* icon = reinterpret_cast<frame::Icon*>(element);
-        state->value = take_value(icon->source, icon->callback, tokens);
-        break;
-      }
-      case frame::kind_moving_image: {
-        auto* drum = reinterpret_cast<frame::MovingImage*>(element);
-        state->horizontal = take_value(drum->horizontal_source, drum->horizontal_callback, tokens);
-        state->value = take_value(drum->vertical_source, drum->vertical_callback, tokens);
-        break;
-      }
-      case frame::kind_sprite: {
-        auto* sprite = reinterpret_cast<frame::Sprite*>(element);
-        state->sprite_x = take_value(sprite->x.source, sprite->x.callback, tokens);
-        state->sprite_y = take_value(sprite->y.source, sprite->y.callback, tokens);
-        state->value = take_value(sprite->rotation.source, sprite->rotation.callback, tokens);
-        break;
-      }
-      case frame::kind_string: {
-        auto* string = reinterpret_cast<frame::StringElement*>(element);
-        for (int i = 0; i < 3; ++i) {
-          state->string_values[i] = take_value(string->sources[i], string->callbacks[i], tokens);
-        }
-        state->value = state->string_values[0];
-        if (string->string_callback != nullptr) {
-          call_module(nullptr, [&] { string->string_callback(state->value); });
-        }
-        break;
-      }
-      default: break;
+    });
+  } catch (const HostError&) {
+    same_walk = false;
+    take_all();
+    throw;
+  }
+  take_all();
+}
+
+void ElementTree::take_bindings(const Tokens& tokens) {
+  // One protected call for the whole tree rather than one for each
+  // callback: a callback that calls a service the host does not provide
+  // abandons the call where it is, and the bindings after it are taken as
+  // each would have been after its own call had been abandoned.
+  TakeProgress progress;
+  while (progress.next < bindings_.size()) {
+    progress.in_callback = false;
+    const bool all_taken = call_module(nullptr, [this, &tokens, &progress] {
+      for (; progress.next < bindings_.size(); ++progress.next) take(bindings_[progress.next], tokens, progress);
+    });
+    // A callback may have updated this tree again inside the call.
+    if (all_taken || progress.next >= bindings_.size()) break;
+    const Binding& binding = bindings_[progress.next++];
+    if (binding.source == nullptr) {
+      // Not called: the gauge is stopped.
+      *binding.taken = binding.state->string_values[0];
+    } else if (progress.in_callback) {
+      // Abandoned inside the callback: the value is the source's as it was
+      // handed to it.
+      *binding.taken = progress.before_callback;
+    } else {
+      binding.source->value = std::bit_cast<double>(tokens.raw(binding.source->token));
+      *binding.taken = binding.source->value;
     }
-  });
+  }
 }
 
 void ElementTree::kill(frame::ElementHeader* root) {

@@ -2,6 +2,7 @@
 // loaded, the value it took from the element's callbacks, the text buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -91,8 +92,37 @@ class ElementTree {
   Image bitmap(std::span<const std::uint8_t> dib);
 
   std::unordered_map<const frame::ElementHeader*, ElementState> states_;
+  // One value an update takes from the module: a source with its callback,
+  // or (without a source) a string element's text callback, which follows
+  // its element's sources.
+  struct Binding {
+    frame::ModuleVar* source;
+    const std::byte* callback;  // where the element holds it, read when called
+    double* taken;              // where the state keeps the value
+    frame::StringElement* string;
+    ElementState* state;
+  };
+  // How far a protected call has taken the bindings.
+  struct TakeProgress {
+    std::size_t next = 0;
+    bool in_callback = false;
+    double before_callback = 0;  // the value handed to that callback
+  };
+  struct WalkedElement {
+    frame::ElementHeader* element = nullptr;
+    ElementState* state = nullptr;
+    std::uint32_t kind = 0;
+  };
+  void bind(frame::ElementHeader* element, ElementState& state);
+  static void take(const Binding& binding, const Tokens& tokens, TakeProgress& progress);
+  void take_bindings(const Tokens& tokens);
+
   // The elements in the order the last update walked them, with their states.
-  std::vector<std::pair<const frame::ElementHeader*, ElementState*>> walked_;
+  std::vector<WalkedElement> walked_;
+  // The bindings of the walk before, in tree order, and how many elements
+  // that walk had; 0 when they are to be made anew.
+  std::vector<Binding> bindings_;
+  std::size_t bindings_walk_ = 0;
   std::uint64_t installation_ = 0;
   // Where each element's bitmaps came from, in ElementState::bitmaps order.
   std::map<const frame::ElementHeader*, std::vector<Source>> sources_;

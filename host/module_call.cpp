@@ -1,16 +1,31 @@
 #include "host/module_call.h"
 
-#include <csetjmp>
 #include <string>
 
 #include "host/gauge.h"
 #include "host/panel.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GAUGES_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAUGES_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(GAUGES_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace host {
 namespace {
 
+// The compiler's own jump buffer rather than the C library's: a frame
+// calls into its modules some eighty times, and it keeps no more than the
+// frame and stack pointers and where to resume, while the library's also
+// saves every callee-saved register and asks after the signal mask. The
+// function that sets it saves those registers itself.
 struct CallInProgress {
-  std::jmp_buf resume;
+  void* resume[5];
   Gauge* gauge;
   CallInProgress* outer;
 };
@@ -37,7 +52,7 @@ bool call_module(Gauge* gauge, void (*call)(void* context), void* context) {
     CallInProgress& progress;
     ~Leave() { innermost = progress.outer; }
   } leave{progress};
-  if (setjmp(progress.resume) != 0) return false;
+  if (__builtin_setjmp(progress.resume) != 0) return false;
   call(context);
   return true;
 }
@@ -49,7 +64,12 @@ void abandon_module_call(int slot) {
   }
   // Nothing that needs destroying may be alive here when the call is abandoned.
   if (innermost->gauge != nullptr) innermost->gauge->stop(missing_service_message(slot));
-  std::longjmp(innermost->resume, 1);
+#if defined(GAUGES_ADDRESS_SANITIZER)
+  // The frames jumped over leave their stack poisoned otherwise, as the
+  // library's longjmp would have told the sanitizer.
+  __asan_handle_no_return();
+#endif
+  __builtin_longjmp(innermost->resume, 1);
 }
 
 }  // namespace host

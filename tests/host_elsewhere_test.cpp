@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr std::uint32_t wide_needle_token = 30, square_needle_token = 31, where_token = 33;
+constexpr std::uint32_t wide_needle_token = 30, square_needle_token = 31, where_token = 33, missing_needle_token = 32,
+                        later_needle_token = 34;
 
 std::string error_of(const std::function<void()>& act) {
   try {
@@ -86,6 +87,8 @@ TEST(ModulesFromElsewhere, AGaugeThatCallsAMissingServiceStopsAndTheOthersGoOn) 
     missing.start();
     panel.run_frames();
 
+    panel.tokens().set_number(missing_needle_token, 32.5);
+    panel.tokens().set_number(later_needle_token, 7);
     panel.tokens().set_number(where_token, c.where);
     const std::string error = error_of([&] {
       if (c.where == 3) {
@@ -100,6 +103,13 @@ TEST(ModulesFromElsewhere, AGaugeThatCallsAMissingServiceStopsAndTheOthersGoOn) 
         << error;
     EXPECT_TRUE(missing.stopped());
     EXPECT_FALSE(other.stopped());
+    if (c.where == 2) {
+      // The abandoned callback's needle keeps its source's value; the
+      // needle after it is taken without its callback, the gauge stopped.
+      const frame::ElementHeader* const* needles = missing.root()->children;
+      EXPECT_EQ(missing.value(needles[0]), 32.5);
+      EXPECT_EQ(missing.value(needles[1]), 7.0);
+    }
 
     // The panel goes on: the other gauge keeps drawing, the stopped one is
     // called no more.

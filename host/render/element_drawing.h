@@ -70,9 +70,40 @@ struct PaintSource {
 };
 
 // The source of an element's paint. False for text, whose paint is planned
-// every time (its source is the text itself).
-bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
-                  PaintSource& source);
+// every time (its source is the text itself). Inline: it is made for every
+// element every frame, and in a frame that changes nothing that is most of
+// the renderer's work.
+inline bool paint_source(const frame::ElementHeader& element, const ElementState& state, Brightness brightness,
+                         PaintSource& source) {
+  if (element.kind == frame::kind_string) return false;
+  source.kind = element.kind;
+  // Bit 31 is the host's record of a plot, not how the element looks.
+  source.flags = element.draw_flags & ~frame::draw_drawn;
+  source.x = element.position_x;
+  source.y = element.position_y;
+  source.offset_x = element.offset_x;
+  source.offset_y = element.offset_y;
+  source.brightness = brightness;
+  std::memcpy(&source.value, &state.value, sizeof source.value);
+  std::memcpy(&source.sprite_x, &state.sprite_x, sizeof source.sprite_x);
+  std::memcpy(&source.sprite_y, &state.sprite_y, sizeof source.sprite_y);
+  source.record = {};
+  if (element.kind == frame::kind_moving_image) {
+    const auto& drum = reinterpret_cast<const frame::MovingImage&>(element);
+    std::memcpy(&source.record[0], &drum.vertical_bounds[0], sizeof(double));
+    std::memcpy(&source.record[1], &drum.vertical_bounds[1], sizeof(double));
+  } else if (element.kind == frame::kind_sprite) {
+    const auto& sprite = reinterpret_cast<const frame::Sprite&>(element);
+    std::memcpy(&source.record[0], &sprite.x.scale, sizeof(double));
+    std::memcpy(&source.record[1], &sprite.y.scale, sizeof(double));
+    std::memcpy(&source.record[2], &sprite.rotation.scale, sizeof(double));
+    std::uint32_t scales[2];
+    std::memcpy(&scales[0], &sprite.texture_scale_x, sizeof(float));
+    std::memcpy(&scales[1], &sprite.texture_scale_y, sizeof(float));
+    source.record[3] = std::uint64_t{scales[0]} << 32 | scales[1];
+  }
+  return true;
+}
 
 // Whether a string element would be planned to the text paint it has,
 // without planning it.

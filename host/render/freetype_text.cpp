@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <compare>
 #include <cstring>
@@ -49,6 +50,9 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;
 };
 
+// The ink at every coverage a glyph pixel may have.
+using Shades = std::array<Word, 256>;
+
 class FreetypeText final : public TextPainter {
  public:
   FreetypeText() {
@@ -69,11 +73,14 @@ class FreetypeText final : public TextPainter {
  private:
   const Face* face_for(const frame::StringElement& element);
   const Glyph& glyph(const Face& face, int size, std::uint32_t code);
+  const Shades& shades(Word ink);
 
   FT_Library library_ = nullptr;
   // By the font file; null where FreeType cannot open it.
   std::map<const std::uint8_t*, std::unique_ptr<Face>> faces_;
   std::map<GlyphKey, Glyph> glyphs_;
+  // The shades of the last ink asked for: readouts share their ink.
+  Shades shades_{};
 };
 
 const Face* FreetypeText::face_for(const frame::StringElement& element) {
@@ -127,6 +134,29 @@ const Glyph& FreetypeText::glyph(const Face& face, int size, std::uint32_t code)
   return made;
 }
 
+// Lays count pixels of a glyph row in the ink whose shades are given: a
+// pixel the glyph covers wholly takes the ink as it is, as the ink laid over
+// anything would give.
+void lay_glyph_row(Rgba* row, const std::uint8_t* coverage, int count, const Shades& shades) {
+  const Word ink = shades[255];
+  for (int x = 0; x < count; ++x) {
+    const Word cover = coverage[x];
+    if (cover == 255) {
+      store(row[x], ink);
+    } else if (cover != 0) {
+      store(row[x], over(word_of(row[x]), shades[cover]));
+    }
+  }
+}
+
+const Shades& FreetypeText::shades(Word ink) {
+  // An ink is opaque, so a table never made has no ink at full coverage.
+  if (shades_[255] != ink) {
+    for (Word cover = 0; cover < 256; ++cover) shades_[cover] = covered(ink, cover);
+  }
+  return shades_;
+}
+
 void FreetypeText::paint(Image& picture, const frame::StringElement& element, std::string_view text,
                          Brightness brightness, const PixelBox& clip) {
   const Face* face = face_for(element);
@@ -174,6 +204,7 @@ void FreetypeText::paint(Image& picture, const frame::StringElement& element, st
   // Glyph origins fall on whole pixels; clipping to the box in doubles
   // first keeps any box or text, however far off, to pixels of the picture.
   const double base_y = std::round(baseline);
+  const Shades& inked = shades(ink);
   for (const Glyph* glyph : glyphs) {
     const double origin_x = std::round(pen) + glyph->left, origin_y = base_y - glyph->top;
     pen += glyph->advance;
@@ -181,15 +212,14 @@ void FreetypeText::paint(Image& picture, const frame::StringElement& element, st
     const double right_column = std::clamp(box.right - origin_x, 0.0, double(glyph->width));
     const double top_row = std::clamp(box.top - origin_y, 0.0, double(glyph->rows));
     const double bottom_row = std::clamp(box.bottom - origin_y, 0.0, double(glyph->rows));
-    if (left_column >= right_column) continue;
-    // The glyph's columns now lie on the picture, so its origin does too.
-    const int first = int(left_column), end = int(right_column), shift = int(origin_x);
-    for (int y = int(top_row); y < int(bottom_row); ++y) {
-      const std::uint8_t* coverage = &glyph->coverage[std::size_t(y) * std::size_t(glyph->width)];
-      Rgba* row = &picture.at(0, int(origin_y) + y);
-      for (int x = first; x < end; ++x) {
-        if (coverage[x] != 0) store(row[shift + x], over(word_of(row[shift + x]), covered(ink, coverage[x])));
-      }
+    if (left_column >= right_column || top_row >= bottom_row) continue;
+    // What is left of the glyph lies on the picture.
+    const int first = int(left_column), count = int(right_column) - first;
+    const std::size_t width = std::size_t(glyph->width), stride = std::size_t(picture.width);
+    const std::uint8_t* coverage = glyph->coverage.data() + std::size_t(top_row) * width + std::size_t(first);
+    Rgba* row = &picture.at(int(origin_x) + first, int(origin_y + top_row));
+    for (int y = int(top_row); y < int(bottom_row); ++y, coverage += width, row += stride) {
+      lay_glyph_row(row, coverage, count, inked);
     }
   }
 }

@@ -79,19 +79,17 @@ PixelRenderer::GaugeRecord& PixelRenderer::record_for(const Gauge& gauge) {
   return record;
 }
 
-Brightness PixelRenderer::brightness_of(const frame::ElementHeader& element) const {
-  const bool dark = lighting_ == PanelLighting::night && (element.draw_flags & frame::draw_lit) == 0;
-  return dark ? night_brightness : as_drawn;
-}
-
-bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn) {
-  frame::ElementHeader* root = gauge.root();
+bool PixelRenderer::plan_tree(const Gauge& gauge, const PlotRecord& tree, Canvas& canvas,
+                              std::vector<DrawnElement>& drawn) {
+  const frame::ElementHeader* root = gauge.root();
   const bool installed = gauge.elements().installation() != 0;
-  std::size_t count = 0;
-  bool same_tree = true;
-  walk_tree(root, [&](frame::ElementHeader* element) {
-    if (count == drawn.size()) drawn.emplace_back();
-    DrawnElement& entry = drawn[count++];
+  const bool night = lighting_ == PanelLighting::night;
+  const std::size_t count = tree.flags.size();
+  bool same_tree = count == drawn.size();
+  drawn.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const frame::ElementHeader* element = tree.flags[i].first;
+    DrawnElement& entry = drawn[i];
     entry.reach_before = entry.reach;
     entry.changed = false;
     if (entry.element != element) {
@@ -109,24 +107,23 @@ bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<Dr
         entry.reach = {};
         entry.changed = true;
       }
-      return;
+      continue;
     }
-    const Brightness brightness = brightness_of(*element);
+    const bool dark = night && (element->draw_flags & frame::draw_lit) == 0;
+    const Brightness brightness = dark ? night_brightness : as_drawn;
     PaintSource source;  // filled by paint_source when it returns true
     const bool sourced = paint_source(*element, *entry.state, brightness, source);
-    if (sourced && entry.sourced && source == entry.source) return;
-    if (!sourced && same_text(canvas, entry.paint, *element, *entry.state, brightness)) return;
+    if (sourced && entry.sourced && source == entry.source) continue;
+    if (!sourced && same_text(canvas, entry.paint, *element, *entry.state, brightness)) continue;
     entry.sourced = sourced;
     if (sourced) entry.source = source;
     const bool background = element == root && element->kind == frame::kind_static_image;
     plan_element(canvas, *element, *entry.state, background, brightness, planned_);
-    if (planned_ == entry.paint) return;
+    if (planned_ == entry.paint) continue;
     std::swap(entry.paint, planned_);
     entry.reach = element_reach(canvas, entry.paint);
     entry.changed = true;
-  });
-  if (count < drawn.size()) same_tree = false;
-  drawn.resize(count);
+  }
   return same_tree;
 }
 
@@ -151,7 +148,7 @@ void PixelRenderer::plot(Gauge& gauge) {
     whole_gauge = true;
   }
   Canvas canvas{picture, record.textures, text_.get()};
-  whole_gauge = !plan_tree(gauge, canvas, record.drawn) || whole_gauge;
+  whole_gauge = !plan_tree(gauge, gauge.last_plot(), canvas, record.drawn) || whole_gauge;
 
   if (whole_gauge) {
     draw_whole(canvas, record.drawn, opaque_background);
@@ -210,8 +207,10 @@ Image PixelRenderer::redrawn_whole(const Gauge& gauge) {
   const PictureSize size = picture_size(gauge, *root);
   Image picture(size.width, size.height);
   Canvas canvas{picture, record_for(gauge).textures, text_.get()};
+  PlotRecord tree;
+  walk_tree(root, [&tree](frame::ElementHeader* element) { tree.flags.emplace_back(element, element->draw_flags); });
   std::vector<DrawnElement> drawn;
-  plan_tree(gauge, canvas, drawn);
+  plan_tree(gauge, tree, canvas, drawn);
   draw_whole(canvas, drawn, covered_by_background(*root));
   return picture;
 }

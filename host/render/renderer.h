@@ -44,6 +44,8 @@ class PixelRenderer : public Renderer {
   void set_lighting(PanelLighting lighting) { lighting_ = lighting; }
   PanelLighting lighting() const { return lighting_; }
 
+  // Plots the tree as element_list_plot has just walked it into the
+  // gauge's last plot record.
   void plot(Gauge& gauge) override;
   // Drops the gauge's textures and kept picture plan: another gauge may
   // come to the same address.
@@ -77,10 +79,10 @@ class PixelRenderer : public Renderer {
 
   GaugeRecord& record_for(const Gauge& gauge);
   // Brings drawn (the tree as last drawn, in tree order) up to the tree as
-  // it is now, planning again only what changed, and marks what did. False
-  // when the tree no longer holds the same elements.
-  bool plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn);
-  Brightness brightness_of(const frame::ElementHeader& element) const;
+  // it is now, whose elements tree holds in tree order, planning again only
+  // what changed, and marks what did. False when the tree no longer holds
+  // the same elements.
+  bool plan_tree(const Gauge& gauge, const PlotRecord& tree, Canvas& canvas, std::vector<DrawnElement>& drawn);
 
   std::unique_ptr<TextPainter> text_;
   PanelLighting lighting_ = PanelLighting::day;
