@@ -56,6 +56,25 @@ struct TexelRows {
   std::ptrdiff_t stride;
 };
 
+// What the samples of one element's spans share: its texels, the step
+// from each sample to the next along a picture row (in 32.32 fixed point)
+// and the brightness.
+struct SampleSteps {
+  TexelRows texels;
+  std::int64_t du, dv;
+  Brightness brightness;
+};
+
+// count samples along a picture row from row on, the first at texel
+// coordinates (fu, fv); shows, when not null, says which of them a window
+// lets show.
+struct SampleSpan {
+  Rgba* row;
+  const std::uint8_t* shows;
+  int count;
+  std::int64_t fu, fv;
+};
+
 #if defined(__SSE2__)
 namespace four_samples {
 
@@ -157,6 +176,14 @@ inline void sample_row(Rgba* row, const std::uint8_t* shows, int count, TexelRow
     if (shows != nullptr && shows[i] == 0) continue;
     const Word* upper = texels.origin + (fv >> 32) * texels.stride + (fu >> 32);
     lay_sample(row[i], upper, std::size_t(texels.stride), Word(fu >> 24) & 0xFF, Word(fv >> 24) & 0xFF, brightness);
+  }
+}
+
+// Samples each span as sample_row samples its row.
+inline void sample_spans(const SampleSpan* spans, int count, const SampleSteps& steps) {
+  for (int i = 0; i < count; ++i) {
+    const SampleSpan& span = spans[i];
+    sample_row(span.row, span.shows, span.count, steps.texels, span.fu, span.fv, steps.du, steps.dv, steps.brightness);
   }
 }
 

@@ -60,21 +60,18 @@ namespace {
                            level, 256);
 }
 
-// One row's samples: the first at texel coordinates (fu, fv) in 32.32
-// fixed point, each next one a step (du, dv) further on.
+// Rows of samples a step (du, dv) apart, in 32.32 fixed point; each row's
+// first at the texel coordinates (fu, fv) it is given.
 struct RowSampler {
   TexelRows texels;
-  std::int64_t fu, fv, du, dv;
+  std::int64_t fu = 0, fv = 0, du, dv;
   // The even and odd lanes' coordinates from those of a step's first pixel.
   __m256i u_even, u_odd, v_even, v_odd;
   __m256i level;
   bool dim;
 
-  RowSampler(TexelRows rows, std::int64_t u, std::int64_t v, std::int64_t u_step, std::int64_t v_step,
-             Brightness brightness)
+  RowSampler(TexelRows rows, std::int64_t u_step, std::int64_t v_step, Brightness brightness)
       : texels(rows),
-        fu(u),
-        fv(v),
         du(u_step),
         dv(v_step),
         u_even(_mm256_setr_epi64x(0, 2 * du, 4 * du, 6 * du)),
@@ -140,11 +137,11 @@ struct RowSampler {
   }
 };
 
-}  // namespace
-
-void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
-                     std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
-  const RowSampler sampler(texels, fu, fv, du, dv, brightness);
+// One row's samples from (fu, fv) on.
+[[gnu::always_inline]] inline void sample_with(RowSampler& sampler, Rgba* row, const std::uint8_t* shows, int count,
+                                               std::int64_t fu, std::int64_t fv) {
+  sampler.fu = fu;
+  sampler.fv = fv;
   const auto load = [row](int first) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + first)); };
   const auto shown_at = [shows](int first) {
     std::uint64_t shown;
@@ -176,6 +173,22 @@ void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows 
   int i = 0;
   for (; i < last; i += 8) lay_eight(i, load(i));
   lay_eight(last, last_under);
+}
+
+}  // namespace
+
+void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
+                     std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
+  RowSampler sampler(texels, du, dv, brightness);
+  sample_with(sampler, row, shows, count, fu, fv);
+}
+
+void sample_spans_avx2(const SampleSpan* spans, int count, const SampleSteps& steps) {
+  RowSampler sampler(steps.texels, steps.du, steps.dv, steps.brightness);
+  for (int i = 0; i < count; ++i) {
+    const SampleSpan& span = spans[i];
+    sample_with(sampler, span.row, span.shows, span.count, span.fu, span.fv);
+  }
 }
 
 bool has_avx2() {

@@ -12,6 +12,10 @@ namespace host::render {
 void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
                      std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness);
 
+// Samples each span as sample_row_avx2 samples its row, the steps and
+// brightness made ready once for them all.
+void sample_spans_avx2(const SampleSpan* spans, int count, const SampleSteps& steps);
+
 bool has_avx2();
 
 }  // namespace host::render

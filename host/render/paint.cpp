@@ -128,7 +128,8 @@ int ceil_of(double value) {
 
 // Narrows the steps [first, end) to those at which start + step × i lies
 // strictly between low and high.
-void narrow(double start, double step, double per_step, double low, double high, int& first, int& end) {
+[[gnu::always_inline]] inline void narrow(double start, double step, double per_step, double low, double high, int& first,
+                                          int& end) {
   if (step == 0) {
     if (!(start > low && start < high)) end = first;
     return;
@@ -139,31 +140,57 @@ void narrow(double start, double step, double per_step, double low, double high,
   double from = (low - start) * per_step, to = (high - start) * per_step;
   if (step < 0) std::swap(from, to);
   // Bounded to the steps there are, the bounds' whole parts fit an int; a
-  // NaN bound (from a step too small to invert) narrows nothing.
-  if (from >= first) first = std::min(end, floor_of(std::min(from, double(end))) + 1);
-  if (to <= end) end = std::max(first, ceil_of(std::max(to, double(first))));
+  // NaN bound (from a step too small to invert) narrows nothing, as
+  // std::max and std::min keep their first argument against it.
+  first = std::min(end, floor_of(std::min(std::max(double(first - 1), from), double(end))) + 1);
+  end = ceil_of(std::max(double(first), std::min(double(end), to)));
 }
 
 std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
 
-void sample_span(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu, std::int64_t fv,
-                 std::int64_t du, std::int64_t dv, Brightness brightness) {
+// The spans of samples of one paint, gathered and then sampled together.
+class SpanBatch {
+ public:
+  explicit SpanBatch(const SampleSteps& steps) : steps_(steps) {}
+  SpanBatch(const SpanBatch&) = delete;
+  SpanBatch& operator=(const SpanBatch&) = delete;
+  ~SpanBatch() { sample(); }
+
+  void add(const SampleSpan& span) {
+    if (count_ == capacity) sample();
+    spans_[count_++] = span;
+  }
+
+ private:
+  static constexpr int capacity = 64;
+
+  void sample() {
 #if defined(GAUGES_AVX2)
-  if (has_avx2()) return sample_row_avx2(row, shows, count, texels, fu, fv, du, dv, brightness);
+    if (has_avx2()) {
+      sample_spans_avx2(spans_, count_, steps_);
+      count_ = 0;
+      return;
+    }
 #endif
-  sample_row(row, shows, count, texels, fu, fv, du, dv, brightness);
-}
+    sample_spans(spans_, count_, steps_);
+    count_ = 0;
+  }
+
+  SampleSteps steps_;
+  SampleSpan spans_[capacity];
+  int count_ = 0;
+};
 
 // The steps [first, end) within [from, to) at which start + step × i lies
-// inside the disk; none when it has no radius. per_length is
-// 1 / (du² + dv²).
+// inside the disk; none when it has no radius. length is du² + dv², and
+// per_length its inverse.
 std::pair<int, int> plain_steps(const Texture::PlainDisk& disk, double u, double v, double du, double dv,
-                                double per_length, int from, int to) {
-  if (disk.radius <= 0 || !(per_length > 0)) return {from, from};
+                                double length, double per_length, int from, int to) {
+  if (disk.radius <= 0 || !(length > 0 && per_length > 0)) return {from, from};
   // |p + i d - c|² < r², a quadratic in i.
   const double px = u - disk.x, py = v - disk.y;
   const double b = px * du + py * dv, c = px * px + py * py - disk.radius * disk.radius;
-  const double discriminant = b * b - c / per_length;
+  const double discriminant = b * b - c * length;
   if (!(discriminant > 0)) return {from, from};
   const double root = std::sqrt(discriminant);
   const double low = (-b - root) * per_length, high = (-b + root) * per_length;
@@ -208,7 +235,11 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
   const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
   const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
   const int top = std::max(reach.top, clip.top), bottom = std::min(reach.bottom, clip.bottom);
-  const double per_xx = 1 / map.xx, per_yx = 1 / map.yx, per_length = 1 / (map.xx * map.xx + map.yx * map.yx);
+  const double per_xx = 1 / map.xx, per_yx = 1 / map.yx;
+  const double length = map.xx * map.xx + map.yx * map.yx, per_length = 1 / length;
+  // Each span's pixels are its own: none is laid twice, and nothing else
+  // is laid on them until the batch is sampled.
+  SpanBatch batch({{texture.at(0, 0), std::ptrdiff_t(texture.stride())}, du, dv, brightness});
   for (int y = top; y < bottom; ++y) {
     // Texel centres sit at whole texel coordinates.
     const double cx = reach.left + 0.5, cy = y + 0.5;
@@ -238,12 +269,11 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     // Samples in the plain middle are its texel, laid as it is; the rest
     // are sampled from the very coordinates an unbroken row reaches them at.
     const auto [plain_from, plain_to] =
-        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, per_length, clipped_from, clipped_to);
+        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, length, per_length, clipped_from, clipped_to);
     const auto sample_between = [&](int first_step, int end_step) {
       if (first_step >= end_step) return;
-      sample_span(row + first_step, shows != nullptr ? shows + first_step : nullptr, end_step - first_step,
-                  {texture.at(0, 0), std::ptrdiff_t(texture.stride())}, fu + du * (first_step - clipped_from),
-                  fv + dv * (first_step - clipped_from), du, dv, brightness);
+      batch.add({row + first_step, shows != nullptr ? shows + first_step : nullptr, end_step - first_step,
+                 fu + du * (first_step - clipped_from), fv + dv * (first_step - clipped_from)});
     };
     sample_between(clipped_from, plain_from);
     lay_plain(row, shows, showing, plain_from, plain_to, texture.plain_middle().texel, brightness);
