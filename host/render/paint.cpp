@@ -272,7 +272,9 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
         plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, length, per_length, clipped_from, clipped_to);
     const auto sample_between = [&](int first_step, int end_step) {
       if (first_step >= end_step) return;
-      batch.add({row + first_step, shows != nullptr ? shows + first_step : nullptr, end_step - first_step,
+      // Where the window shows throughout, nothing need ask it.
+      const bool shown = shows == nullptr || (first_step >= showing.from && end_step <= showing.to);
+      batch.add({row + first_step, shown ? nullptr : shows + first_step, end_step - first_step,
                  fu + du * (first_step - clipped_from), fv + dv * (first_step - clipped_from)});
     };
     sample_between(clipped_from, plain_from);
