@@ -39,6 +39,28 @@ struct Headers {
   std::string host;  // empty: the bench's own address
 };
 
+// One request to a bench on that port, as a script sends it.
+Reply request_to(unsigned short port, http::verb verb, const std::string& target, const std::string& body = "",
+                 const Headers& headers = {}) {
+  asio::io_context io;
+  beast::tcp_stream stream(io);
+  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  http::request<http::string_body> message{verb, target, 11};
+  message.set(http::field::host, headers.host.empty() ? "127.0.0.1:" + std::to_string(port) : headers.host);
+  if (!headers.origin.empty()) message.set(http::field::origin, headers.origin);
+  if (verb == http::verb::post) message.set(http::field::content_type, "application/json");
+  message.body() = body;
+  message.prepare_payload();
+  http::write(stream, message);
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> reply;
+  reply.body_limit(16 * 1024 * 1024);
+  beast::error_code error;
+  http::read(stream, buffer, reply, error);
+  EXPECT_FALSE(error && error != http::error::end_of_stream) << error.message();
+  return {reply.get().result_int(), reply.get().body()};
+}
+
 class LiveBenchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -56,23 +78,7 @@ class LiveBenchTest : public ::testing::Test {
   static std::string own_host() { return "127.0.0.1:" + std::to_string(bench_->port()); }
 
   static Reply request(http::verb verb, const std::string& target, const std::string& body = "", Headers headers = {}) {
-    asio::io_context io;
-    beast::tcp_stream stream(io);
-    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench_->port()));
-    http::request<http::string_body> message{verb, target, 11};
-    message.set(http::field::host, headers.host.empty() ? own_host() : headers.host);
-    if (!headers.origin.empty()) message.set(http::field::origin, headers.origin);
-    if (verb == http::verb::post) message.set(http::field::content_type, "application/json");
-    message.body() = body;
-    message.prepare_payload();
-    http::write(stream, message);
-    beast::flat_buffer buffer;
-    http::response_parser<http::string_body> reply;
-    reply.body_limit(16 * 1024 * 1024);
-    beast::error_code error;
-    http::read(stream, buffer, reply, error);
-    EXPECT_FALSE(error && error != http::error::end_of_stream) << error.message();
-    return {reply.get().result_int(), reply.get().body()};
+    return request_to(bench_->port(), verb, target, body, headers);
   }
   static Reply get(const std::string& target) { return request(http::verb::get, target); }
   static Reply post(const std::string& target, const json& body) {
@@ -301,19 +307,7 @@ class OwnBench {
     serving_.join();
   }
   Reply fetch(http::verb verb, const std::string& target, const std::string& body = "") {
-    asio::io_context io;
-    beast::tcp_stream stream(io);
-    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench_.port()));
-    http::request<http::string_body> message{verb, target, 11};
-    message.set(http::field::host, "127.0.0.1:" + std::to_string(bench_.port()));
-    message.body() = body;
-    message.prepare_payload();
-    http::write(stream, message);
-    beast::flat_buffer buffer;
-    http::response_parser<http::string_body> reply;
-    reply.body_limit(16 * 1024 * 1024);
-    http::read(stream, buffer, reply);
-    return {reply.get().result_int(), reply.get().body()};
+    return request_to(bench_.port(), verb, target, body);
   }
   // An empty target: GET /api/panel.
   json post(const std::string& target, const json& body) {

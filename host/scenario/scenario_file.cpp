@@ -43,6 +43,20 @@ class Reader {
     return *node.as_table();
   }
 
+  // Each table of an array of tables, [[name]], in order, once it is known
+  // to hold only these keys.
+  template <typename Read>
+  void each_table(const toml::node& node, const std::string& name, std::initializer_list<const char*> keys,
+                  Read read) const {
+    const auto* list = node.as_array();
+    if (list == nullptr) fail(node, name + " must be an array of tables, [[" + name + "]]");
+    for (const toml::node& entry : *list) {
+      const toml::table& each = table(entry, "[[" + name + "]]");
+      only(each, "[[" + name + "]]", keys);
+      read(each);
+    }
+  }
+
   double number(const toml::node& node, const std::string& name) const {
     if (const auto* whole = node.as_integer()) return double(whole->get());
     if (const auto* real = node.as_floating_point()) {
@@ -241,11 +255,8 @@ class ScenarioReader {
   }
 
   void read_stations(const toml::node& node, world::Stations& stations) {
-    const auto* list = node.as_array();
-    if (list == nullptr) read_.fail(node, "station must be an array of tables, [[station]]");
-    for (const toml::node& entry : *list) {
-      const toml::table& table = read_.table(entry, "[[station]]");
-      read_.only(table, "[[station]]", {"ident", "kind", "position", "elevation", "frequency", "range", "variation"});
+    const auto keys = {"ident", "kind", "position", "elevation", "frequency", "range", "variation"};
+    read_.each_table(node, "station", keys, [&](const toml::table& table) {
       world::Station station;
       const toml::node* ident = table.get("ident");
       const toml::node* kind = table.get("kind");
@@ -272,7 +283,7 @@ class ScenarioReader {
         station.range_nautical_miles = read_.number_in(*n, "range", 0, 1000);
       if (const toml::node* n = table.get("variation")) station.variation = read_.number_in(*n, "variation", -180, 180);
       stations.push_back(std::move(station));
-    }
+    });
   }
 
   // A station by identifier or a frequency, which must select a station the
@@ -312,11 +323,8 @@ class ScenarioReader {
   }
 
   void read_legs(const toml::node& node) {
-    const auto* list = node.as_array();
-    if (list == nullptr) read_.fail(node, "leg must be an array of tables, [[leg]]");
-    for (const toml::node& entry : *list) {
-      const toml::table& table = read_.table(entry, "[[leg]]");
-      read_.only(table, "[[leg]]", {"to", "turn", "heading", "hold", "speed", "altitude", "rate"});
+    const auto keys = {"to", "turn", "heading", "hold", "speed", "altitude", "rate"};
+    read_.each_table(node, "leg", keys, [&](const toml::table& table) {
       world::Leg leg;
       const toml::node* to = table.get("to");
       const toml::node* heading = table.get("heading");
@@ -348,7 +356,7 @@ class ScenarioReader {
         leg.rate_fpm = read_.number_in(*n, "rate", 1, 20000);
       }
       scenario_.world->legs.push_back(leg);
-    }
+    });
   }
 
   // The value of a set event in the variable's first unit: a number, with
@@ -460,13 +468,9 @@ class ScenarioReader {
   }
 
   void read_events(const toml::node& node) {
-    const auto* list = node.as_array();
-    if (list == nullptr) read_.fail(node, "event must be an array of tables, [[event]]");
-    for (const toml::node& entry : *list) {
-      const toml::table& table = read_.table(entry, "[[event]]");
-      read_.only(table, "[[event]]",
-                 {"at", "frame", "set", "value", "unit", "click", "area", "point", "button", "key", "argument",
-                  "switch", "on", "align_irs", "chronograph", "tune", "station", "lighting"});
+    const auto keys = {"at",  "frame",    "set",    "value", "unit",      "click",       "area", "point",   "button",
+                       "key", "argument", "switch", "on",    "align_irs", "chronograph", "tune", "station", "lighting"};
+    read_.each_table(node, "event", keys, [&](const toml::table& table) {
       const toml::node* at = table.get("at");
       const toml::node* frame = table.get("frame");
       if ((at == nullptr) == (frame == nullptr)) {
@@ -476,7 +480,7 @@ class ScenarioReader {
           at ? frame_at(read_.seconds(*at, "at")) : std::uint64_t(read_.whole(*frame, "frame", 0, 1LL << 40)),
           action(table), int(table.source().begin.line)};
       scenario_.events.push_back(std::move(event));
-    }
+    });
     std::stable_sort(scenario_.events.begin(), scenario_.events.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.frame < b.frame; });
   }
