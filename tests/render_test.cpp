@@ -305,18 +305,27 @@ TEST(Painting, EverySamplingStepGivesThePixelsOfOneSampleAtATime) {
                                std::size_t(texels.stride), host::render::Word(u >> 24) & 0xFF,
                                host::render::Word(v >> 24) & 0xFF, brightness);
     }
-    std::vector<Rgba> stepped = under;
-    host::render::sample_row(stepped.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv,
-                             brightness);
-    ASSERT_EQ(stepped, expected) << "four at a time, " << count << " pixels, row " << row;
+    // Each step on a row of exactly its length, then on one followed by
+    // pixels it must leave alone (masked writes past a row escape the
+    // sanitizers).
+    using Step = void (*)(Rgba*, const std::uint8_t*, int, host::render::TexelRows, std::int64_t, std::int64_t,
+                          std::int64_t, std::int64_t, host::render::Brightness);
+    const auto check = [&](const char* name, Step step) {
+      std::vector<Rgba> exact = under;
+      step(exact.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv, brightness);
+      EXPECT_EQ(exact, expected) << name << ", " << count << " pixels, row " << row;
+      constexpr Rgba guard{1, 2, 3, 4};
+      std::vector<Rgba> guarded = under, guarded_expected = expected;
+      guarded.resize(std::size_t(count) + 16, guard);
+      guarded_expected.resize(guarded.size(), guard);
+      step(guarded.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv, brightness);
+      EXPECT_EQ(guarded, guarded_expected) << name << " past the row, " << count << " pixels, row " << row;
+    };
+    check("four at a time", host::render::sample_row);
 #if defined(GAUGES_AVX2)
-    if (host::render::has_avx2()) {
-      std::vector<Rgba> wide = under;
-      host::render::sample_row_avx2(wide.data(), windowed ? shows.data() : nullptr, count, texels, fu, fv, du, dv,
-                                    brightness);
-      ASSERT_EQ(wide, expected) << "eight at a time, " << count << " pixels, row " << row;
-    }
+    if (host::render::has_avx2()) check("eight at a time", host::render::sample_row_avx2);
 #endif
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
