@@ -136,17 +136,31 @@ const Glyph& FreetypeText::glyph(const Face& face, int size, std::uint32_t code)
 
 // Lays count pixels of a glyph row in the ink whose shades are given: a
 // pixel the glyph covers wholly takes the ink as it is, as the ink laid over
-// anything would give.
+// anything would give. Most of a glyph's box is clear or wholly inked, so
+// eight pixels at a time are first asked whether they are all the one or
+// the other.
 void lay_glyph_row(Rgba* row, const std::uint8_t* coverage, int count, const Shades& shades) {
   const Word ink = shades[255];
-  for (int x = 0; x < count; ++x) {
+  const auto lay_one = [&](int x) {
     const Word cover = coverage[x];
     if (cover == 255) {
       store(row[x], ink);
     } else if (cover != 0) {
       store(row[x], over(word_of(row[x]), shades[cover]));
     }
+  };
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, coverage + x, sizeof eight);
+    if (eight == 0) continue;
+    if (eight == ~std::uint64_t{0}) {
+      for (int k = 0; k < 8; ++k) store(row[x + k], ink);
+      continue;
+    }
+    for (int k = 0; k < 8; ++k) lay_one(x + k);
   }
+  for (; x < count; ++x) lay_one(x);
 }
 
 const Shades& FreetypeText::shades(Word ink) {
