@@ -81,21 +81,12 @@ struct RowSampler {
         level(levels(brightness)),
         dim(brightness != as_drawn) {}
 
-  // Two texels side by side at each of four places, as one register:
-  // broadcast loads take no shuffle, and blends are cheaper than inserts.
-  [[gnu::always_inline]] static __m256i pairs(const Word* const upper[4], std::ptrdiff_t below) {
-    const auto one = [&](int k) {
-      return _mm256_castpd_si256(_mm256_broadcast_sd(reinterpret_cast<const double*>(upper[k] + below)));
-    };
-    return _mm256_blend_epi32(_mm256_blend_epi32(one(0), one(1), 0x0C), _mm256_blend_epi32(one(2), one(3), 0xC0), 0xF0);
-  }
-
-  // Four pixels sampled, from upper-left texels upper at coordinates u and
-  // v (for the weights), and laid over under (the four, widened).
-  [[gnu::always_inline]] __m256i four(const Word* const upper[4], __m256i u, __m256i v, __m256i under) const {
+  // Four pixels sampled, from their texel pairs in the rows top and bottom
+  // (a pixel's pair in its 64-bit lane) at coordinates u and v (for the
+  // weights), and laid over under (the four, widened).
+  [[gnu::always_inline]] __m256i four(__m256i top, __m256i bottom, __m256i u, __m256i v, __m256i under) const {
     // No branch on clear or flat texels: at the edges of a needle it would
     // be guessed wrong too often to pay.
-    const __m256i top = pairs(upper, 0), bottom = pairs(upper, texels.stride);
     const __m256i down = weight128_of(v);
     const __m256i left = blend(widen_left(top), widen_left(bottom), down);
     const __m256i right = blend(widen_right(top), widen_right(bottom), down);
@@ -112,28 +103,58 @@ struct RowSampler {
   // pixels there). Only the first reach of them need be in the row: the
   // rest read the last one's texels, so that no read leaves the texture.
   // The texels' addresses are worked out in scalars, beside the vector
-  // work, which is short of shuffles rather than of arithmetic.
+  // work, each used as soon as it is made, so that few are held at once.
   [[gnu::always_inline]] __m256i eight(int first, int reach, __m256i under) const {
     const std::int64_t u = fu + first * du, v = fv + first * dv;
-    const Word* even[4];
-    const Word* odd[4];
-    for (int k = 0; k < 4; ++k) {
-      const std::int64_t at_even = std::min(2 * k, reach - 1), at_odd = std::min(2 * k + 1, reach - 1);
-      even[k] = texel_at(u + at_even * du, v + at_even * dv);
-      odd[k] = texel_at(u + at_odd * du, v + at_odd * dv);
+    // Pixel k's texel pairs in lane k / 2 of the even (k even) or odd pixels'.
+    __m256i top[2], bottom[2];
+    std::int64_t at_u = u, at_v = v;
+    const Word* const below = texels.origin + texels.stride;
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      const std::ptrdiff_t index = (at_v >> 32) * texels.stride + (at_u >> 32);
+      if (k + 1 < reach) {
+        at_u += du;
+        at_v += dv;
+        // Each coordinate a step on from the last, as written: worked out
+        // from the step's first, each would take a copy before its shift.
+        __asm__("" : "+r"(at_u), "+r"(at_v));
+      }
+      const __m256i pair_top = broadcast_pair(texels.origin + index), pair_bottom = broadcast_pair(below + index);
+      const int half = k % 2, lane = k / 2;
+      if (lane == 0) {
+        top[half] = pair_top;
+        bottom[half] = pair_bottom;
+      } else {
+        top[half] = blend_lane(top[half], pair_top, lane);
+        bottom[half] = blend_lane(bottom[half], pair_bottom, lane);
+      }
     }
     const __m256i u_first = _mm256_set1_epi64x(u), v_first = _mm256_set1_epi64x(v);
     const __m256i paired = _mm256_shuffle_epi32(under, _MM_SHUFFLE(3, 1, 2, 0));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i laid_even = four(even, _mm256_add_epi64(u_first, u_even), _mm256_add_epi64(v_first, v_even),
-                                   _mm256_unpacklo_epi8(paired, zero));
-    const __m256i laid_odd = four(odd, _mm256_add_epi64(u_first, u_odd), _mm256_add_epi64(v_first, v_odd),
-                                  _mm256_unpackhi_epi8(paired, zero));
+    const __m256i laid_even = four(top[0], bottom[0], _mm256_add_epi64(u_first, u_even),
+                                   _mm256_add_epi64(v_first, v_even), _mm256_unpacklo_epi8(paired, zero));
+    const __m256i laid_odd = four(top[1], bottom[1], _mm256_add_epi64(u_first, u_odd),
+                                  _mm256_add_epi64(v_first, v_odd), _mm256_unpackhi_epi8(paired, zero));
     return _mm256_shuffle_epi32(_mm256_packus_epi16(laid_even, laid_odd), _MM_SHUFFLE(3, 1, 2, 0));
   }
 
-  [[gnu::always_inline]] const Word* texel_at(std::int64_t u, std::int64_t v) const {
-    return texels.origin + (v >> 32) * texels.stride + (u >> 32);
+  // Two texels side by side, in every 64-bit lane: a broadcast load takes
+  // no shuffle.
+  [[gnu::always_inline]] static __m256i broadcast_pair(const Word* at) {
+    return _mm256_castpd_si256(_mm256_broadcast_sd(reinterpret_cast<const double*>(at)));
+  }
+  // into with 64-bit lane lane taken from pair.
+  [[gnu::always_inline]] static __m256i blend_lane(__m256i into, __m256i pair, int lane) {
+    switch (lane) {
+      case 1:
+        return _mm256_blend_epi32(into, pair, 0x0C);
+      case 2:
+        return _mm256_blend_epi32(into, pair, 0x30);
+      default:
+        return _mm256_blend_epi32(into, pair, 0xC0);
+    }
   }
 };
 
