@@ -65,8 +65,9 @@ namespace {
 struct RowSampler {
   TexelRows texels;
   std::int64_t fu = 0, fv = 0, du, dv;
-  // The even and odd lanes' coordinates from those of a step's first pixel.
-  __m256i u_even, u_odd, v_even, v_odd;
+  // The even and odd lanes' coordinates from those of a step's first
+  // pixel, and those of four pixels in a row.
+  __m256i u_even, u_odd, v_even, v_odd, u_four, v_four;
   __m256i level;
   bool dim;
 
@@ -78,6 +79,8 @@ struct RowSampler {
         u_odd(_mm256_add_epi64(u_even, _mm256_set1_epi64x(du))),
         v_even(_mm256_setr_epi64x(0, 2 * dv, 4 * dv, 6 * dv)),
         v_odd(_mm256_add_epi64(v_even, _mm256_set1_epi64x(dv))),
+        u_four(_mm256_setr_epi64x(0, du, 2 * du, 3 * du)),
+        v_four(_mm256_setr_epi64x(0, dv, 2 * dv, 3 * dv)),
         level(levels(brightness)),
         dim(brightness != as_drawn) {}
 
@@ -99,19 +102,19 @@ struct RowSampler {
     return _mm256_add_epi16(colour, _mm256_srli_epi16(_mm256_mullo_epi16(under, keep), 8));
   }
 
-  // The eight pixels from step first on, laid over under (the row's eight
-  // pixels there). Only the first reach of them need be in the row: the
-  // rest read the last one's texels, so that no read leaves the texture.
-  // The texels' addresses are worked out in scalars, beside the vector
-  // work, each used as soon as it is made, so that few are held at once.
-  [[gnu::always_inline]] __m256i eight(int first, int reach, __m256i under) const {
-    const std::int64_t u = fu + first * du, v = fv + first * dv;
-    // Pixel k's texel pairs in lane k / 2 of the even (k even) or odd pixels'.
-    __m256i top[2], bottom[2];
+  // The texel pairs of Count pixels from (u, v) on, pixel k's in lane
+  // k / Registers of register k % Registers, in the rows top and bottom.
+  // Only the first reach of them need be in the row: the rest read the
+  // last one's texels, so that no read leaves the texture. The addresses
+  // are worked out in scalars, beside the vector work, each used as soon
+  // as it is made, so that few are held at once.
+  template <int Count, int Registers>
+  [[gnu::always_inline]] void pairs_of(std::int64_t u, std::int64_t v, int reach, __m256i (&top)[Registers],
+                                       __m256i (&bottom)[Registers]) const {
     std::int64_t at_u = u, at_v = v;
     const Word* const below = texels.origin + texels.stride;
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < Count; ++k) {
       const std::ptrdiff_t index = (at_v >> 32) * texels.stride + (at_u >> 32);
       if (k + 1 < reach) {
         at_u += du;
@@ -121,7 +124,7 @@ struct RowSampler {
         __asm__("" : "+r"(at_u), "+r"(at_v));
       }
       const __m256i pair_top = broadcast_pair(texels.origin + index), pair_bottom = broadcast_pair(below + index);
-      const int half = k % 2, lane = k / 2;
+      const int half = k % Registers, lane = k / Registers;
       if (lane == 0) {
         top[half] = pair_top;
         bottom[half] = pair_bottom;
@@ -130,6 +133,14 @@ struct RowSampler {
         bottom[half] = blend_lane(bottom[half], pair_bottom, lane);
       }
     }
+  }
+
+  // The eight pixels from step first on, laid over under (the row's eight
+  // pixels there), the first reach of them in the row.
+  [[gnu::always_inline]] __m256i eight(int first, int reach, __m256i under) const {
+    const std::int64_t u = fu + first * du, v = fv + first * dv;
+    __m256i top[2], bottom[2];  // the even pixels' and the odd ones'
+    pairs_of<8, 2>(u, v, reach, top, bottom);
     const __m256i u_first = _mm256_set1_epi64x(u), v_first = _mm256_set1_epi64x(v);
     const __m256i paired = _mm256_shuffle_epi32(under, _MM_SHUFFLE(3, 1, 2, 0));
     const __m256i zero = _mm256_setzero_si256();
@@ -138,6 +149,18 @@ struct RowSampler {
     const __m256i laid_odd = four(top[1], bottom[1], _mm256_add_epi64(u_first, u_odd),
                                   _mm256_add_epi64(v_first, v_odd), _mm256_unpackhi_epi8(paired, zero));
     return _mm256_shuffle_epi32(_mm256_packus_epi16(laid_even, laid_odd), _MM_SHUFFLE(3, 1, 2, 0));
+  }
+
+  // The four pixels from step first on, laid over under (the row's four
+  // pixels there), the first reach of them in the row: half the work of
+  // eight, for a row's last few.
+  [[gnu::always_inline]] __m128i four_in_a_row(int first, int reach, __m128i under) const {
+    const std::int64_t u = fu + first * du, v = fv + first * dv;
+    __m256i top[1], bottom[1];
+    pairs_of<4, 1>(u, v, reach, top, bottom);
+    const __m256i laid = four(top[0], bottom[0], _mm256_add_epi64(_mm256_set1_epi64x(u), u_four),
+                              _mm256_add_epi64(_mm256_set1_epi64x(v), v_four), _mm256_cvtepu8_epi16(under));
+    return _mm_packus_epi16(_mm256_castsi256_si128(laid), _mm256_extracti128_si256(laid, 1));
   }
 
   // Two texels side by side, in every 64-bit lane: a broadcast load takes
@@ -173,27 +196,45 @@ struct RowSampler {
     // A short row: the lanes past it are neither read nor written.
     const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     alignas(32) Rgba laid[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(laid),
-                       sampler.eight(0, count, _mm256_maskload_epi32(reinterpret_cast<const int*>(row), wanted)));
+    if (count <= 4) {
+      const __m128i under = _mm_maskload_epi32(reinterpret_cast<const int*>(row), _mm256_castsi256_si128(wanted));
+      _mm_store_si128(reinterpret_cast<__m128i*>(laid), sampler.four_in_a_row(0, count, under));
+    } else {
+      const __m256i under = _mm256_maskload_epi32(reinterpret_cast<const int*>(row), wanted);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(laid), sampler.eight(0, count, under));
+    }
     for (int k = 0; k < count; ++k) {
       if (shows == nullptr || shows[k] != 0) row[k] = laid[k];
     }
     return;
   }
-  // A row of eight or more ends on the eight pixels before its end, which
-  // may overlap the last full step: they are laid over the pixels as they
-  // were before the row, read before any is written, so the pixels of the
-  // overlap come out as the full step gave them.
-  const int last = count - 8;
-  const __m256i last_under = load(last);
+  // A row of eight or more takes whole steps of eight and ends on the four
+  // or eight pixels before its end, which may overlap the last whole step:
+  // they are laid over the pixels as they were before the row, read before
+  // any is written, so the pixels of the overlap come out as the whole step
+  // gave them.
+  const int whole = count / 8 * 8, left_over = count - whole;
+  const int tail = left_over == 0 ? 0 : left_over <= 4 ? 4 : 8;
+  const int last = count - tail;
+  const __m256i last_eight = tail == 8 ? load(last) : __m256i{};
+  const __m128i last_four = tail == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + last)) : __m128i{};
   const auto lay_eight = [&](int first, __m256i under) {
     __m256i result = sampler.eight(first, 8, under);
     if (shows != nullptr) result = _mm256_blendv_epi8(result, under, hidden(shown_at(first)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + first), result);
   };
-  int i = 0;
-  for (; i < last; i += 8) lay_eight(i, load(i));
-  lay_eight(last, last_under);
+  for (int i = 0; i < whole; i += 8) lay_eight(i, load(i));
+  if (tail == 8) lay_eight(last, last_eight);
+  if (tail == 4) {
+    __m128i result = sampler.four_in_a_row(last, 4, last_four);
+    if (shows != nullptr) {
+      Word shown;
+      std::memcpy(&shown, shows + last, sizeof shown);
+      const __m128i hidden_four = _mm_cmpeq_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(shown))), _mm_setzero_si128());
+      result = _mm_blendv_epi8(result, last_four, hidden_four);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), result);
+  }
 }
 
 }  // namespace
