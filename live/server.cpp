@@ -217,8 +217,15 @@ Server::Server(asio::io_context& io, const std::string& address, unsigned short 
 
 std::string Server::url() const {
   const asio::ip::address address = acceptor_.local_endpoint().address();
-  const std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
-  return "http://" + host + ":" + std::to_string(port_) + "/";
+  // Appended piece by piece: GCC 12 at -O3 misreads "[" + text + "]" as an
+  // overlapping copy and warns.
+  std::string url = "http://";
+  if (address.is_v6()) {
+    url.append("[").append(address.to_string()).append("]");
+  } else {
+    url.append(address.to_string());
+  }
+  return url.append(":").append(std::to_string(port_)).append("/");
 }
 
 void Server::accept() {
