@@ -47,10 +47,16 @@ namespace {
   return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weight128));
 }
 
-// Lanes of all ones for the pixels among eight that a window hides.
+// Lanes of all ones for the pixels among eight, or four, that a window
+// hides.
 [[gnu::always_inline]] inline __m256i hidden(std::uint64_t shown) {
   return _mm256_cmpeq_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(shown))),
                             _mm256_setzero_si256());
+}
+[[gnu::always_inline]] inline __m128i hidden_of_four(const std::uint8_t* shows) {
+  Word shown;
+  std::memcpy(&shown, shows, sizeof shown);
+  return _mm_cmpeq_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(shown))), _mm_setzero_si128());
 }
 
 // The brightness for the colour lanes, 256 for coverage.
@@ -228,10 +234,7 @@ struct RowSampler {
   if (tail == 4) {
     __m128i result = sampler.four_in_a_row(last, 4, last_four);
     if (shows != nullptr) {
-      Word shown;
-      std::memcpy(&shown, shows + last, sizeof shown);
-      const __m128i hidden_four = _mm_cmpeq_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(shown))), _mm_setzero_si128());
-      result = _mm_blendv_epi8(result, last_four, hidden_four);
+      result = _mm_blendv_epi8(result, last_four, hidden_of_four(shows + last));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + last), result);
   }
@@ -241,8 +244,8 @@ struct RowSampler {
 
 void sample_row_avx2(Rgba* row, const std::uint8_t* shows, int count, TexelRows texels, std::int64_t fu,
                      std::int64_t fv, std::int64_t du, std::int64_t dv, Brightness brightness) {
-  RowSampler sampler(texels, du, dv, brightness);
-  sample_with(sampler, row, shows, count, fu, fv);
+  const SampleSpan span{row, shows, count, fu, fv};
+  sample_spans_avx2(&span, 1, {texels, du, dv, brightness});
 }
 
 void sample_spans_avx2(const SampleSpan* spans, int count, const SampleSteps& steps) {
