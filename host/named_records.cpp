@@ -25,7 +25,9 @@ ByteRecord* NamedRecords::find(const std::string& name) {
 
 std::vector<std::string> NamedRecords::names() const {
   std::vector<std::string> all;
-  for (const auto& [name, record] : records_) all.push_back(name);
+  for (const auto& [name, entry] : records_) {
+    if (entry.published) all.push_back(name);
+  }
   return all;
 }
 

@@ -8,6 +8,7 @@
 #include "host/error.h"
 #include "host/render/png_file.h"
 #include "live/page_files.h"
+#include "live/received_text.h"
 #include "live/variables_json.h"
 
 namespace live {
@@ -17,8 +18,11 @@ using nlohmann::json;
 
 constexpr const char* json_type = "application/json";
 
-ApiReply json_reply(const json& body, unsigned status = 200) { return {status, json_type, body.dump()}; }
-ApiReply error_reply(unsigned status, const std::string& message) { return json_reply({{"error", message}}, status); }
+ApiReply json_reply(const json& body, unsigned status = 200) { return {status, json_type, json_text(body)}; }
+// Messages quote what was received, which may be any bytes.
+ApiReply error_reply(unsigned status, const std::string& message) {
+  return json_reply(json{{"error", printable(message)}}, status);
+}
 
 ApiReply page_file(const std::string& name) {
   for (const PageFile& file : page_files()) {
@@ -35,10 +39,26 @@ std::optional<std::uint64_t> whole(std::string_view text) {
   return value;
 }
 
+struct TooDeep {};
+
 json parsed_body(const std::string& body) {
+  // The parser itself keeps no stack of its own; what is refused here is
+  // refused before any value is built.
+  const json::parser_callback_t shallow = [](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= most_body_depth) {
+      throw TooDeep{};
+    }
+    return true;
+  };
   try {
-    return json::parse(body);
-  } catch (const json::parse_error& error) {
+    return json::parse(body, shallow);
+  } catch (const TooDeep&) {
+    throw tools::UsageError("the body nests deeper than " + std::to_string(most_body_depth) + " levels");
+  } catch (const json::out_of_range& error) {
+    // A number beyond a double's range, 1e999 say.
+    throw tools::UsageError(std::string("a number in the body is out of range: ") + error.what());
+  } catch (const json::exception& error) {
     throw tools::UsageError(std::string("malformed JSON: ") + error.what());
   }
 }
@@ -54,6 +74,9 @@ void on_panel(Bench& bench, Respond respond, Answer answer_with) {
       respond(error_reply(400, error.what()));
     } catch (const host::HostError& error) {
       respond(error_reply(400, error.what()));
+    } catch (const json::exception& error) {
+      // A value of the wrong kind that a handler did not check first.
+      respond(error_reply(400, error.what()));
     } catch (const std::exception& error) {
       respond(error_reply(500, error.what()));
     }
@@ -61,10 +84,11 @@ void on_panel(Bench& bench, Respond respond, Answer answer_with) {
 }
 
 host::MouseButton button_of(const json& body) {
-  const std::string button = body.value("button", std::string("left"));
+  if (!body.contains("button")) return host::MouseButton::left;
+  const json& button = body["button"];
   if (button == "left") return host::MouseButton::left;
   if (button == "right") return host::MouseButton::right;
-  throw tools::UsageError("\"button\" is \"left\" or \"right\", not \"" + button + "\"");
+  throw tools::UsageError("\"button\" is \"left\" or \"right\", not " + json_text(button));
 }
 
 ApiReply click(PanelSession& session, const json& body) {
@@ -73,9 +97,13 @@ ApiReply click(PanelSession& session, const json& body) {
     throw tools::UsageError("a click is {\"x\": X, \"y\": Y, \"button\": \"left\" or \"right\"} in panel pixels");
   }
   const auto coordinate = [](const json& value) {
-    const std::int64_t number = value.get<std::int64_t>();
-    if (number < -1000000 || number > 1000000) throw tools::UsageError("a click lies far outside the panel");
-    return int(number);
+    // A number past int64's top comes as an unsigned one: read as int64 it
+    // would wrap round to a small negative.
+    const bool far = value.is_number_unsigned() ? value.get<std::uint64_t>() > 1000000
+                                                : value.get<std::int64_t>() < -1000000 ||
+                                                      value.get<std::int64_t>() > 1000000;
+    if (far) throw tools::UsageError("a click lies far outside the panel");
+    return int(value.get<std::int64_t>());
   };
   const int x = coordinate(body["x"]), y = coordinate(body["y"]);
   const host::MouseButton button = button_of(body);
@@ -123,13 +151,21 @@ ApiReply log(PanelSession& session, std::string_view query) {
   } else if (!query.empty()) {
     throw tools::UsageError("the log takes only after=N");
   }
-  return json_reply({{"entries", session.log().since(after)}});
+  ApiReply reply{200, json_type};
+  reply.body_later = [entries = session.log().since(after)] {
+    json list = json::array();
+    for (const LogEntry& entry : entries) list.push_back(to_json(entry));
+    return json_text({{"entries", list}});
+  };
+  return reply;
 }
 
 ApiReply recording(PanelSession& session) {
-  const std::optional<std::string> text = session.recorded_scenario();
+  std::function<std::string()> text = session.recorded_scenario();
   if (!text) return error_reply(404, "nothing recorded yet: POST {\"recording\": true} to /api/record to start");
-  return {200, "application/toml", *text};
+  ApiReply reply{200, "application/toml"};
+  reply.body_later = std::move(text);
+  return reply;
 }
 
 void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
@@ -143,8 +179,12 @@ void get(Bench& bench, const std::string& path, const std::string& query, Respon
   if (path == "/api/log") return on_panel(bench, respond, [query](PanelSession& s) { return log(s, query); });
   if (path == "/api/panel.png") {
     return on_panel(bench, respond, [](PanelSession& s) {
-      const std::vector<std::uint8_t> png = host::render::encode_png(s.panel().picture());
-      return ApiReply{200, "image/png", std::string(png.begin(), png.end())};
+      ApiReply reply{200, "image/png"};
+      reply.body_later = [picture = s.panel().picture()] {
+        const std::vector<std::uint8_t> png = host::render::encode_png(picture);
+        return std::string(png.begin(), png.end());
+      };
+      return reply;
     });
   }
   if (path == "/api/recording.toml") return on_panel(bench, respond, recording);
@@ -187,6 +227,12 @@ void post(Bench& bench, const std::string& path, const std::string& body, Respon
 }
 
 }  // namespace
+
+void finish(ApiReply& reply) {
+  if (!reply.body_later) return;
+  reply.body = reply.body_later();
+  reply.body_later = nullptr;
+}
 
 void answer(Bench& bench, const ApiRequest& request, Respond respond) {
   const auto question = request.target.find('?');

@@ -21,9 +21,20 @@ struct ApiRequest {
 
 struct ApiReply {
   unsigned status = 200;
-  std::string content_type;
-  std::string body;
+  std::string content_type = {};
+  std::string body = {};
+  // What needs nothing more of the panel (encoding or formatting a copy of
+  // its state) is left to the caller's thread, so that the panel thread
+  // keeps its frames: when set, it makes the body.
+  std::function<std::string()> body_later = {};
 };
+
+// The reply's body made, where it was left for later.
+void finish(ApiReply& reply);
+
+// Nesting deeper than this in a request body is refused: nothing the API
+// takes nests more than a few levels, and a deep value costs stack to copy.
+constexpr int most_body_depth = 64;
 
 // Called once with the reply, on the panel thread or the caller's.
 using Respond = std::function<void(ApiReply)>;

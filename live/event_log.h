@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +21,13 @@ struct LogEntry {
 class EventLog {
  public:
   static constexpr std::size_t kept = 1000;
+  // Of an entry's text, this many bytes are kept: a request's whole body
+  // may be quoted, and a thousand of them would make the log huge.
+  static constexpr std::size_t kept_text_bytes = 1024;
 
   const LogEntry& add(std::uint64_t frame, std::string kind, std::string text);
   // Entries numbered above `after`, oldest first.
-  nlohmann::json since(std::uint64_t after) const;
+  std::vector<LogEntry> since(std::uint64_t after) const;
 
  private:
   std::deque<LogEntry> entries_;

@@ -1,5 +1,7 @@
 #include "live/live_bench.h"
 
+#include <iostream>
+
 namespace live {
 
 LiveBench::LiveBench(BenchOptions options)
@@ -9,7 +11,16 @@ LiveBench::LiveBench(BenchOptions options)
 
 void LiveBench::run() {
   const auto work = boost::asio::make_work_guard(io_);
-  io_.run();
+  // The handlers catch what a request makes throw; should anything still
+  // escape one, that connection is lost, not the server.
+  for (;;) {
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception& error) {
+      std::cerr << "gauge_bench: a connection failed: " << error.what() << std::endl;
+    }
+  }
 }
 
 void LiveBench::stop() { io_.stop(); }

@@ -7,6 +7,7 @@
 #include "host/error.h"
 #include "host/scenario/recording.h"
 #include "live/picture_update.h"
+#include "live/received_text.h"
 #include "live/variables_json.h"
 
 namespace live {
@@ -70,8 +71,16 @@ void PanelSession::note(const std::string& kind, const std::string& text) {
 
 void PanelSession::applied(const std::string& kind, const nlohmann::json& command,
                            const std::vector<host::scenario::Action>& actions) {
-  note(kind, command.dump());
+  note(kind, json_text(command));
   if (!recording_) return;
+  if (recorded_.size() + actions.size() > most_recorded_events) {
+    recording_ = false;
+    note("recording", "the recording is full at " + std::to_string(recorded_.size()) +
+                          " events: it stopped before frame " + std::to_string(panel_->frame()) +
+                          "; save it, and start again for more");
+    send({{"type", "recording"}, {"recording", recording_json()}});
+    return;
+  }
   for (const host::scenario::Action& action : actions) recorded_.push_back({panel_->frame(), action});
   if (!actions.empty()) send({{"type", "recording"}, {"recording", recording_json()}});
 }
@@ -101,19 +110,21 @@ nlohmann::json PanelSession::recording_json() const {
           {"scenario", has_recording_}};
 }
 
-std::optional<std::string> PanelSession::recorded_scenario() const {
-  if (!has_recording_) return std::nullopt;
+std::function<std::string()> PanelSession::recorded_scenario() const {
+  if (!has_recording_) return {};
   std::string gauges;
   for (const host::Placement& placement : panel_->layout().placements()) {
     gauges += (gauges.empty() ? "" : ", ") + std::filesystem::path(placement.gauge->path()).stem().string();
   }
   std::vector<host::scenario::SetVariable> start;
   for (const tools::FlightSetting& setting : settings_) start.push_back({setting.variable->name, setting.value});
-  return host::scenario::recorded_scenario(recorded_, "a session recorded on the live panel of " + gauges, start);
+  return [events = recorded_, title = "a session recorded on the live panel of " + gauges, start] {
+    return host::scenario::recorded_scenario(events, title, start);
+  };
 }
 
 void PanelSession::send(const nlohmann::json& message) {
-  outlet_.send_text(std::make_shared<const std::string>(message.dump()));
+  outlet_.send_text(std::make_shared<const std::string>(json_text(message)));
 }
 
 void PanelSession::send_events() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -63,9 +64,14 @@ class PanelSession {
   void record(bool on);
   // {"recording", "frame", "events", "scenario": whether one is there to save}
   nlohmann::json recording_json() const;
-  // The session recorded as a scenario file's text; nullopt before the
-  // first recording. While recording, what was recorded so far.
-  std::optional<std::string> recorded_scenario() const;
+  // A recording keeps at most this many events; when it is full it stops,
+  // and says so, rather than keep a recording with events missing.
+  static constexpr std::size_t most_recorded_events = 10000;
+
+  // What writes the session recorded as a scenario file's text, from a copy
+  // of the recording, on any thread; empty before the first recording.
+  // While recording, what was recorded so far.
+  std::function<std::string()> recorded_scenario() const;
 
   // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}]}
   nlohmann::json description() const;

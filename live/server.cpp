@@ -1,6 +1,8 @@
 #include "live/server.h"
 
 #include <deque>
+#include <list>
+#include <optional>
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
@@ -8,8 +10,8 @@
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
-#include "live/api.h"
-#include "live/origin.h"
+#include "live/received_text.h"
+#include "live/request_handling.h"
 
 namespace live {
 
@@ -26,21 +28,12 @@ constexpr std::chrono::seconds idle_limit{30};
 // Messages a page may fall behind by before it is dropped; it reconnects and
 // starts again from a whole picture.
 constexpr std::size_t most_queued = 256;
-
-http::response<http::string_body> response(unsigned status, const std::string& type, std::string body, unsigned version,
-                                           bool keep_alive) {
-  http::response<http::string_body> reply{http::status(status), version};
-  reply.set(http::field::server, "gauge_bench");
-  reply.set(http::field::content_type, type);
-  reply.set(http::field::cache_control, "no-store");
-  reply.set("X-Content-Type-Options", "nosniff");
-  reply.keep_alive(keep_alive);
-  reply.body() = std::move(body);
-  reply.prepare_payload();
-  return reply;
-}
-
-std::string refusal(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
+// The page sends only small control messages: a larger one is refused
+// rather than buffered.
+constexpr std::size_t most_page_message_bytes = 64 * 1024;
+// After a failed accept (no descriptors left, say) the next waits this long,
+// rather than fail again at once, over and over.
+constexpr std::chrono::milliseconds accept_pause{50};
 
 }  // namespace
 
@@ -53,6 +46,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
 
   void start(http::request<http::string_body> upgrade) {
     socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    socket_.read_message_max(most_page_message_bytes);
     socket_.async_accept(upgrade, [self = shared_from_this()](beast::error_code error) {
       if (!error) self->opened();
     });
@@ -78,11 +72,10 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     // The greeting and the whole picture come from the panel thread, in
     // order with the parts that follow them.
     bench_.post([self = shared_from_this()](PanelSession& session) {
-      auto hello = std::make_shared<const std::string>(nlohmann::json{
-          {"type", "hello"},
-          {"panel", session.description()},
-          {"control", session.controls_json()},
-          {"recording", session.recording_json()}}.dump());
+      auto hello = std::make_shared<const std::string>(json_text({{"type", "hello"},
+                                                                  {"panel", session.description()},
+                                                                  {"control", session.controls_json()},
+                                                                  {"recording", session.recording_json()}}));
       auto picture = std::make_shared<const std::string>(session.full_picture());
       asio::post(self->socket_.get_executor(), [self, hello, picture] {
         self->deliver(hello, false, true);
@@ -124,60 +117,74 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   bool started_ = false;
 };
 
+class HttpConnection;
+
+// The HTTP connections waiting for their next request, oldest first: when
+// the descriptors run out, the oldest of them is closed to make room.
+class IdleConnections {
+ public:
+  using Place = std::list<std::weak_ptr<HttpConnection>>::iterator;
+  Place add(std::weak_ptr<HttpConnection> connection) { return waiting_.insert(waiting_.end(), std::move(connection)); }
+  void remove(Place place) { waiting_.erase(place); }
+  // Closes the connection that has waited longest; false when none waits.
+  bool close_oldest();
+
+ private:
+  std::list<std::weak_ptr<HttpConnection>> waiting_;
+};
+
 // One HTTP connection: requests one after another, each answered through the
 // API, or handed over to a PageSocket when it asks for the WebSocket.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(tcp::socket socket, unsigned short port, Bench& bench, Pages& pages)
-      : stream_(std::move(socket)), port_(port), bench_(bench), pages_(pages) {}
+  HttpConnection(tcp::socket socket, unsigned short port, Bench& bench, Pages& pages, IdleConnections& idle)
+      : stream_(std::move(socket)), port_(port), bench_(bench), pages_(pages), idle_(idle) {}
 
   void read() {
     parser_.emplace();
     parser_->body_limit(most_body_bytes);
     stream_.expires_after(idle_limit);
+    waiting_ = idle_.add(weak_from_this());
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
   }
 
+  // Closed while it waits for a request; it has left the idle list.
+  void close_idle() {
+    waiting_.reset();
+    beast::error_code ignored;
+    stream_.socket().close(ignored);
+  }
+
  private:
   void received(beast::error_code error) {
+    if (waiting_) idle_.remove(*std::exchange(waiting_, std::nullopt));
     if (error == http::error::body_limit) {
-      return send(response(413, "application/json",
-                           refusal("the body is larger than " + std::to_string(most_body_bytes) + " bytes"), 11,
-                           false));
+      return send(refusal(413, "the body is larger than " + std::to_string(most_body_bytes) + " bytes", 11, false));
     }
     if (error) return;
-    http::request<http::string_body> request = parser_->release();
-    const std::string host(request[http::field::host]), origin(request[http::field::origin]);
-    if (!trusted_host(host, port_)) {
-      return send(response(421, "application/json", refusal("the bench answers only to its own address"),
-                           request.version(), false));
+    // Nothing a client sends may stop the server: whatever a request makes
+    // throw ends in a refusal, and its connection closes.
+    try {
+      take(parser_->release());
+    } catch (const std::exception& failure) {
+      send(refusal(500, failure.what(), 11, false));
     }
-    const bool refused_origin = !own_origin(origin, host, port_);
+  }
+
+  void take(http::request<http::string_body> request) {
     if (websocket::is_upgrade(request)) {
-      if (refused_origin || request.target() != "/ws") {
-        return send(response(403, "application/json", refusal("a page of another site cannot drive the bench"),
-                             request.version(), false));
-      }
+      if (std::optional<HttpReply> refused = refused_upgrade(request, port_)) return send(std::move(*refused));
       stream_.expires_never();
       return std::make_shared<PageSocket>(stream_.release_socket(), bench_, pages_)->start(std::move(request));
     }
-    if (refused_origin && request.method() != http::verb::get) {
-      return send(response(403, "application/json", refusal("a page of another site cannot drive the bench"),
-                           request.version(), false));
-    }
-    const unsigned version = request.version();
-    const bool keep_alive = request.keep_alive();
-    answer(bench_, {std::string(request.method_string()), std::string(request.target()), std::move(request.body())},
-           [self = shared_from_this(), version, keep_alive](ApiReply reply) {
-             asio::post(self->stream_.get_executor(), [self, version, keep_alive, reply = std::move(reply)]() mutable {
-               self->send(response(reply.status, reply.content_type, std::move(reply.body), version, keep_alive));
-             });
-           });
+    handle(std::move(request), port_, bench_, [self = shared_from_this()](std::function<HttpReply()> reply) {
+      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply)] { self->send(reply()); });
+    });
   }
 
-  void send(http::response<http::string_body> reply) {
-    auto message = std::make_shared<http::response<http::string_body>>(std::move(reply));
+  void send(HttpReply reply) {
+    auto message = std::make_shared<HttpReply>(std::move(reply));
     http::async_write(stream_, *message, [self = shared_from_this(), message](beast::error_code error, std::size_t) {
       if (error || !message->keep_alive()) {
         beast::error_code ignored;
@@ -192,9 +199,23 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   unsigned short port_;
   Bench& bench_;
   Pages& pages_;
+  IdleConnections& idle_;
+  std::optional<IdleConnections::Place> waiting_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
 };
+
+bool IdleConnections::close_oldest() {
+  while (!waiting_.empty()) {
+    const std::shared_ptr<HttpConnection> oldest = waiting_.front().lock();
+    waiting_.pop_front();
+    if (oldest) {
+      oldest->close_idle();
+      return true;
+    }
+  }
+  return false;
+}
 
 void Pages::send_picture(std::shared_ptr<const std::string> message) { send(std::move(message), true); }
 void Pages::send_text(std::shared_ptr<const std::string> message) { send(std::move(message), false); }
@@ -209,6 +230,8 @@ void Pages::send(std::shared_ptr<const std::string> message, bool binary) {
 
 Server::Server(asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages)
     : acceptor_(io, {asio::ip::make_address(address), port}),
+      pause_(io),
+      idle_(std::make_unique<IdleConnections>()),
       port_(acceptor_.local_endpoint().port()),
       bench_(bench),
       pages_(pages) {
@@ -228,10 +251,25 @@ std::string Server::url() const {
   return url.append(":").append(std::to_string(port_)).append("/");
 }
 
+Server::~Server() = default;
+
 void Server::accept() {
   acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
-    if (!error) std::make_shared<HttpConnection>(std::move(socket), port_, bench_, pages_)->read();
-    if (error != asio::error::operation_aborted) accept();
+    if (error == asio::error::operation_aborted) return;
+    if (!error) {
+      std::make_shared<HttpConnection>(std::move(socket), port_, bench_, pages_, *idle_)->read();
+      return accept();
+    }
+    // Out of descriptors: a connection that only waits gives its up, and
+    // the next accept waits a little, so that the thread does not spin on
+    // the same failure.
+    if (error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system) {
+      idle_->close_oldest();
+    }
+    pause_.expires_after(accept_pause);
+    pause_.async_wait([this](beast::error_code waited) {
+      if (waited != asio::error::operation_aborted) accept();
+    });
   });
 }
 

@@ -9,12 +9,14 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "live/bench.h"
 
 namespace live {
 
 class PageSocket;
+class IdleConnections;
 
 // Sends the panel session's messages to every page on the WebSocket; safe
 // to call from the panel thread.
@@ -34,13 +36,11 @@ class Pages : public Outlet {
   std::set<std::shared_ptr<PageSocket>> pages_;
 };
 
-// Request bodies larger than this are refused.
-constexpr std::size_t most_body_bytes = 64 * 1024;
-
 class Server {
  public:
   // Listens at once; throws boost::system::system_error when it cannot.
   Server(boost::asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages);
+  ~Server();
   unsigned short port() const { return port_; }
   std::string url() const;
 
@@ -48,6 +48,8 @@ class Server {
   void accept();
 
   boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::steady_timer pause_;
+  std::unique_ptr<IdleConnections> idle_;
   unsigned short port_;
   Bench& bench_;
   Pages& pages_;

@@ -29,7 +29,9 @@ FlightVariable flag(const char* name, std::size_t offset, const char* descriptio
           {{"flag"}},
           description,
           [name, offset](Panel& panel, double value) {
-            record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
+            // Checked before the record is published: a refused value leaves no trace.
+            const std::int32_t word = whole_number<std::int32_t>(name, value);
+            record(panel).write<std::int32_t>(offset, word);
           },
           range,
           field_reader<std::int32_t>(offset)};
@@ -40,7 +42,10 @@ FlightVariable hours(const char* name, std::size_t offset, const char* descripti
       name,
       {{"h"}, {"min", 1.0 / 60}},
       description,
-      [name, offset](Panel& panel, double value) { record(panel).write<float>(offset, float32_field(name, value)); },
+      [name, offset](Panel& panel, double value) {
+        const float field = float32_field(name, value);
+        record(panel).write<float>(offset, field);
+      },
       // No timer runs backwards.
       {0, double(std::numeric_limits<float>::max())},
       field_reader<float>(offset)};

@@ -40,7 +40,9 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
           description,
           [name, offset, whole](Panel& panel, double value) {
             if (whole) {
-              record(panel).write<std::int32_t>(offset, whole_number<std::int32_t>(name, value));
+              // Checked before the record is published: a refused value leaves no trace.
+              const std::int32_t word = whole_number<std::int32_t>(name, value);
+              record(panel).write<std::int32_t>(offset, word);
             } else {
               record(panel).write<double>(offset, value);
             }
@@ -60,7 +62,8 @@ std::vector<FlightVariable> variables() {
        {{"unit"}},
        "IRS unit 0 to 2 that feeds the RMI",
        [](Panel& panel, double unit) {
-         record(panel).write<std::int32_t>(selected_unit_at, whole_number<std::int32_t>("irs_selected_unit", unit));
+         const std::int32_t word = whole_number<std::int32_t>("irs_selected_unit", unit);
+         record(panel).write<std::int32_t>(selected_unit_at, word);
        },
        {0, unit_count - 1, true},
        [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); }},
