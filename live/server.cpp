@@ -31,6 +31,8 @@ constexpr std::size_t most_queued = 256;
 // The page sends only small control messages: a larger one is refused
 // rather than buffered.
 constexpr std::size_t most_page_message_bytes = 64 * 1024;
+// A closing connection waits this long for the client to close its side.
+constexpr std::chrono::seconds linger_limit{5};
 // After a failed accept (no descriptors left, say) the next waits this long,
 // rather than fail again at once, over and over.
 constexpr std::chrono::milliseconds accept_pause{50};
@@ -162,7 +164,14 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     if (error == http::error::body_limit) {
       return send(refusal(413, "the body is larger than " + std::to_string(most_body_bytes) + " bytes", 11, false));
     }
-    if (error) return;
+    if (error) {
+      // What the parser refused gets its answer; a client that went, timed
+      // out or closed mid-request has nobody left to answer.
+      const bool malformed = error.category() == make_error_code(http::error::bad_target).category() &&
+                             error != http::error::end_of_stream && error != http::error::partial_message;
+      if (malformed) send(refusal(400, "a malformed request: " + error.message(), 11, false));
+      return;
+    }
     // Nothing a client sends may stop the server: whatever a request makes
     // throw ends in a refusal, and its connection closes.
     try {
@@ -186,12 +195,26 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void send(HttpReply reply) {
     auto message = std::make_shared<HttpReply>(std::move(reply));
     http::async_write(stream_, *message, [self = shared_from_this(), message](beast::error_code error, std::size_t) {
-      if (error || !message->keep_alive()) {
-        beast::error_code ignored;
-        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        return;
-      }
+      if (error) return;
+      if (!message->keep_alive()) return self->linger();
       self->read();
+    });
+  }
+
+  // The last reply has gone: the connection closes for sending, and what the
+  // client still sends (the rest of a refused body) is read and dropped
+  // until it closes too. Closed with that unread, the connection would be
+  // reset, and the reset can overtake the reply.
+  void linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(linger_limit);
+    drain();
+  }
+  void drain() {
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(16 * 1024), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (!error) self->drain();
     });
   }
 
