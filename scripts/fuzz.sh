@@ -31,8 +31,8 @@ cmake --build --preset fuzz
 
 # Short inputs: a gauge's state runs on from one input to the next, so many
 # short sequences reach as far as a few long ones, and quicker.
-declare -A max_len=([rmi]=64 [altimeter]=64 [clock]=64 [ins]=64 [resources]=20000)
-targets=(rmi altimeter clock ins resources)
+declare -A max_len=([rmi]=64 [altimeter]=64 [clock]=64 [ins]=64 [resources]=20000 [requests]=4096)
+targets=(rmi altimeter clock ins resources requests)
 
 declare -A pids
 scratch=()
