@@ -91,7 +91,30 @@ host::MouseButton button_of(const json& body) {
   throw tools::UsageError("\"button\" is \"left\" or \"right\", not " + json_text(button));
 }
 
+// {"gauge": NAME, "area": N}: an area as the keyboard and the wheel reach it.
+ApiReply click_area(PanelSession& session, const json& body) {
+  const bool named = body.contains("gauge") && body["gauge"].is_string() && body["area"].is_number_integer();
+  const bool only = std::all_of(body.items().begin(), body.items().end(), [](const auto& item) {
+    return item.key() == "gauge" || item.key() == "area" || item.key() == "button";
+  });
+  if (!named || !only) {
+    throw tools::UsageError("an area is clicked with {\"gauge\": NAME, \"area\": N, \"button\": \"left\" or \"right\"}");
+  }
+  const json& number = body["area"];
+  const bool far = number.is_number_unsigned() ? number.get<std::uint64_t>() > 1000
+                                               : number.get<std::int64_t>() < 1 || number.get<std::int64_t>() > 1000;
+  if (far) throw tools::UsageError("\"area\" takes an area's number, 1 for the first");
+  const std::optional<host::MouseButton> button =
+      body.contains("button") ? std::optional(button_of(body)) : std::nullopt;
+  const ClickAnswer answer =
+      session.panel().click_area(body["gauge"].get<std::string>(), int(number.get<std::int64_t>()), button);
+  session.hurry();
+  session.applied("click", body, {host::scenario::ClickArea{answer.gauge->name(), answer.area, answer.button}});
+  return json_reply({{"gauge", answer.gauge->name()}, {"area", answer.area}, {"key_events", answer.key_events}});
+}
+
 ApiReply click(PanelSession& session, const json& body) {
+  if (body.is_object() && body.contains("area")) return click_area(session, body);
   if (!body.is_object() || !body.contains("x") || !body.contains("y") || !body["x"].is_number_integer() ||
       !body["y"].is_number_integer()) {
     throw tools::UsageError("a click is {\"x\": X, \"y\": Y, \"button\": \"left\" or \"right\"} in panel pixels");
@@ -130,7 +153,10 @@ ApiReply set_variables(PanelSession& session, const json& body) {
     actions.push_back(host::scenario::SetVariable{setting.variable->name, setting.value});
   }
   session.applied("variables", body, actions);
-  return json_reply(variables_json(session.panel().host()));
+  for (const tools::FlightSetting& setting : settings) {
+    if (const auto warning = tools::range_warning(setting)) session.note("warning", *warning);
+  }
+  return json_reply(variables_json(session.panel().host(), settings));
 }
 
 ApiReply sound(PanelSession& session, std::string_view number) {
@@ -170,7 +196,9 @@ ApiReply recording(PanelSession& session) {
 
 void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
   if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
-  if (path == "/bench.css" || path == "/bench.js") return respond(page_file(path.substr(1)));
+  if (path == "/bench.css" || path == "/bench.js" || path == "/favicon.svg") return respond(page_file(path.substr(1)));
+  // Where a browser looks for the icon of a page that names none.
+  if (path == "/favicon.ico") return respond(page_file("favicon.svg"));
   if (path == "/api/panel")
     return on_panel(bench, respond, [](PanelSession& s) { return json_reply(s.description()); });
   if (path == "/api/variables") {

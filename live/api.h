@@ -1,5 +1,5 @@
 // The bench's HTTP API and its page, answered from the panel thread:
-//   GET  /, /gauge/NAME, /bench.css, /bench.js   the page
+//   GET  /, /gauge/NAME, /bench.css, /bench.js, /favicon.svg (.ico)   the page
 //   GET  /api/panel, /api/variables, /api/log, /api/panel.png, /api/sounds/N,
 //        /api/recording.toml
 //   POST /api/variables, /api/click, /api/control, /api/record

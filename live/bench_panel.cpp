@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "host/render/panel_picture.h"
-#include "host/simulation/clock_timers.h"
+#include "host/scenario/scenario_run.h"
+#include "host/simulation/ready_aircraft.h"
 #ifndef _WIN32
 #include "host/winapi_standin/standin.h"
 #endif
@@ -23,6 +24,18 @@ host::Box placed_box(const host::Box& own, const host::Box& gauge_box, const hos
   const int right = gauge_box.x + scale(own.x + own.width, gauge_box.width, gauge_size.width);
   const int bottom = gauge_box.y + scale(own.y + own.height, gauge_box.height, gauge_size.height);
   return {left, top, right - left, bottom - top};
+}
+
+// A gauge's child mouse areas in mouse-list order, as the host walks them:
+// to the end record, bounded.
+std::vector<const frame::MouseRect*> child_areas(host::Gauge& gauge) {
+  std::vector<const frame::MouseRect*> rects;
+  const frame::MouseRect* list = gauge.mouse().list;
+  if (list == nullptr || !gauge.mouse().registered) return rects;
+  for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
+    if (list[i].kind == frame::mouse_child) rects.push_back(&list[i]);
+  }
+  return rects;
 }
 
 #ifdef _WIN32
@@ -60,9 +73,9 @@ BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::Fl
   panel_.set_renderer(&renderer_);
   forget_sounds();
   const std::vector<host::Gauge*> gauges = tools::load_planned_gauges(panel_, plan);
-  // The clock's timers are the panel's from the start, as when a scenario
-  // is flown: a recorded session starts from the same state.
-  host::clock_timers::record(panel_);
+  // As when a scenario is flown: a recorded session starts from the same
+  // state.
+  host::publish_ready_aircraft(panel_);
   for (const tools::FlightSetting& setting : settings) setting.variable->set(panel_, setting.value);
   for (host::Gauge* gauge : gauges) gauge->start();
   tools::lay_out_planned(panel_, plan, gauges);
@@ -80,21 +93,45 @@ std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
   const std::optional<host::Box> box = panel_.layout().box_of(gauge);
   for (const auto& loaded : panel_.gauges()) {
     if (loaded.get() != &gauge || !box) continue;
-    const frame::MouseRect* list = loaded->mouse().list;
-    if (list == nullptr || !loaded->mouse().registered) return found;
-    for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
-      if (list[i].kind != frame::mouse_child) continue;
-      const host::Box own = {list[i].x, list[i].y, list[i].width, list[i].height};
-      found.push_back({placed_box(own, *box, gauge.size()), list[i].cursor});
+    for (const frame::MouseRect* rect : child_areas(*loaded)) {
+      const host::Box own = {rect->x, rect->y, rect->width, rect->height};
+      found.push_back({placed_box(own, *box, gauge.size()), rect->cursor});
     }
   }
   return found;
 }
 
+ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, std::optional<host::MouseButton> button) {
+  host::Gauge* gauge = nullptr;
+  for (const auto& loaded : panel_.gauges()) {
+    if (loaded->name() == gauge_name && panel_.layout().box_of(*loaded)) gauge = loaded.get();
+  }
+  if (gauge == nullptr) throw tools::UsageError("there is no gauge \"" + gauge_name + "\" on the panel");
+  const std::vector<const frame::MouseRect*> rects = child_areas(*gauge);
+  if (number < 1 || std::size_t(number) > rects.size()) {
+    throw tools::UsageError(gauge_name + " has no mouse area " + std::to_string(number) + " (it has " +
+                            std::to_string(rects.size()) + ")");
+  }
+  using host::MouseButton;
+  const std::uint32_t flags = rects[std::size_t(number) - 1]->button_flags;
+  const MouseButton chosen = button.value_or(host::accepts(flags, MouseButton::left) ? MouseButton::left
+                                                                                      : MouseButton::right);
+  const std::size_t before = panel_.key_events().log().size();
+  try {
+    host::scenario::apply(panel_, nullptr, host::scenario::ClickArea{gauge_name, number, chosen});
+  } catch (const host::scenario::ScenarioError& refused) {
+    throw tools::UsageError(refused.what());
+  }
+  ClickAnswer answer{gauge, number, 0, 0, {}, chosen};
+  const auto& log = panel_.key_events().log();
+  for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);
+  return answer;
+}
+
 ClickAnswer BenchPanel::click(int x, int y, host::MouseButton button) {
   const std::size_t before = panel_.key_events().log().size();
   const host::Hit hit = panel_.click(x, y, button);
-  ClickAnswer answer{hit.gauge, hit.area, hit.gauge_x, hit.gauge_y, {}};
+  ClickAnswer answer{hit.gauge, hit.area, hit.gauge_x, hit.gauge_y, {}, button};
   const auto& log = panel_.key_events().log();
   for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);
   return answer;

@@ -28,6 +28,7 @@ struct ClickAnswer {
   int area = 0;                        // 0: none
   int gauge_x = 0, gauge_y = 0;        // the point in the gauge's own pixels
   std::vector<std::uint32_t> key_events;
+  host::MouseButton button = host::MouseButton::left;
 };
 
 // A sound call a gauge made, with the WAVE its module holds under that name
@@ -63,6 +64,11 @@ class BenchPanel {
 
   std::vector<MouseArea> areas(const host::Gauge& gauge);
   ClickAnswer click(int x, int y, host::MouseButton button);
+  // Clicks a gauge's area (1 for the first child area) at a point of its
+  // own, whatever lies over it on the panel: as the keyboard and the wheel
+  // reach it. Without a button, the left where the area takes it, else the
+  // right. Throws UsageError for a gauge or area that is not there.
+  ClickAnswer click_area(const std::string& gauge_name, int number, std::optional<host::MouseButton> button);
   PanelEvents take_events();
 
  private:

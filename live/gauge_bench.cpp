@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
                                    std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
     }
 #endif
+    for (const tools::FlightSetting& setting : options.settings) {
+      if (const auto warning = tools::range_warning(setting)) std::cerr << "gauge_bench: warning: " << *warning << "\n";
+    }
     const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
     {
       live::LiveBench bench(std::move(options));

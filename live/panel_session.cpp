@@ -6,6 +6,8 @@
 
 #include "host/error.h"
 #include "host/scenario/recording.h"
+#include "host/simulation/systems.h"
+#include "live/knobs.h"
 #include "live/picture_update.h"
 #include "live/received_text.h"
 #include "live/variables_json.h"
@@ -37,6 +39,7 @@ PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetti
     : plan_(std::move(plan)),
       settings_(std::move(settings)),
       outlet_(outlet),
+      area_names_(area_names(plan_)),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
   damaged_.clear();  // the pages start from a whole picture
@@ -169,11 +172,14 @@ void PanelSession::send_variables() {
   if (now - values_sent_at_ < values_interval) return;
   const nlohmann::json values = variable_values(panel_->host());
   nlohmann::json changed = nlohmann::json::object();
+  nlohmann::json warnings = nlohmann::json::object();
   for (const auto& [name, value] : values.items()) {
-    if (sent_values_[name] != value) changed[name] = value;
+    if (sent_values_[name] == value) continue;
+    changed[name] = value;
+    warnings[name] = value_warning(*host::find_flight_variable(name), value);
   }
   if (changed.empty()) return;
-  send({{"type", "variables"}, {"values", changed}});
+  send({{"type", "variables"}, {"values", changed}, {"warnings", warnings}});
   sent_values_ = values;
   values_sent_at_ = now;
 }
@@ -191,14 +197,22 @@ nlohmann::json PanelSession::description() const {
   const host::Layout& layout = panel_->layout();
   nlohmann::json gauges = nlohmann::json::array();
   for (const host::Placement& placement : layout.placements()) {
+    const std::string module = std::filesystem::path(placement.gauge->path()).stem().string();
+    const std::vector<MouseArea> placed = panel_->areas(*placement.gauge);
+    const std::vector<KnobTurns> knobs = knob_turns(placed);
+    const auto names = area_names_.find(placement.gauge->name());
     nlohmann::json areas = nlohmann::json::array();
-    for (const MouseArea& area : panel_->areas(*placement.gauge)) {
-      nlohmann::json entry = box_json(area.placed);
-      entry["cursor"] = area.cursor;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      nlohmann::json entry = box_json(placed[i].placed);
+      entry["cursor"] = placed[i].cursor;
+      entry["name"] = names != area_names_.end() && i < names->second.size()
+                          ? names->second[i]
+                          : plain_area_name(module, int(i) + 1, placed[i].cursor);
+      if (knobs[i].up != 0 || knobs[i].down != 0) entry["knob"] = {{"up", knobs[i].up}, {"down", knobs[i].down}};
       areas.push_back(entry);
     }
     nlohmann::json gauge = box_json(placement.box);
-    gauge["module"] = std::filesystem::path(placement.gauge->path()).stem().string();
+    gauge["module"] = module;
     gauge["name"] = placement.gauge->name();
     gauge["areas"] = areas;
     gauges.push_back(gauge);
@@ -252,9 +266,11 @@ void PanelSession::reset() {
   last_error_.clear();
   if (recording_) recorded_.clear();
   run_frames(1);
-  // The layout may have changed with the gauges: the pages start again.
-  damaged_ = {{0, 0, panel_->layout().width, panel_->layout().height}};
+  // The layout may have changed with the gauges: the pages start again,
+  // from a whole picture, in order after the panel's description.
+  damaged_.clear();
   send({{"type", "panel"}, {"panel", description()}});
+  outlet_.send_picture(std::make_shared<const std::string>(full_picture()));
 }
 
 }  // namespace live

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/scenario/scenario.h"
+#include "live/area_names.h"
 #include "live/bench_panel.h"
 #include "live/event_log.h"
 
@@ -73,7 +74,9 @@ class PanelSession {
   // While recording, what was recorded so far.
   std::function<std::string()> recorded_scenario() const;
 
-  // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}]}
+  // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [{"x", "y",
+  // "width", "height", "cursor", "name", "knob": {"up", "down"}}]}]}: "knob" for an area that turns one, with
+  // the areas that turn it up and down
   nlohmann::json description() const;
   nlohmann::json controls_json() const;
   // Applies {"paused", "step", "night", "speed", "reset"}; throws
@@ -96,6 +99,8 @@ class PanelSession {
   tools::PanelPlan plan_;
   std::vector<tools::FlightSetting> settings_;
   Outlet& outlet_;
+  // Found before the panel is built: no other panel may be alive then.
+  AreaNames area_names_;
   std::unique_ptr<BenchPanel> panel_;
   Controls controls_;
   EventLog log_;

@@ -37,6 +37,42 @@ constexpr std::chrono::seconds linger_limit{5};
 // rather than fail again at once, over and over.
 constexpr std::chrono::milliseconds accept_pause{50};
 
+// "127.0.0.1:8080", "[::1]:8080". Appended piece by piece: GCC 12 at -O3
+// misreads "[" + text + "]" as an overlapping copy and warns.
+std::string address_text(const asio::ip::address& address, unsigned short port) {
+  std::string text;
+  if (address.is_v6()) {
+    text.append("[").append(address.to_string()).append("]");
+  } else {
+    text.append(address.to_string());
+  }
+  return text.append(":").append(std::to_string(port));
+}
+
+tcp::acceptor listening(asio::io_context& io, const std::string& address_name, unsigned short port) {
+  const asio::ip::address address = asio::ip::make_address(address_name);
+  const std::string where = address_text(address, port);
+  try {
+    return tcp::acceptor(io, {address, port});
+  } catch (const boost::system::system_error& failed) {
+    const boost::system::error_code error = failed.code();
+    if (error == asio::error::address_in_use) {
+      throw ListenError(where + " is taken: another program (perhaps another gauge_bench) serves there; --port N "
+                                "serves on another port, --port 0 on any free one");
+    }
+    if (error == boost::system::errc::address_not_available) {
+      throw ListenError("this machine has no address " + address.to_string() +
+                        " to serve on: --listen takes one of its own (127.0.0.1, the default, serves this machine "
+                        "only; 0.0.0.0 every network it is on)");
+    }
+    if (error == asio::error::access_denied) {
+      throw ListenError("serving on " + where + " is not allowed to this user (ports below 1024 need privileges): "
+                        "--port 0 serves on any free port");
+    }
+    throw ListenError("cannot serve on " + where + ": " + error.message());
+  }
+}
+
 }  // namespace
 
 // One page's WebSocket: the panel's messages go out in order, one write at a
@@ -252,7 +288,7 @@ void Pages::send(std::shared_ptr<const std::string> message, bool binary) {
 }
 
 Server::Server(asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages)
-    : acceptor_(io, {asio::ip::make_address(address), port}),
+    : acceptor_(listening(io, address, port)),
       pause_(io),
       idle_(std::make_unique<IdleConnections>()),
       port_(acceptor_.local_endpoint().port()),
@@ -262,16 +298,7 @@ Server::Server(asio::io_context& io, const std::string& address, unsigned short 
 }
 
 std::string Server::url() const {
-  const asio::ip::address address = acceptor_.local_endpoint().address();
-  // Appended piece by piece: GCC 12 at -O3 misreads "[" + text + "]" as an
-  // overlapping copy and warns.
-  std::string url = "http://";
-  if (address.is_v6()) {
-    url.append("[").append(address.to_string()).append("]");
-  } else {
-    url.append(address.to_string());
-  }
-  return url.append(":").append(std::to_string(port_)).append("/");
+  return std::string("http://").append(address_text(acceptor_.local_endpoint().address(), port_)).append("/");
 }
 
 Server::~Server() = default;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <boost/asio/io_context.hpp>
@@ -36,9 +37,17 @@ class Pages : public Outlet {
   std::set<std::shared_ptr<PageSocket>> pages_;
 };
 
+// The bench cannot listen where it was asked to; the message says why in
+// the user's terms (the port taken, the address not this machine's) and
+// what to do.
+class ListenError : public std::runtime_error {
+ public:
+  explicit ListenError(const std::string& what) : std::runtime_error(what) {}
+};
+
 class Server {
  public:
-  // Listens at once; throws boost::system::system_error when it cannot.
+  // Listens at once; throws ListenError when it cannot.
   Server(boost::asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages);
   ~Server();
   unsigned short port() const { return port_; }

@@ -1,5 +1,6 @@
 #include "live/variables_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -43,7 +44,13 @@ struct SavedState {
 
 }  // namespace
 
-nlohmann::json variables_json(host::Panel& panel) {
+nlohmann::json value_warning(const host::FlightVariable& variable, const nlohmann::json& value) {
+  if (!value.is_number()) return nullptr;
+  const std::optional<std::string> warning = tools::range_warning({&variable, value.get<double>()});
+  return warning ? nlohmann::json(*warning) : nlohmann::json(nullptr);
+}
+
+nlohmann::json variables_json(host::Panel& panel, const std::vector<tools::FlightSetting>& just_set) {
   nlohmann::json list = nlohmann::json::array();
   for (const host::FlightVariable& variable : host::flight_variables()) {
     nlohmann::json units = nlohmann::json::array();
@@ -64,6 +71,15 @@ nlohmann::json variables_json(host::Panel& panel) {
         entry["choices"].push_back({{"value", choice.value}, {"label", choice.label}});
       }
     }
+    // The last setting of the variable, if it was just set.
+    const auto given = std::find_if(just_set.rbegin(), just_set.rend(),
+                                    [&](const tools::FlightSetting& setting) { return setting.variable == &variable; });
+    nlohmann::json warning = value_warning(variable, entry["value"]);
+    if (given != just_set.rend()) {
+      const std::optional<std::string> as_given = tools::range_warning(*given);
+      warning = as_given ? nlohmann::json(*as_given) : nlohmann::json(nullptr);
+    }
+    if (!warning.is_null()) entry["warning"] = warning;
     list.push_back(entry);
   }
   return list;

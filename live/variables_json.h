@@ -10,11 +10,15 @@
 
 namespace live {
 
-// [{"name", "units", "description", "value", "range": {"min", "max", "whole"}, "choices": [{"value", "label"}]}]:
-// every variable of the registry, its value in its first unit (null while
-// the record it lives in is not published), the values the instruments show
-// (an open end null), and named values where the variable has them.
-nlohmann::json variables_json(host::Panel& panel);
+// [{"name", "units", "description", "value", "range": {"min", "max", "whole"}, "choices": [{"value", "label"}],
+// "warning"}]: every variable of the registry, its value in its first unit
+// (null while the record it lives in is not published), the values the
+// instruments show (an open end null), named values where the variable has
+// them, and what to tell the user of a value outside that range. The
+// variables just set warn of the values as they were given.
+nlohmann::json variables_json(host::Panel& panel, const std::vector<tools::FlightSetting>& just_set = {});
+// The warning for a variable's value in its first unit, or null.
+nlohmann::json value_warning(const host::FlightVariable& variable, const nlohmann::json& value);
 // {"name": value} for every variable.
 nlohmann::json variable_values(host::Panel& panel);
 

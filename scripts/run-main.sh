@@ -3,16 +3,23 @@
 # .gau modules at a sample flight state: the picture lands in build/panel.png
 # and the modules a panel builder installs in build/win32/gauges/. Then it
 # serves the live panel (the Linux modules) at the same state until Ctrl-C;
-# with --no-serve it stops after the picture.
+# with --no-serve it stops after the picture, and --port N serves on that
+# port (0: any free one) in place of 8080.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 serve=1
-for argument in "$@"; do
-  case "$argument" in
+bench_options=()
+while [ $# -gt 0 ]; do
+  case "$1" in
     --no-serve) serve=0 ;;
-    *) echo "usage: bash scripts/run-main.sh [--no-serve]" >&2; exit 2 ;;
+    --port)
+      [ $# -ge 2 ] || { echo "run-main.sh: --port needs a port number" >&2; exit 2; }
+      bench_options+=(--port "$2")
+      shift ;;
+    *) echo "usage: bash scripts/run-main.sh [--no-serve] [--port N]" >&2; exit 2 ;;
   esac
+  shift
 done
 
 bash scripts/install-deps.sh
@@ -46,5 +53,5 @@ for module in build/win32/gauges/*.gau; do echo "  $(pwd)/$module"; done
 if [ "$serve" = 1 ]; then
   echo
   echo "== the live panel (Ctrl-C stops it)"
-  exec build/native/gauge_bench "${state[@]}"
+  exec build/native/gauge_bench "${bench_options[@]}" "${state[@]}"
 fi

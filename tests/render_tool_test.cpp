@@ -151,7 +151,24 @@ TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
     const std::string name = std::string(setting).substr(0, std::string(setting).find('='));
     EXPECT_NE(result.err.find("warning: " + name + "="), std::string::npos) << setting << ": " << result.err;
   }
-  const ToolRun shown = run({"-o", path, "latitude=-90", "longitude=180", "irs_selected_unit=2", "gmt_hours=23"});
+  // A setting without its unit is read in the first; where the number fits
+  // another unit, the warning names it.
+  const struct {
+    const char* setting;
+    const char* says;
+  } meant[] = {
+      {"baro_setting=29.92", "baro_setting=29.92 mb is outside the instruments' range (850 to 1100 mb): did you mean "
+                             "29.92inHg?"},
+      {"baro_setting=1013inHg", "baro_setting=1013 inHg is outside the instruments' range (850 to 1100 mb): did you "
+                                "mean 1013mb?"},
+      {"latitude=123", "latitude=123 deg is outside the instruments' range (-90 to 90 deg) (drawn as given)"},
+  };
+  for (const auto& c : meant) {
+    const ToolRun result = run({"-o", path, c.setting});
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  }
+  const ToolRun shown = run({"-o", path, "latitude=-90", "longitude=180", "irs_selected_unit=2", "gmt_hours=23",
+                             "baro_setting=29.92inHg", "baro_setting=850"});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.err, "") << "every value at the end of its range shows";
   std::remove(path.c_str());

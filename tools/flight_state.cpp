@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "host/simulation/systems.h"
 
@@ -33,11 +34,18 @@ std::string variable_names() {
 
 // A value as the user gave it: in its first unit, and refused when the
 // variable takes whole numbers and it is none.
-FlightSetting checked(const host::FlightVariable& variable, const std::string& text, double value) {
+FlightSetting checked(const host::FlightVariable& variable, const std::string& text, double value,
+                      const host::FlightUnit* unit) {
   if (variable.range.whole && !(std::isfinite(value) && std::trunc(value) == value)) {
     throw UsageError(variable.name + "=" + text + ": " + variable.name + " takes a whole number");
   }
-  return {&variable, value};
+  return {&variable, value, unit};
+}
+
+std::string number_text(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 }  // namespace
@@ -58,20 +66,18 @@ FlightSetting parse_flight_setting(const std::string& text) {
   }
   const bool overflowed = errno == ERANGE && std::isinf(number);
   const std::string unit = trimmed(end);
-  double scale = 1;
-  bool known_unit = unit.empty();
+  const host::FlightUnit* given = nullptr;
   for (const host::FlightUnit& known : variable->units) {
-    if (!known_unit && strcasecmp(known.name.c_str(), unit.c_str()) == 0) {
-      scale = known.scale;
-      known_unit = true;
-    }
+    if (given == nullptr && !unit.empty() && strcasecmp(known.name.c_str(), unit.c_str()) == 0) given = &known;
   }
+  const bool known_unit = unit.empty() || given != nullptr;
+  const double scale = given != nullptr ? given->scale : 1;
   // An infinity is a value a user may ask for by name; a number too large for
   // a double, in the unit given or in the variable's own, is a slip.
   if (overflowed || (std::isfinite(number) && !std::isfinite(number * scale))) {
     throw UsageError(name + "=" + value + ": \"" + value + "\" is beyond the range of a number");
   }
-  if (known_unit) return checked(*variable, value, number * scale);
+  if (known_unit) return checked(*variable, value, number * scale, given);
   throw UsageError(name + "=" + value + ": unknown unit \"" + unit + "\" (" + name + " takes " + unit_names(*variable) +
                    ")");
 }
@@ -88,6 +94,24 @@ std::string shown_range(const host::FlightVariable& variable) {
   }
   text << " " << variable.units[0].name;
   return text.str();
+}
+
+std::optional<std::string> range_warning(const FlightSetting& setting) {
+  const host::FlightVariable& variable = *setting.variable;
+  if (variable.range.shows(setting.value)) return std::nullopt;
+  const host::FlightUnit& unit = setting.unit != nullptr ? *setting.unit : variable.units[0];
+  const double number = setting.value / unit.scale;
+  std::string text = variable.name + "=" + number_text(number) + " " + unit.name +
+                     " is outside the instruments' range (" + shown_range(variable) + ")";
+  // The number as typed, read in each other unit: 29.92 with no unit is
+  // taken in millibars, and was surely meant in inches.
+  std::vector<std::string> meant;
+  for (const host::FlightUnit& other : variable.units) {
+    if (&other != &unit && variable.range.shows(number * other.scale)) meant.push_back(number_text(number) + other.name);
+  }
+  for (std::size_t i = 0; i < meant.size(); ++i) text += (i == 0 ? ": did you mean " : " or ") + meant[i];
+  if (!meant.empty()) text += "?";
+  return text;
 }
 
 std::string flight_variable_list() {

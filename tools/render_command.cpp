@@ -10,6 +10,7 @@
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
+#include "host/simulation/ready_aircraft.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_file.h"
@@ -141,10 +142,7 @@ void list(std::ostream& out) {
 // The values no instrument can show, said before they are drawn.
 void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ostream& err) {
   for (const FlightSetting& setting : settings) {
-    const host::FlightVariable& variable = *setting.variable;
-    if (variable.range.shows(setting.value)) continue;
-    err << "gauge_render: warning: " << variable.name << "=" << setting.value << " " << variable.units[0].name
-        << " is beyond what the instruments show (" << shown_range(variable) << "); drawn as given\n";
+    if (const auto warning = range_warning(setting)) err << "gauge_render: warning: " << *warning << " (drawn as given)\n";
   }
 }
 
@@ -155,6 +153,7 @@ int render(const Request& request, const PanelPlan& plan, std::ostream& out, std
   panel.set_renderer(&renderer);
   const std::vector<host::Gauge*> gauges = load_planned_gauges(panel, plan);
   // Before the gauges start: they bind what the systems publish.
+  host::publish_ready_aircraft(panel);
   for (const FlightSetting& setting : request.settings) {
     try {
       setting.variable->set(panel, setting.value);

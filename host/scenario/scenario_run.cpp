@@ -6,6 +6,7 @@
 #include "host/panel.h"
 #include "host/render/renderer.h"
 #include "host/simulation/clock_timers.h"
+#include "host/simulation/ready_aircraft.h"
 #include "host/simulation/systems.h"
 #include "host/world/world_system.h"
 
@@ -131,8 +132,9 @@ void apply(Panel& panel, world::World* world, const Action& action) {
 ScenarioRun::ScenarioRun(Panel& panel, const Scenario& scenario) : panel_(panel), scenario_(scenario) {
   gmt_clock::write(panel.tokens(), scenario.start);
   // The clock keeps its timers in the panel's record, where the
-  // chronograph events read them.
-  clock_timers::record(panel);
+  // chronograph events read them; a world, when there is one, replaces the
+  // rest as it starts.
+  publish_ready_aircraft(panel);
   for (const SetVariable& set : scenario.variables) apply(panel, nullptr, set);
   if (scenario.world) {
     auto system = std::make_unique<world::WorldSystem>(*scenario.world);

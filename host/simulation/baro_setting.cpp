@@ -21,9 +21,9 @@ class BaroSetting : public System {
       set_millibars(panel, panel.tokens().number(millibar_token) + millibars);
     };
     panel.key_events().on(
-        setting_down_event, [step](std::uint32_t) { step(-millibars_per_step); }, this);
+        setting_down_event, "barometric setting down", [step](std::uint32_t) { step(-millibars_per_step); }, this);
     panel.key_events().on(
-        setting_up_event, [step](std::uint32_t) { step(millibars_per_step); }, this);
+        setting_up_event, "barometric setting up", [step](std::uint32_t) { step(millibars_per_step); }, this);
   }
 };
 
@@ -44,8 +44,9 @@ std::vector<FlightVariable> variables() {
        {{"mb"}, {"inHg", millibars_per_inch}},
        "altimeter setting, in millibars or inches of mercury",
        [](Panel& panel, double millibars) { set_millibars(panel, millibars); },
-       // The inch drums end at 99.99 inHg, well before the millibar drums.
-       {0, 99.99 * millibars_per_inch},
+       // The settings an altimeter's knob offers; the drums show more (the
+       // inches up to 99.99), but no pressure on earth is set there.
+       {lowest_setting_millibars, highest_setting_millibars},
        [](Panel& panel) -> std::optional<double> { return panel.tokens().number(millibar_token); }},
   };
 }

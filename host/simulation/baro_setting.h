@@ -22,6 +22,8 @@ constexpr std::uint32_t setting_up_event = 65883;
 
 constexpr double millibars_per_inch = 33.8638866667;
 constexpr double standard_millibars = 1013.25;
+constexpr double lowest_setting_millibars = 850;
+constexpr double highest_setting_millibars = 1100;
 // Each knob event moves the setting by one millibar.
 constexpr double millibars_per_step = 1;
 

@@ -12,6 +12,7 @@ namespace host::electrical {
 
 constexpr const char* record_name = "ELECTRICAL";
 constexpr std::size_t state_offset = 44;  // int32
+constexpr std::int32_t powered = 2;
 
 // Publishes the record (when nobody does yet) with the state word.
 void set_state(Panel& panel, std::int32_t state);

@@ -20,10 +20,11 @@ struct FlightUnit {
   double scale = 1;
 };
 
-// The values of a variable that the instruments can show, in its first
-// unit, both ends included. Others are still set (a user may want to see
-// what a gauge makes of them) but are worth a warning; a whole-numbered
-// variable takes only whole numbers.
+// The values of a variable that the instruments can show (for a setting,
+// those the instrument offers), in its first unit, both ends included.
+// Others are still set (a user may want to see what a gauge makes of them)
+// but are worth a warning; a whole-numbered variable takes only whole
+// numbers.
 struct ValueRange {
   double min, max;
   bool whole = false;

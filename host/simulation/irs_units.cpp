@@ -56,6 +56,18 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
 
 }  // namespace
 
+void publish_aligned(Panel& panel) {
+  ByteRecord& irs = record(panel);
+  for (std::size_t unit = 0; unit < std::size_t(unit_count); ++unit) {
+    irs.write<std::int32_t>(mode_at + 4 * unit, navigating_mode);
+    irs.write<double>(heading_offset_at + 8 * unit, no_heading_offset);
+    irs.write<double>(heading_at + 8 * unit, 0);
+    irs.write<double>(latitude_at + 8 * unit, 0);
+    irs.write<double>(longitude_at + 8 * unit, 0);
+  }
+  irs.write<std::int32_t>(selected_unit_at, 0);
+}
+
 std::vector<FlightVariable> variables() {
   std::vector<FlightVariable> all = {
       {"irs_selected_unit",

@@ -22,6 +22,15 @@ constexpr std::size_t latitude_at = 152;       // double[3]
 constexpr std::size_t longitude_at = 176;      // double[3]
 constexpr std::size_t selected_unit_at = 200;  // int32
 
+// A unit navigating gives its heading and position within their limits and
+// no heading offset.
+constexpr std::int32_t navigating_mode = 3;
+constexpr double no_heading_offset = 99999.0;
+
+// Publishes the record with every unit navigating (at heading 0, on the
+// equator at the prime meridian) and unit 0 selected.
+void publish_aligned(Panel& panel);
+
 // The unit fields a user sets, each "irsN_FIELD" for units 0 to 2, and
 // "irs_selected_unit". Setting any of them publishes the record.
 std::vector<FlightVariable> variables();

@@ -1,5 +1,7 @@
 #include "tools/datasheet/scratch_panel.h"
 
+#include "host/simulation/ready_aircraft.h"
+
 namespace tools::datasheet {
 
 ScratchPanel::ScratchPanel(const std::string& path, const std::string& gauge_name, host::render::PanelLighting lighting,
@@ -8,6 +10,7 @@ ScratchPanel::ScratchPanel(const std::string& path, const std::string& gauge_nam
   panel_.set_renderer(&renderer_);
   panel_.keep_service_log(keep_service_log);
   gauge_ = &panel_.load(path, gauge_name);
+  host::publish_ready_aircraft(panel_);
 }
 
 void ScratchPanel::start() { gauge_->start(); }

@@ -1,5 +1,6 @@
 // A gauge alone on a panel of its own, as the datasheet watches it: loaded,
-// started at the host's defaults and drawn every frame.
+// started as the render tool starts it (the host's defaults, with the
+// records of an aircraft ready to fly) and drawn every frame.
 #pragma once
 
 #include <cstdint>
