@@ -1,6 +1,6 @@
 // The live panel's page: the panel's picture from the bench's WebSocket on a
-// canvas, clicks and taps sent back as the cockpit would take them, and
-// controls made from the bench's variable registry.
+// canvas, clicks, taps, the wheel and the keyboard sent back as the cockpit
+// would take them, and controls made from the bench's variable registry.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -14,17 +14,21 @@ const bench = {
   control: null,       // paused, speed, night, frame
   recording: null,     // recording, frame, events, scenario
   shownFrom: -1,       // the frame of the whole picture last drawn
+  shownFrame: -1,      // the frame of the picture last drawn, whole or in part
   pictures: 0,         // picture messages drawn
   lastPictureAt: 0,    // performance.now() when one was last drawn
   onPicture: null,     // called after each picture is drawn
   soundsPlayed: 0,     // WAVEs fetched, decoded and started
   connected: false,
+  awake: 'no',         // the screen kept awake: 'no', 'held', or why not
 };
 window.bench = bench;
 
 // One gauge alone: /gauge/NAME.
 const single = location.pathname.startsWith('/gauge/') ? decodeURIComponent(location.pathname.slice(7)) : null;
-if (single !== null) document.body.classList.add('single');
+// The cockpit: the whole panel alone, full screen, for a tablet beside the simulator's screen.
+let cockpit = new URLSearchParams(location.search).has('cockpit');
+const alone = () => single !== null || cockpit;
 
 // The part of the panel the canvas shows, in panel pixels.
 let view = { x: 0, y: 0, width: 1, height: 1 };
@@ -53,6 +57,7 @@ function pictureMessage(buffer) {
       picture.close();
     }
     if (header.full) bench.shownFrom = header.frame;
+    bench.shownFrame = header.frame;
     bench.pictures += 1;
     bench.lastPictureAt = performance.now();
     if (bench.control) bench.control.frame = header.frame;
@@ -60,16 +65,29 @@ function pictureMessage(buffer) {
   }).catch((error) => note('error', 'picture: ' + error));
 }
 
-// Fits the canvas to the window; on a dense screen or when enlarged, each
-// panel pixel covers whole device pixels so the figures stay sharp.
+// Fits the panel to the screen. It fills the width (or the height) it has:
+// the whole window when alone; beside the controls where it keeps at least
+// its own size there, else above them. Enlarged, each panel pixel covers
+// whole device pixels so that the figures stay sharp; only below its own
+// size is it scaled smoothly.
 function fit() {
-  const stage = $('stage').getBoundingClientRect();
+  const style = getComputedStyle(document.documentElement);
+  const pad = parseFloat(style.getPropertyValue('--pad'));
+  const side = parseFloat(style.getPropertyValue('--side'));
+  const width = document.documentElement.clientWidth;
+  const beside = !alone() && width - side - 2 * pad >= view.width;
+  document.body.classList.toggle('alone', alone());
+  document.body.classList.toggle('beside', beside);
+  let room = { width: width - 2 * pad, height: window.innerHeight - 2 * pad };
+  if (alone()) room = { width, height: window.innerHeight };
+  if (beside) {
+    const stage = $('stage').getBoundingClientRect();
+    room = { width: stage.width - 2 * pad, height: stage.height - 2 * pad };
+  }
   const ratio = window.devicePixelRatio || 1;
-  let scale = Math.min(stage.width / view.width, stage.height / view.height);
-  if (!single) scale = Math.min(scale, 2);
-  const device = scale * ratio;
-  const crisp = device >= 1;
-  if (crisp) scale = Math.max(1, Math.floor(device)) / ratio;
+  let scale = Math.min(room.width / view.width, room.height / view.height);
+  const crisp = scale >= 1;
+  if (crisp) scale = Math.floor(scale * ratio) / ratio;
   canvas.classList.toggle('crisp', crisp);
   for (const element of [canvas, outline]) {
     element.style.width = view.width * scale + 'px';
@@ -98,6 +116,7 @@ function layOut(panel) {
   }
   fit();
   drawOutlines();
+  placeKeys();
 }
 
 // ---- Mouse areas ------------------------------------------------------------
@@ -120,12 +139,14 @@ function panelPoint(event) {
   };
 }
 
+// The area under a point, with its gauge, as the host routes a click there.
 function areaAt(point) {
   if (!bench.panel) return null;
   for (let g = bench.panel.gauges.length - 1; g >= 0; g -= 1) {
     const gauge = bench.panel.gauges[g];
     if (!inside(gauge, point)) continue;
-    return gauge.areas.find((area) => inside(area, point)) || null;
+    const area = gauge.areas.find((a) => inside(a, point));
+    return area ? { gauge, area } : null;
   }
   return null;
 }
@@ -135,8 +156,9 @@ function inside(box, point) {
 }
 
 canvas.addEventListener('mousemove', (event) => {
-  const area = areaAt(panelPoint(event));
-  canvas.style.cursor = area ? (cursors[area.cursor] || 'pointer') : 'default';
+  const found = areaAt(panelPoint(event));
+  canvas.style.cursor = found ? (cursors[found.area.cursor] || 'pointer') : 'default';
+  canvas.title = found ? found.area.name : '';
 });
 
 function drawOutlines() {
@@ -163,6 +185,80 @@ async function click(event, button) {
 }
 canvas.addEventListener('click', (event) => click(event, 'left'));
 canvas.addEventListener('contextmenu', (event) => click(event, 'right'));
+
+// ---- Knobs: the wheel and the keyboard --------------------------------------
+
+// An area clicked by its number, as the host's own click would reach it.
+async function clickArea(gauge, number) {
+  resumeSound();
+  const answer = await post('/api/click', { gauge: gauge.name, area: number });
+  if (answer && answer.error) note('error', answer.error);
+}
+
+// A knob turned one step from either of its halves: the click of the half
+// that turns it that way. An area pressed, not turned, has no knob.
+function turn(gauge, area, way) {
+  const number = area.knob ? area.knob[way] : 0;
+  if (number) clickArea(gauge, number);
+}
+
+// A wheel notch is a step. A wheel that scrolls smoothly (a touch pad) sends
+// small amounts: the first of a gesture is a step at once, then every
+// notch's worth.
+const notch = 100;
+const wheel = { sum: 0, at: -Infinity };
+function wheelSteps(event) {
+  if (event.deltaMode !== WheelEvent.DOM_DELTA_PIXEL) return Math.sign(event.deltaY);
+  const fresh = event.timeStamp - wheel.at > 300;
+  wheel.at = event.timeStamp;
+  if (fresh) {
+    wheel.sum = 0;
+    return Math.sign(event.deltaY);
+  }
+  wheel.sum += event.deltaY;
+  const steps = Math.trunc(wheel.sum / notch);
+  wheel.sum -= steps * notch;
+  return steps;
+}
+
+canvas.addEventListener('wheel', (event) => {
+  const found = areaAt(panelPoint(event));
+  if (!found || !found.area.knob) return;  // the page scrolls as usual
+  event.preventDefault();
+  const steps = wheelSteps(event);
+  for (let i = 0; i < Math.abs(steps); i += 1) turn(found.gauge, found.area, steps < 0 ? 'up' : 'down');
+}, { passive: false });
+
+// One button over each area, in mouse-list order: Tab reaches each, Enter or
+// Space clicks it and the arrow keys turn its knob; a screen reader reads
+// its name.
+const arrows = { ArrowUp: 'up', ArrowRight: 'up', ArrowDown: 'down', ArrowLeft: 'down' };
+function placeKeys() {
+  const keys = $('keys');
+  keys.replaceChildren();
+  if (!bench.panel) return;
+  for (const gauge of bench.panel.gauges) {
+    gauge.areas.forEach((area, index) => {
+      if (!inside(view, { x: area.x + area.width / 2, y: area.y + area.height / 2 })) return;
+      const key = document.createElement('button');
+      key.type = 'button';
+      key.setAttribute('aria-label', area.name);
+      key.dataset.gauge = gauge.name;
+      key.dataset.area = String(index + 1);
+      key.style.left = (area.x - view.x) / view.width * 100 + '%';
+      key.style.top = (area.y - view.y) / view.height * 100 + '%';
+      key.style.width = area.width / view.width * 100 + '%';
+      key.style.height = area.height / view.height * 100 + '%';
+      key.addEventListener('click', () => clickArea(gauge, index + 1));
+      key.addEventListener('keydown', (event) => {
+        if (!(event.key in arrows)) return;
+        event.preventDefault();
+        turn(gauge, area, arrows[event.key]);
+      });
+      keys.append(key);
+    });
+  }
+}
 
 // ---- Sound --------------------------------------------------------------------
 
@@ -221,6 +317,50 @@ $('step').addEventListener('click', () => control({ step: 1 }));
 $('speed').addEventListener('change', () => control({ speed: Number($('speed').value) }));
 $('night').addEventListener('change', () => control({ night: $('night').checked }));
 $('reset').addEventListener('click', () => control({ reset: true }));
+
+// ---- The cockpit ------------------------------------------------------------------
+
+// Where the browser allows, the screen stays on while the panel is alone
+// (it lets go by itself when the page is hidden, so it is asked again).
+async function keepAwake() {
+  if (!alone()) return;
+  if (!navigator.wakeLock) { bench.awake = 'not offered by this browser here'; return; }
+  try {
+    const lock = await navigator.wakeLock.request('screen');
+    bench.awake = 'held';
+    lock.addEventListener('release', () => { bench.awake = 'no'; });
+  } catch (error) {
+    bench.awake = 'refused: ' + error.message;
+  }
+}
+document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'visible') keepAwake(); });
+
+function showCockpit(on) {
+  cockpit = on;
+  fit();
+  if (on) keepAwake();
+  else if (!variablesLoaded) loadVariables();
+}
+// The button leaves a history entry, so that Back returns to the controls.
+$('cockpit').addEventListener('click', () => {
+  history.pushState(null, '', '/?cockpit');
+  showCockpit(true);
+  if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen().catch(() => {});
+});
+window.addEventListener('popstate', () => showCockpit(new URLSearchParams(location.search).has('cockpit')));
+// Full screen needs a tap: a cockpit opened by its address takes the first.
+canvas.addEventListener('pointerdown', () => {
+  if (cockpit && !document.fullscreenElement && document.documentElement.requestFullscreen) {
+    document.documentElement.requestFullscreen().catch(() => {});
+  }
+});
+// Escape leaves a cockpit that is not full screen (full screen's own Escape
+// leaves that first).
+document.addEventListener('keydown', (event) => {
+  if (event.key !== 'Escape' || !cockpit || document.fullscreenElement) return;
+  history.replaceState(null, '', '/');
+  showCockpit(false);
+});
 
 // Recording starts the panel again from its starting state; what follows is
 // kept by frame number, to be saved as a scenario that replays it.
@@ -317,10 +457,24 @@ function variableRow(variable) {
     input.addEventListener(input.type === 'range' ? 'input' : 'change', () => setVariable(variable.name, input.value));
     line.append(input);
   }
-  row.append(name, unit, description, line);
-  fields.set(variable.name, { row, inputs });
+  const warning = document.createElement('span');
+  warning.className = 'warning';
+  warning.setAttribute('role', 'status');
+  warning.hidden = true;
+  row.append(name, unit, description, line, warning);
+  fields.set(variable.name, { row, inputs, warning });
   showValue(variable.name, variable.value);
+  showWarning(variable.name, variable.warning);
   return row;
+}
+
+// A value no instrument shows is taken, and said so beside its control.
+function showWarning(name, text) {
+  const field = fields.get(name);
+  if (!field) return;
+  field.row.classList.toggle('warned', Boolean(text));
+  field.warning.hidden = !text;
+  field.warning.textContent = text || '';
 }
 
 function showValue(name, value) {
@@ -345,13 +499,17 @@ async function setVariable(name, text) {
     const field = fields.get(name);
     if (field) field.row.classList.toggle('refused', !Array.isArray(answer));
     if (!Array.isArray(answer)) note('error', answer.error);
+    else for (const variable of answer) showWarning(variable.name, variable.warning);
   }
   pending.delete(name);
 }
 
+let variablesLoaded = false;
 async function loadVariables() {
+  variablesLoaded = true;
   const variables = await (await fetch('/api/variables')).json();
   buildVariables(variables);
+  loadLog();
 }
 
 // ---- Event log ------------------------------------------------------------------
@@ -392,8 +550,11 @@ function connect() {
       layOut(message.panel);
       showControl(message.control);
       showRecording(message.recording);
-      if (single === null) { loadVariables(); loadLog(); }
+      if (alone()) keepAwake(); else loadVariables();
     } else if (message.type === 'panel') {
+      // A new panel: its frames count from the start again, from the whole
+      // picture that follows.
+      bench.shownFrom = -1;
       layOut(message.panel);
     } else if (message.type === 'control') {
       showControl(message.control);
@@ -406,6 +567,7 @@ function connect() {
       play(message.url);
     } else if (message.type === 'variables') {
       for (const [name, value] of Object.entries(message.values)) showValue(name, value);
+      for (const [name, text] of Object.entries(message.warnings || {})) showWarning(name, text);
     }
   };
   socket.onclose = () => {
@@ -420,4 +582,5 @@ setInterval(() => {
   if (bench.control) $('frame').textContent = `frame ${bench.control.frame}`;
 }, 500);
 
+fit();
 connect();

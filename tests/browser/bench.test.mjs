@@ -2,59 +2,19 @@
 // driven by Playwright, against gauge_bench running the build's panel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const benchProgram = process.env.GAUGE_BENCH || path.join(root, 'build/native/gauge_bench');
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-}
-
-// The README's state: over Zurich at 12,390 ft, heading 287, 14:07:30 GMT.
-const flightState = ['latitude=47.4647', 'longitude=8.5492', 'heading=287', 'vor1_radial=40', 'nav1_status=1',
-  'dme1_distance=12.4', 'vor2_bearing=250', 'nav2_status=1', 'dme2_distance=45', 'adf_bearing=300',
-  'altitude=12390ft', 'baro_setting=29.92inHg', 'gmt_hours=14', 'gmt_minutes=7', 'gmt_seconds=30',
-  'chr_running=1', 'chr_hours=9.5min', 'et_running=1', 'et_hours=65min'];
-
-// A bench on a port of its own; resolves once it prints where it serves.
-function startBench(port = 0, settings = flightState) {
-  const child = spawn(benchProgram, ['--port', String(port), ...settings], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const served = /^serving (http:\/\/\S+)\n/.exec(out);
-      if (served) resolve({ child, url: served[1], port: Number(new URL(served[1]).port), output: () => out });
-    });
-    child.on('exit', (code) => reject(new Error(`gauge_bench exited with ${code}: ${out}`)));
-  });
-}
-
-function stopBench(bench) {
-  return new Promise((resolve) => {
-    bench.child.once('exit', (code, signal) => resolve({ code, signal }));
-    bench.child.kill('SIGTERM');
-  });
-}
+import {
+  root, launchBrowser, startBench, stopBench, request, until, centre, canvasDiffers, clickPanel,
+  openPage as openBenchPage,
+} from './support.mjs';
 
 let bench;
 let browser;
 
 before(async () => {
   bench = await startBench();
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
-  });
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -62,29 +22,8 @@ after(async () => {
   if (bench) await stopBench(bench);
 });
 
-const api = async (route, body) => {
-  const reply = await fetch(bench.url + route.slice(1), body === undefined ? {} : {
-    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body),
-  });
-  return reply.headers.get('content-type').startsWith('application/json') ? reply.json() : reply.arrayBuffer();
-};
-
-async function until(condition, what, timeout = 5000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await condition();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 25));
-  }
-}
-
-async function openPage(route = '/') {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
-  await page.goto(bench.url + route.slice(1));
-  await page.waitForFunction(() => window.bench.connected && window.bench.pictures > 0);
-  return page;
-}
+const api = (route, body) => request(bench, route, body);
+const openPage = (route = '/') => openBenchPage(browser, bench, route);
 
 // In the page: a region of the canvas, in canvas pixels.
 const pixelsOf = (page, box) => page.evaluate((b) => Array.from(
@@ -97,15 +36,6 @@ async function gauge(name) {
   const panel = await api('/api/panel');
   return panel.gauges.find((g) => g.name === name);
 }
-
-// Clicks the canvas at a panel pixel.
-async function clickPanel(page, x, y, button = 'left') {
-  const box = await page.locator('#panel').boundingBox();
-  const size = await page.evaluate(() => ({ w: document.getElementById('panel').width, h: document.getElementById('panel').height }));
-  await page.mouse.click(box.x + (x + 0.5) * box.width / size.w, box.y + (y + 0.5) * box.height / size.h, { button });
-}
-
-const centre = (area) => [area.x + Math.floor(area.width / 2), area.y + Math.floor(area.height / 2)];
 
 // The canvas once the paused bench's last picture is drawn.
 async function settled(page) {
@@ -126,20 +56,7 @@ test('the page shows the panel as /api/panel.png has it, and the README screensh
   await clickPanel(page, ...centre(rmi.areas[1]));
   await new Promise((resolve) => setTimeout(resolve, 1500));
   await settled(page);
-  const png = Buffer.from(await api('/api/panel.png')).toString('base64');
-  const mismatch = await page.evaluate(async (data) => {
-    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
-    const reference = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
-    reference.drawImage(picture, 0, 0);
-    const canvas = document.getElementById('panel');
-    if (canvas.width !== picture.width || canvas.height !== picture.height) return 'size differs';
-    const want = reference.getImageData(0, 0, picture.width, picture.height).data;
-    const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let differs = 0;
-    for (let i = 0; i < want.length; i += 1) if (want[i] !== have[i]) differs += 1;
-    return differs;
-  }, png);
-  assert.equal(mismatch, 0);
+  assert.equal(await canvasDiffers(page, await api('/api/panel.png')), 0);
   if (process.env.SAVE_SCREENSHOT) await page.screenshot({ path: path.join(root, 'docs/live_panel.png') });
   await api('/api/control', { paused: false });
   await page.close();
