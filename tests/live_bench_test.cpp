@@ -122,7 +122,27 @@ TEST_F(LiveBenchTest, DescribesThePanelWithEveryGaugeAndItsAreasInPanelPixels) {
                                    {"y", rmi["y"].get<int>() + 220},
                                    {"width", 50},
                                    {"height", 50},
-                                   {"cursor", 5}}));
+                                   {"cursor", 5},
+                                   {"name", "rmi area 1, press"}}));
+  // Each area is named by the key event it sends, the host's or its
+  // handler's; the halves of a knob name each other.
+  const struct {
+    const char* gauge;
+    std::size_t area;
+    const char* name;
+    json knob;
+  } areas[] = {
+      {"TRaltimeter", 0, "barometric setting down", {{"up", 2}, {"down", 1}}},
+      {"TRaltimeter", 3, "altimeter area 4, turn up", {{"up", 4}, {"down", 3}}},
+      {"TRClock", 2, "GMT minutes back", {{"up", 4}, {"down", 3}}},
+      {"TRClock", 5, "clock area 6, turn up", {{"up", 6}, {"down", 5}}},
+      {"TRClock", 8, "clock area 9, press", nullptr},
+  };
+  for (const auto& area : areas) {
+    const json described = gauge(area.gauge)["areas"][area.area];
+    EXPECT_EQ(described["name"], area.name) << described;
+    EXPECT_EQ(described.contains("knob") ? described["knob"] : json(nullptr), area.knob) << described;
+  }
   for (const json& placed : panel["gauges"]) {
     EXPECT_LE(placed["x"].get<int>() + placed["width"].get<int>(), panel["width"].get<int>());
     EXPECT_LE(placed["y"].get<int>() + placed["height"].get<int>(), panel["height"].get<int>());
@@ -158,8 +178,9 @@ TEST_F(LiveBenchTest, SetsVariablesAsTheRenderToolParsesThemAndRefusesAWholeRequ
     EXPECT_NE(reply.parsed()["error"].get<std::string>().find(refusal.says), std::string::npos) << reply.body;
   }
   EXPECT_EQ(variable("altitude"), 12390);
-  // Nothing published by a refused request stays published.
-  EXPECT_TRUE(variable("electrical_state").is_null());
+  // The records of a powered aircraft are there from the start; a refused
+  // request leaves their fields as they were.
+  EXPECT_EQ(variable("electrical_state"), 2);
 }
 
 TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
@@ -181,15 +202,29 @@ TEST_F(LiveBenchTest, ClicksGoToTheAreaUnderThemWithTheButtonItTakes) {
   EXPECT_EQ(post("/api/click", centre_of(altimeter["areas"][1])).parsed()["key_events"], json({65883}));
   EXPECT_DOUBLE_EQ(variable("baro_setting").get<double>(), setting - 1);
 
+  // An area by its number, as the keyboard reaches it, with a button it takes.
+  EXPECT_EQ(post("/api/click", {{"gauge", "TRaltimeter"}, {"area", 2}}).parsed(),
+            (json{{"gauge", "TRaltimeter"}, {"area", 2}, {"key_events", {65883}}}));
+  EXPECT_DOUBLE_EQ(variable("baro_setting").get<double>(), setting);
+  for (const json& refused : {json{{"gauge", "TRClock"}, {"area", 13}}, json{{"gauge", "TRClock"}, {"area", 0}},
+                              json{{"gauge", "no_such"}, {"area", 1}}, json{{"gauge", "TRClock"}, {"area", "1"}},
+                              json{{"gauge", "TRClock"}, {"area", 1}, {"x", 3}}}) {
+    EXPECT_EQ(post("/api/click", refused).status, 400u) << refused;
+  }
+
   EXPECT_EQ(post("/api/click", {{"x", 1}, {"y", 1}}).parsed()["gauge"], nullptr);
   EXPECT_EQ(post("/api/click", {{"x", -5000000}, {"y", 1}}).status, 400u);
   EXPECT_EQ(post("/api/click", {{"x", 10}, {"y", 10}, {"button", "middle"}}).status, 400u);
 
-  // The RMI's click sound is heard and the key events logged.
-  const json entries = get("/api/log").parsed()["entries"];
+  // The RMI's click sound is heard and the key events logged, by the next frame.
   std::string log;
-  for (const json& entry : entries)
-    log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
+  for (int tries = 0; tries < 100 && log.find("sound: nq52xa.TRrmi played CLICK") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log.clear();
+    const json entries = get("/api/log").parsed()["entries"];
+    for (const json& entry : entries)
+      log += entry["kind"].get<std::string>() + ": " + entry["text"].get<std::string>() + "\n";
+  }
   EXPECT_NE(log.find("sound: nq52xa.TRrmi played CLICK"), std::string::npos) << log;
   EXPECT_NE(log.find("key_event: key event 65884"), std::string::npos) << log;
   const Reply wave = get("/api/sounds/0");
@@ -326,7 +361,13 @@ TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   ASSERT_EQ(panel["gauges"].size(), 1u);
   // The setting knob's left half, (3, 115, 15, 25) of the gauge's 149 pixels, twice the size.
   const json left_half = panel["gauges"][0]["areas"][0];
-  EXPECT_EQ(left_half, (json{{"x", 16}, {"y", 240}, {"width", 30}, {"height", 50}, {"cursor", 2}}));
+  EXPECT_EQ(left_half, (json{{"x", 16},
+                             {"y", 240},
+                             {"width", 30},
+                             {"height", 50},
+                             {"cursor", 2},
+                             {"name", "barometric setting down"},
+                             {"knob", {{"up", 2}, {"down", 1}}}}));
   const struct {
     int x, y;
     json key_events;
@@ -334,6 +375,31 @@ TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   for (const auto& click : clicks) {
     EXPECT_EQ(bench.post("/api/click", {{"x", click.x}, {"y", click.y}})["key_events"], click.key_events)
         << click.x << ", " << click.y;
+  }
+}
+
+TEST(LiveBenchListen, SaysWhichAddressIsTakenOrNotThisMachines) {
+  asio::io_context io;
+  tcp::acceptor taken(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const unsigned short port = taken.local_endpoint().port();
+  const struct {
+    std::string address;
+    unsigned short port;
+    std::string says;
+  } cases[] = {
+      {"127.0.0.1", port, "127.0.0.1:" + std::to_string(port) + " is taken"},
+      {"127.0.0.1", port, "--port 0 on any free one"},
+      // An address of the documentation's own range, which no machine has.
+      {"192.0.2.7", 0, "this machine has no address 192.0.2.7 to serve on"},
+  };
+  for (const auto& c : cases) {
+    try {
+      live::LiveBench bench({tools::row_plan({"ins_gauge"}), {}, c.address, c.port});
+      ADD_FAILURE() << c.address << ":" << c.port << " was served";
+    } catch (const live::ListenError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find(".hpp"), std::string::npos) << error.what();
+    }
   }
 }
 
