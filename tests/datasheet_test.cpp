@@ -81,6 +81,31 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
   fs::remove_all(written);
 }
 
+// Each page's table of what each knob does, as scripts/datasheets.sh copies
+// it into the README.
+TEST(Datasheet, TheReadmeHoldsEveryGaugesKnobTable) {
+  const fs::path source(GAUGES_SOURCE_DIR);
+  const std::string readme = file_text(source / "README.md");
+  const std::string begin = "<!-- knob tables: begin -->\n", end = "<!-- knob tables: end -->";
+  ASSERT_NE(readme.find(begin), std::string::npos);
+  const std::size_t first = readme.find(begin) + begin.size();
+  const std::string tables = readme.substr(first, readme.find(end, first) - first);
+  std::size_t expected = 0;
+  for (const std::string& module : tools::panel_modules()) {
+    const std::string page = file_text(source / "docs" / "gauges" / (module + ".md"));
+    const std::string heading = "## What each knob does\n\n";
+    ASSERT_NE(page.find(heading), std::string::npos) << module;
+    const std::size_t start = page.find(heading) + heading.size();
+    std::string table = page.substr(start, page.find("\n## ", start) - start);
+    while (!table.empty() && table.back() == '\n') table.pop_back();
+    const std::string block =
+        "#### `" + module + "` ([datasheet](docs/gauges/" + module + ".md))\n\n" + table + "\n";
+    EXPECT_NE(tables.find(block), std::string::npos) << module << ": run scripts/datasheets.sh";
+    expected += block.size() + 1;
+  }
+  EXPECT_EQ(tables.size() + 1, expected) << "the README's tables are the datasheets' and no more";
+}
+
 // A page without what it says of sounds: each is an item of a click's cell,
 // after a <br> and up to the next item or the cell's end.
 std::string without_sounds(std::string page) {
@@ -175,30 +200,68 @@ TEST(Datasheet, AClickIsWhatDiffersFromAnUnclickedTwinAFrameLater) {
     EXPECT_TRUE(area.box.contains(click.at->x, click.at->y));
 
     std::vector<std::uint32_t> events;
-    for (const host::KeyEvent& event : click.key_events) events.push_back(event.event);
+    for (const host::KeyEvent& event : click.effect.key_events) events.push_back(event.event);
     EXPECT_EQ(events, c.key_events);
-    ASSERT_TRUE(click.sounds);
+    ASSERT_TRUE(click.effect.sounds);
     if (*c.sound != '\0') {
-      ASSERT_EQ(click.sounds->size(), 1u);
-      EXPECT_EQ((*click.sounds)[0].name, c.sound);
-      EXPECT_TRUE((*click.sounds)[0].from_module);
+      ASSERT_EQ(click.effect.sounds->size(), 1u);
+      EXPECT_EQ((*click.effect.sounds)[0].name, c.sound);
+      EXPECT_TRUE((*click.effect.sounds)[0].from_module);
     } else {
-      EXPECT_TRUE(click.sounds->empty());
+      EXPECT_TRUE(click.effect.sounds->empty());
     }
     if (*c.subject != '\0') {
-      EXPECT_TRUE(has_change(click.host_changes, c.subject, c.before, c.after) ||
-                  has_change(click.element_changes, c.subject, c.before, c.after));
+      EXPECT_TRUE(has_change(click.effect.host_changes, c.subject, c.before, c.after) ||
+                  has_change(click.effect.element_changes, c.subject, c.before, c.after));
     } else {
-      EXPECT_TRUE(click.host_changes.empty());
-      EXPECT_TRUE(click.element_changes.empty());
+      EXPECT_TRUE(click.effect.host_changes.empty());
+      EXPECT_TRUE(click.effect.element_changes.empty());
     }
-    EXPECT_EQ(!click.changed_pixels.empty(), c.visible);
+    EXPECT_EQ(!click.effect.changed_pixels.empty(), c.visible);
   }
   // Time moves on in clicked panel and twin alike: the chronograph's sweep
   // and the GMT seconds are no click's effect.
   for (const Area& area : sheets[gauge_file("clock_gauge")].mouse.areas) {
-    for (const Change& change : area.clicks[0].host_changes) EXPECT_NE(change.subject, "gmt_seconds (token 5)");
+    for (const Change& change : area.clicks[0].effect.host_changes) EXPECT_NE(change.subject, "gmt_seconds (token 5)");
   }
+}
+
+// A click that does nothing from the start may act once other clicks have
+// led elsewhere: the clock's ET adjustments once the ET runs, its HOLD, the
+// altimeter's reference marker once it is off its stop.
+TEST(Datasheet, EachClickIsTriedFromTheStatesOtherClicksLeadTo) {
+  struct Case {
+    std::string module;
+    int area;
+    bool idle_at_start;
+    std::vector<int> state;  // the first where the click did more, as the areas clicked
+    const char* named;       // one thing it changed there
+  };
+  const Case cases[] = {
+      {"clock_gauge", 5, true, {9, 6}, "et_hours"},   {"clock_gauge", 6, true, {9}, "et_hours"},
+      {"clock_gauge", 7, true, {9, 6}, "et_hours"},   {"clock_gauge", 8, true, {9}, "et_hours"},
+      {"clock_gauge", 10, true, {9}, "et_running"},  {"clock_gauge", 3, false, {9}, "et_hours"},
+      {"altimeter_gauge", 3, true, {4}, ""},
+  };
+  std::map<std::string, Sheet> sheets;
+  for (const Case& c : cases) {
+    if (!sheets.contains(c.module)) sheets[c.module] = observe(c.module, gauge_file(c.module)).gauges.at(0);
+    SCOPED_TRACE(c.module + " area " + std::to_string(c.area));
+    const Click& click = sheets[c.module].mouse.areas.at(std::size_t(c.area - 1)).clicks.at(0);
+    EXPECT_EQ(click.effect.host_changes.empty() && click.effect.changed_pixels.empty(), c.idle_at_start);
+    ASSERT_FALSE(click.elsewhere.empty());
+    const EffectElsewhere& first = click.elsewhere[0];
+    std::vector<int> state;
+    for (const Step& step : first.state) state.push_back(step.area);
+    EXPECT_EQ(state, c.state);
+    EXPECT_FALSE(first.effect.changed_pixels.empty());
+    if (*c.named != '\0') {
+      EXPECT_TRUE(std::any_of(first.effect.host_changes.begin(), first.effect.host_changes.end(),
+                              [&](const Change& change) { return change.named == c.named; }));
+    }
+  }
+  // The GMT knobs do the same from every state: nothing more to say of them.
+  EXPECT_TRUE(sheets["clock_gauge"].mouse.areas[0].clicks[0].elsewhere.empty());
 }
 
 TEST(Datasheet, AModuleOfSeveralGaugesHasASectionForEach) {

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
+#include <stdexcept>
 
 #include "tools/datasheet/number_text.h"
 #include "tools/datasheet/sound_log.h"
@@ -75,7 +78,8 @@ void record_changes(const std::string& name, const std::vector<std::uint8_t>& tw
     const std::vector<std::string> fields = names.field_names(name, first, last);
     std::string subject = name + " bytes " + std::to_string(first) + "–" + std::to_string(last);
     if (!fields.empty()) subject += " (" + joined(fields) + ")";
-    changes.push_back({subject, bytes_text(twin, first, last), bytes_text(clicked, first, last)});
+    changes.push_back({subject, bytes_text(twin, first, last), bytes_text(clicked, first, last),
+                       fields.empty() ? subject : joined(fields)});
     first = last + 1;
   }
 }
@@ -132,7 +136,8 @@ std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, 
     const std::vector<std::string> variables = names.token_names(token);
     const std::string number = "token " + std::to_string(token);
     const auto [was, is] = token_texts(before, after);
-    changes.push_back({variables.empty() ? number : joined(variables) + " (" + number + ")", was, is});
+    changes.push_back({variables.empty() ? number : joined(variables) + " (" + number + ")", was, is,
+                       variables.empty() ? number : joined(variables)});
   }
   std::set<std::string> records;
   for (const auto& [name, bytes] : twin.records) records.insert(name);
@@ -141,7 +146,7 @@ std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, 
     const auto before = twin.records.find(name), after = clicked.records.find(name);
     if (before == twin.records.end() || after == clicked.records.end()) {
       changes.push_back({name, before == twin.records.end() ? "unpublished" : "published",
-                         after == clicked.records.end() ? "unpublished" : "published"});
+                         after == clicked.records.end() ? "unpublished" : "published", name});
     } else {
       record_changes(name, before->second, after->second, names, changes);
     }
@@ -157,16 +162,16 @@ std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicke
     const std::string element =
         "element " + std::to_string(tree[i].number) + " (" + host::element_kind_name(tree[i].kind) + ")";
     if (before.hidden != after.hidden) {
-      changes.push_back({element, before.hidden ? "hidden" : "shown", after.hidden ? "hidden" : "shown"});
+      changes.push_back({element, before.hidden ? "hidden" : "shown", after.hidden ? "hidden" : "shown", element});
     }
     for (const Reading& reading : readings_of(tree[i].kind)) {
       const double was = before.*reading.field, is = after.*reading.field;
       if (same_number(was, is)) continue;
       const auto [was_text, is_text] = distinct_texts(was, is);
-      changes.push_back({element + " " + reading.what, was_text, is_text});
+      changes.push_back({element + " " + reading.what, was_text, is_text, element});
     }
     if (before.text != after.text)
-      changes.push_back({element + " text", "\"" + before.text + "\"", "\"" + after.text + "\""});
+      changes.push_back({element + " text", "\"" + before.text + "\"", "\"" + after.text + "\"", element});
   }
   return changes;
 }
@@ -182,14 +187,69 @@ host::Box changed_pixels(const host::Image& twin, const host::Image& clicked) {
   return changed;
 }
 
-void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
-                    std::vector<Area>& areas) {
-  // The panel a frame after its settling, clicked just before that frame
-  // when a click is given; what the click sent and played is noted in it.
-  const auto run = [&](Click* click) {
-    ScratchPanel scratch(setting.path, setting.gauge_name, host::render::PanelLighting::day);
+namespace {
+
+// A state of the gauge: the clicks that lead there from the start, and the
+// panel a frame after them, unclicked.
+struct State {
+  std::vector<Step> path;
+  Snapshot twin;
+};
+
+// What a click did, whatever the values: the key events, the sounds, what
+// of the host changed, and whether the gauge's elements and picture did.
+std::set<std::string> kinds(const Effect& effect) {
+  std::set<std::string> kinds;
+  for (const host::KeyEvent& event : effect.key_events) kinds.insert("key event " + std::to_string(event.event));
+  if (effect.sounds) {
+    for (const Sound& sound : *effect.sounds) kinds.insert("sound " + sound.name);
+  }
+  for (const Change& change : effect.host_changes) kinds.insert("host " + change.named);
+  if (!effect.element_changes.empty()) kinds.insert("elements");
+  if (!effect.changed_pixels.empty()) kinds.insert("picture");
+  return kinds;
+}
+
+// Whether the effect holds anything not in `seen`, which then holds it too.
+bool adds_to(std::set<std::string>& seen, const Effect& effect) {
+  bool added = false;
+  for (const std::string& kind : kinds(effect)) added = seen.insert(kind).second || added;
+  return added;
+}
+
+// The same state whatever the frames it took: the tokens that move with the
+// frames alone (the host's frame count) are left out.
+bool same_state(const Snapshot& a, const Snapshot& b, const std::set<std::uint32_t>& moving) {
+  if (a.elements != b.elements || a.records != b.records) return false;
+  const auto steady = [&](const Snapshot& snapshot) {
+    std::map<std::uint32_t, std::uint64_t> tokens = snapshot.tokens;
+    for (const std::uint32_t token : moving) tokens.erase(token);
+    return tokens;
+  };
+  return steady(a) == steady(b);
+}
+
+class Explorer {
+ public:
+  Explorer(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
+           std::vector<Area>& areas)
+      : setting_(setting), names_(names), tree_(tree), areas_(areas) {}
+
+  // The panel after its settling and the path's clicks, each followed by as
+  // many frames at the panel's own pace (a timer a click starts runs), then
+  // a frame more; clicked just before that frame when a click is given,
+  // with what the click sent and played noted in `effect`.
+  Snapshot run(const std::vector<Step>& path, const Click* click = nullptr, Effect* effect = nullptr,
+               int extra_frames = 0) {
+    ScratchPanel scratch(setting_.path, setting_.gauge_name, host::render::PanelLighting::day);
     scratch.start();
-    scratch.settle(setting.settle_frames);
+    scratch.settle(setting_.settle_frames);
+    for (const Step& step : path) {
+      const Point at = *click_of(step).at;
+      scratch.gauge().click(at.x, at.y, step.button);
+      scratch.panel().run_frames(setting_.settle_frames);
+    }
+    scratch.panel().run_frames(extra_frames);
     if (click != nullptr) {
       scratch.panel().key_events().clear_log();
       forget_sounds();
@@ -197,19 +257,85 @@ void observe_clicks(const ClickSetting& setting, const HostNames& names, const s
     }
     scratch.panel().run_frames(1);
     if (click != nullptr) {
-      click->key_events = scratch.panel().key_events().log();
-      click->sounds = sounds_asked_for(scratch.gauge().module_handle());
+      effect->key_events = scratch.panel().key_events().log();
+      effect->sounds = sounds_asked_for(scratch.gauge().module_handle());
+      for (const host::KeyEvent& event : effect->key_events) {
+        event_names_[event.event] = scratch.panel().key_events().name(event.event);
+      }
     }
-    return scratch.snapshot(setting.records);
-  };
-  const Snapshot twin = run(nullptr);
-  for (Area& area : areas) {
-    for (Click& click : area.clicks) {
-      if (click.at) {
-        const Snapshot clicked = run(&click);
-        click.host_changes = host_changes(twin, clicked, names);
-        click.element_changes = element_changes(twin, clicked, tree);
-        click.changed_pixels = changed_pixels(twin.picture, clicked.picture);
+    return scratch.snapshot(setting_.records);
+  }
+
+  // What the host calls a key event a click sent; empty when it does nothing on it.
+  std::string event_name(std::uint32_t event) const {
+    const auto found = event_names_.find(event);
+    return found == event_names_.end() ? std::string() : found->second;
+  }
+
+  Effect effect_of(const State& state, const Click& click) {
+    Effect effect;
+    const Snapshot clicked = run(state.path, &click, &effect);
+    effect.host_changes = host_changes(state.twin, clicked, names_);
+    effect.element_changes = element_changes(state.twin, clicked, tree_);
+    effect.changed_pixels = changed_pixels(state.twin.picture, clicked.picture);
+    return effect;
+  }
+
+ private:
+  const Click& click_of(const Step& step) const {
+    for (const Click& click : areas_.at(std::size_t(step.area) - 1).clicks) {
+      if (click.button == step.button) return click;
+    }
+    throw std::logic_error("a step of no click");
+  }
+
+  const ClickSetting& setting_;
+  const HostNames& names_;
+  const std::vector<TreeElement>& tree_;
+  std::vector<Area>& areas_;
+  std::map<std::uint32_t, std::string> event_names_;
+};
+
+}  // namespace
+
+void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
+                    std::vector<Area>& areas) {
+  Explorer explorer(setting, names, tree, areas);
+  std::vector<State> states = {{{}, explorer.run({})}};
+  // What changes between two unclicked panels that only ran for a different
+  // time (the GMT clock, the host's frame count): no state of the gauge's.
+  std::set<std::uint32_t> moving;
+  for (const auto& [token, raw] : explorer.run({}, nullptr, nullptr, 1).tokens) {
+    const auto found = states[0].twin.tokens.find(token);
+    if (found == states[0].twin.tokens.end() || found->second != raw) moving.insert(token);
+  }
+  // Breadth first: every click from each state, and a state for each click
+  // that did something it had not done before, to a few clicks from the
+  // start. Each click is reported from the start, then from each state
+  // where it did something more.
+  std::map<const Click*, std::set<std::string>> seen;
+  for (std::size_t s = 0; s < states.size(); ++s) {
+    const State state = states[s];
+    for (Area& area : areas) {
+      for (Click& click : area.clicks) {
+        if (!click.at) continue;
+        const Effect effect = explorer.effect_of(state, click);
+        const bool fresh = adds_to(seen[&click], effect);
+        if (state.path.empty()) {
+          click.effect = effect;
+          if (area.key_event_name.empty() && !effect.key_events.empty()) {
+            area.key_event_name = explorer.event_name(effect.key_events.front().event);
+          }
+        } else if (fresh) {
+          click.elsewhere.push_back({state.path, effect});
+        }
+        if (!fresh || state.path.size() >= most_clicks_before) continue;
+        std::vector<Step> path = state.path;
+        path.push_back({area.number, click.button});
+        Snapshot twin = explorer.run(path);
+        const bool known = std::any_of(states.begin(), states.end(),
+                                       [&](const State& other) { return same_state(other.twin, twin, moving); });
+        if (!known) states.push_back({std::move(path), std::move(twin)});
       }
     }
   }

@@ -31,8 +31,13 @@ struct ClickSetting {
   std::vector<std::string> records;  // the named records to compare
 };
 
+// The states a gauge's clicks are tried from: the start, and those that
+// clicks lead to, as many as this from the start.
+constexpr std::size_t most_clicks_before = 2;
+
 // Fills every area's clicks, one per button it takes, at the points that
-// click_point found on a started gauge.
+// click_point found on a started gauge: what each did from the start, and
+// what else it did from the states the clicks lead to.
 void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
                     std::vector<Area>& areas);
 

@@ -146,7 +146,7 @@ Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
     sheet.mouse = mouse_list(gauge);
     for (Area& area : sheet.mouse.areas) {
       for (const Button button : buttons_taken(area.button_flags)) {
-        area.clicks.push_back({button, click_point(gauge, area, button), {}, {}, {}, {}, {}});
+        area.clicks.push_back({button, click_point(gauge, area, button), {}, {}});
       }
     }
     sheet.day = gauge.picture();

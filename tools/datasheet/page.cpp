@@ -1,10 +1,12 @@
 #include "tools/datasheet/page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "host/element_tree.h"
 #include "tools/datasheet/area_picture.h"
+#include "tools/datasheet/click_effects.h"
 #include "tools/datasheet/observe.h"
 
 namespace tools::datasheet {
@@ -39,17 +41,24 @@ std::string sound_text(const Sound& sound) {
          " (flags " + hex(sound.flags) + ")";
 }
 
-// What the host saw a click do, one item a line of the table cell.
-std::string click_text(const Area& area, const Click& click) {
-  if (!click.at) return "never reached: earlier areas cover every point of it";
-  std::vector<std::string> items;
-  if (area.handler) {
-    items.push_back("runs its handler");
-  } else if (area.key_event != 0) {
-    items.push_back("sends its key event");
-  } else {
-    items.push_back("declares neither a handler nor a key event");
+// "area 9", "area 1 (right)".
+std::string step_text(const Step& step) {
+  return "area " + std::to_string(step.area) + (step.button == Button::right ? " (right)" : "");
+}
+
+// "after a click on area 9", "after clicks on areas 9 and 6".
+std::string state_text(const std::vector<Step>& state) {
+  if (state.size() == 1) return "after a click on " + step_text(state[0]);
+  std::string text = "after clicks on areas ";
+  for (std::size_t i = 0; i < state.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == state.size() ? " and " : ", ") + step_text(state[i]).substr(5);
   }
+  return text;
+}
+
+// What the host saw a click do in one state, one item a line of the table cell.
+std::vector<std::string> effect_items(const Effect& click) {
+  std::vector<std::string> items;
   for (const host::KeyEvent& event : click.key_events) {
     items.push_back("key event " + std::to_string(event.event) + " sent (argument " + std::to_string(event.argument) +
                     ")");
@@ -72,7 +81,116 @@ std::string click_text(const Area& area, const Click& click) {
   } else {
     items.push_back("the picture changed within " + box_text(click.changed_pixels));
   }
+  return items;
+}
+
+std::string click_text(const Area& area, const Click& click) {
+  if (!click.at) return "never reached: earlier areas cover every point of it";
+  std::vector<std::string> items;
+  if (area.handler) {
+    items.push_back("runs its handler");
+  } else if (area.key_event != 0) {
+    items.push_back("sends its key event");
+  } else {
+    items.push_back("declares neither a handler nor a key event");
+  }
+  for (const std::string& item : effect_items(click.effect)) items.push_back(item);
+  for (const EffectElsewhere& other : click.elsewhere) {
+    items.push_back("*" + state_text(other.state) + ":*");
+    for (const std::string& item : effect_items(other.effect)) items.push_back(item);
+  }
   return listed(items, "<br>");
+}
+
+// What a click did, in a few words: the key events (by the host's names)
+// and sounds, what of the host changed, by name, and whether the picture did.
+struct EffectWords {
+  std::vector<std::string> sent, changed;
+  bool visible = false;
+};
+
+EffectWords effect_words(const Effect& effect, const std::string& key_event_name) {
+  EffectWords words;
+  for (const host::KeyEvent& event : effect.key_events) {
+    words.sent.push_back(key_event_name.empty() ? "sends key event " + std::to_string(event.event)
+                                                : "sends " + std::to_string(event.event) + " (" + key_event_name + ")");
+  }
+  if (effect.sounds) {
+    for (const Sound& sound : *effect.sounds) {
+      words.sent.push_back(sound.name.empty() ? "stops its sound" : "plays " + sound.name);
+    }
+  }
+  for (const Change& change : effect.host_changes) {
+    const std::string name = "`" + change.named + "`";
+    if (std::find(words.changed.begin(), words.changed.end(), name) == words.changed.end()) {
+      words.changed.push_back(name);
+    }
+  }
+  words.visible = !effect.changed_pixels.empty();
+  return words;
+}
+
+std::string said(const EffectWords& words) {
+  std::vector<std::string> items = words.sent;
+  if (!words.changed.empty()) items.push_back("changes " + listed(words.changed));
+  if (words.visible) items.push_back("moves what the gauge shows");
+  return listed(items, "; ");
+}
+
+// The words of the effect; beside the effect from the start, only what that
+// one did not do.
+std::string effect_summary(const Effect& effect, const std::string& key_event_name, const Effect* besides = nullptr) {
+  EffectWords words = effect_words(effect, key_event_name);
+  if (besides == nullptr) return said(words).empty() ? "nothing" : said(words);
+  const EffectWords before = effect_words(*besides, key_event_name);
+  const auto drop_known = [](std::vector<std::string>& items, const std::vector<std::string>& known) {
+    std::erase_if(items, [&](const std::string& item) { return std::find(known.begin(), known.end(), item) != known.end(); });
+  };
+  drop_known(words.sent, before.sent);
+  drop_known(words.changed, before.changed);
+  words.visible = words.visible && !before.visible;
+  if (said(words).empty()) return "the same, with other values";
+  return (said(before).empty() ? "" : "also ") + said(words);
+}
+
+// Each area's cursor in words, as the live panel's page names it.
+std::string cursor_text(std::int32_t cursor) {
+  switch (cursor) {
+    case 1: return "turn up";
+    case 2: return "turn down";
+    case 5: return "press";
+    default: return "cursor " + std::to_string(cursor);
+  }
+}
+
+void knob_table(std::ostream& out, const std::string& heading, const Sheet& sheet) {
+  out << heading << " What each knob does\n\n";
+  if (sheet.mouse.areas.empty()) {
+    out << "Nothing on the gauge takes a click.\n\n";
+    return;
+  }
+  out << "| # | cursor | a click from the start | from the states other clicks lead to |\n|---|---|---|---|\n";
+  for (const Area& area : sheet.mouse.areas) {
+    std::vector<std::pair<std::string, std::string>> rows;  // the button, and what its click does
+    for (const Click& click : area.clicks) {
+      if (!click.at) continue;
+      std::vector<std::string> elsewhere;
+      for (const EffectElsewhere& other : click.elsewhere) {
+        elsewhere.push_back(state_text(other.state) + ": " +
+                            effect_summary(other.effect, area.key_event_name, &click.effect));
+      }
+      rows.emplace_back(button_name(click.button), " | " + effect_summary(click.effect, area.key_event_name) +
+                                                       " | " + listed(elsewhere, "<br>") + " |");
+    }
+    // Buttons that do the same share a row.
+    const bool alike = std::all_of(rows.begin(), rows.end(), [&](const auto& row) { return row.second == rows[0].second; });
+    if (alike && !rows.empty()) rows.resize(1);
+    for (const auto& [button, does] : rows) {
+      out << "| " << area.number << (alike ? "" : " (" + button + ")") << " | " << cursor_text(area.cursor) << does
+          << "\n";
+    }
+  }
+  out << "\n";
 }
 
 void module_table(std::ostream& out, const ModuleSheet& sheet) {
@@ -110,7 +228,10 @@ void click_areas(std::ostream& out, const std::string& heading, const Sheet& she
     return;
   }
   out << "Each area was clicked on a panel of its own at the point shown, and that panel compared, a frame "
-         "later, with one left alone.\n\n";
+         "later, with one left alone: from the gauge's start, then from each state that up to "
+      << most_clicks_before
+      << " clicks on its areas lead to, each followed by " << settle_frames
+      << " frames, wherever the click did something it had not done from the states before.\n\n";
   out << "| # | box: x, y, width × height | cursor | button | clicked at | what the click did |\n";
   out << "|---|---|---|---|---|---|\n";
   for (const Area& area : sheet.mouse.areas) {
@@ -224,6 +345,7 @@ std::string page(const ModuleSheet& sheet) {
   for (const Sheet& gauge : sheet.gauges) {
     if (!one_gauge) out << "## `" << gauge.gauge_name << "`\n\n";
     pictures(out, heading, gauge);
+    knob_table(out, heading, gauge);
     click_areas(out, heading, gauge);
     variables(out, heading, gauge);
     named_records(out, heading, gauge);

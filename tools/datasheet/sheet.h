@@ -25,6 +25,9 @@ struct Point {
 struct Change {
   std::string subject;  // "baro_setting (token 75)", "element 7 (Icon) frame"
   std::string before, after;
+  // What changed in the host's words: the variables that write it
+  // ("baro_setting"), else the subject.
+  std::string named = {};
 };
 
 struct Sound {
@@ -33,15 +36,34 @@ struct Sound {
   std::uint32_t flags = 0;
 };
 
-// A click of one button on one area, as the host observed it.
-struct Click {
-  Button button = Button::left;
-  std::optional<Point> at;  // none: earlier areas cover every point of it
+// What one click did in one state of the gauge, as the host observed it.
+struct Effect {
   std::vector<host::KeyEvent> key_events;
   std::optional<std::vector<Sound>> sounds;  // none: this host cannot see sounds
   std::vector<Change> host_changes;          // variables and named records
   std::vector<Change> element_changes;
   host::Box changed_pixels;  // empty: nothing visible changed
+};
+
+// A click of the clicks that lead from the start to a state of the gauge.
+struct Step {
+  int area = 0;
+  Button button = Button::left;
+};
+
+// An effect of a click other than its effect from the start, and the first
+// state it was seen in.
+struct EffectElsewhere {
+  std::vector<Step> state;
+  Effect effect;
+};
+
+// A click of one button on one area.
+struct Click {
+  Button button = Button::left;
+  std::optional<Point> at;  // none: earlier areas cover every point of it
+  Effect effect;            // from the gauge's start
+  std::vector<EffectElsewhere> elsewhere;
 };
 
 struct Area {
@@ -52,6 +74,9 @@ struct Area {
   std::uint32_t key_event = 0;
   bool handler = false;
   std::vector<Click> clicks;  // one per button the area takes
+  // What the host calls the key event a click sends ("GMT hours back");
+  // empty when it sends none the host acts on.
+  std::string key_event_name = {};
 };
 
 struct MouseList {
