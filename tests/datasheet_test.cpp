@@ -107,12 +107,19 @@ TEST(Datasheet, TheReadmeHoldsEveryGaugesKnobTable) {
 }
 
 // A page without what it says of sounds: each is an item of a click's cell,
-// after a <br> and up to the next item or the cell's end.
+// after a <br> and up to the next item or the cell's end, or in the table of
+// what each knob does, up to the next "; ".
 std::string without_sounds(std::string page) {
   for (const char* sound :
        {"<br>played \"", "<br>stopped the sound playing", "<br>sounds: this host cannot see them"}) {
     for (std::size_t at; (at = page.find(sound)) != std::string::npos;) {
       page.erase(at, std::min(page.find("<br>", at + 4), page.find(" |", at)) - at);
+    }
+  }
+  for (const char* sound : {"| plays ", "| stops its sound"}) {
+    for (std::size_t at; (at = page.find(sound)) != std::string::npos;) {
+      const std::size_t end = std::min(page.find("; ", at), page.find(" |", at + 1));
+      page.erase(at + 2, end - at - (page.compare(end, 2, "; ") == 0 ? 0 : 2));
     }
   }
   return page;
