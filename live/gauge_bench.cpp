@@ -6,6 +6,7 @@
 #include <charconv>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/detail/abi_macros.hpp>
@@ -124,8 +125,18 @@ int main(int argc, char** argv) {
     }
 #endif
     const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
+    const std::string address = options.address + ":" + std::to_string(options.port);
     {
-      live::LiveBench bench(std::move(options));
+      std::optional<live::LiveBench> opened;
+      try {
+        opened.emplace(std::move(options));
+      } catch (const boost::system::system_error& refused) {
+        if (refused.code() != boost::asio::error::address_in_use) throw;
+        std::cerr << "gauge_bench: cannot serve on " << address
+                  << ": another program serves there already; name another port with --port N (0 picks a free one)\n";
+        return 1;
+      }
+      live::LiveBench& bench = *opened;
       std::cout << "serving " << bench.url() << std::endl;
       if (!loopback) {
         std::cerr << "gauge_bench: warning: anyone who can reach " << bench.url()

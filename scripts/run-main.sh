@@ -50,6 +50,7 @@ build() {
   local preset=$1 share=$2
   cmake --preset "$preset" && CMAKE_BUILD_PARALLEL_LEVEL=$share cmake --build --preset "$preset" -j "$share"
 }
+build_started=$SECONDS
 echo "Building with $jobs jobs: the Linux modules, host and tools (build/release), the .gau modules (build/win32)"
 if [ "$jobs" -ge 2 ]; then
   build release $(((jobs + 1) / 2)) >"$logs/release.log" 2>&1 &
@@ -68,7 +69,7 @@ else
   logged "$logs/release.log" "the release build" build release 1
   logged "$logs/win32.log" "the win32 build" build win32 1
 fi
-echo "Built in $((SECONDS - started)) s"
+echo "Built in $((SECONDS - build_started)) s"
 
 # Over Zurich at 12,390 ft, heading 287, 14:07:30 GMT, chronograph running:
 # the .gau files themselves, drawn by the Windows build of the host under wine.

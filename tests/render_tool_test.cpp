@@ -67,10 +67,16 @@ TEST(RenderTool, SaysItsVersionAndWhatItHoldsWithTheirLicences) {
     EXPECT_FALSE(component.version.empty()) << component.name;
     EXPECT_NE(verbose.out.find(component.notice), std::string::npos) << component.name;
   }
-  for (const char* held : {"FreeType", "libpng", "zlib", "toml++", "GeographicLib", "libwebp", "giflib", "libimagequant",
-                           "DSEG7", "Liberation"}) {
+  // The Windows build has the MinGW-w64 runtime inside, and no animations.
+#if defined(_WIN32)
+  const char* const platform[] = {"MinGW-w64"};
+#else
+  const char* const platform[] = {"libwebp", "giflib", "libimagequant"};
+#endif
+  for (const char* held : {"FreeType", "libpng", "zlib", "toml++", "GeographicLib", "DSEG7", "Liberation"}) {
     EXPECT_NE(names.find(held), std::string::npos) << held << " in " << names;
   }
+  for (const char* held : platform) EXPECT_NE(names.find(held), std::string::npos) << held << " in " << names;
   // The faces' licences ask for their notices to go with every copy.
   EXPECT_NE(verbose.out.find("Reserved Font Name \"DSEG\""), std::string::npos);
   EXPECT_NE(verbose.out.find("with Reserved Font Name Liberation"), std::string::npos);
