@@ -39,7 +39,7 @@ logged() {
   fi
 }
 
-echo "Installing what is missing (apt-get may ask for your password)"
+echo "Checking the packages (apt-get installs what is missing and may ask for your password)"
 logged "$logs/install.log" "installing the packages" bash scripts/install-deps.sh
 
 source scripts/build-jobs.sh
