@@ -27,7 +27,8 @@ fi
 bash scripts/install-deps.sh
 echo "== fuzz: build (clang-14)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+source scripts/build-jobs.sh
+cmake --build --preset fuzz -j "$(build_jobs 2500)"
 
 # Short inputs: a gauge's state runs on from one input to the next, so many
 # short sequences reach as far as a few long ones, and quicker.

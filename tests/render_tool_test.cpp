@@ -39,6 +39,10 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"--frames"}, "--frames needs a value"},
       {{"--colour"}, "unknown option --colour"},
       {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
+      {{"ins_gauge", "-o", "ins.jpg"}, "-o ins.jpg: the picture is written as a PNG, so its name ends in .png"},
+      {{"--at", "0:01:00"}, "--at goes with --scenario FILE"},
+      {{"--print-variables"}, "--print-variables goes with --scenario FILE"},
+      {{"--verbose"}, "--verbose goes with --version"},
   };
   for (const Case& c : cases) {
     const ToolRun result = run(c.arguments);
@@ -48,6 +52,35 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
   const ToolRun unwritable = run({"ins_gauge", "-o", "/nonexistent-folder/ins.png"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/ins.png"), std::string::npos) << unwritable.err;
+}
+
+TEST(RenderTool, SaysItsVersionAndWhatItHoldsWithTheirLicences) {
+  const ToolRun brief = run({"--version"}), verbose = run({"--version", "--verbose"});
+  ASSERT_EQ(brief.status, 0);
+  ASSERT_EQ(verbose.status, 0);
+  EXPECT_TRUE(brief.out.starts_with("gauge_render ")) << brief.out;
+  std::string names;
+  for (const tools::Component& component : tools::render_components()) {
+    names += component.name + ";";
+    EXPECT_NE(brief.out.find(component.name + " " + component.version + ", " + component.licence), std::string::npos)
+        << brief.out;
+    EXPECT_FALSE(component.version.empty()) << component.name;
+    EXPECT_NE(verbose.out.find(component.notice), std::string::npos) << component.name;
+  }
+  // The Windows build has the MinGW-w64 runtime inside, and no animations.
+#if defined(_WIN32)
+  const char* const platform[] = {"MinGW-w64"};
+#else
+  const char* const platform[] = {"libwebp", "giflib", "libimagequant"};
+#endif
+  for (const char* held : {"FreeType", "libpng", "zlib", "toml++", "GeographicLib", "DSEG7", "Liberation"}) {
+    EXPECT_NE(names.find(held), std::string::npos) << held << " in " << names;
+  }
+  for (const char* held : platform) EXPECT_NE(names.find(held), std::string::npos) << held << " in " << names;
+  // The faces' licences ask for their notices to go with every copy.
+  EXPECT_NE(verbose.out.find("Reserved Font Name \"DSEG\""), std::string::npos);
+  EXPECT_NE(verbose.out.find("with Reserved Font Name Liberation"), std::string::npos);
+  EXPECT_NE(verbose.out.find("The FreeType Project LICENSE"), std::string::npos);
 }
 
 TEST(RenderTool, ListsEveryFlightVariableWithItsUnits) {
@@ -182,7 +215,7 @@ TEST(RenderTool, RefusesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns
 }
 
 TEST(RenderTool, DrawsASettledPictureByDefault) {
-  // The cases a first frame gets wrong: the RMI's pointer swinging to its
+  // The cases a first frame gets wrong: the RMI's pointer turning to its
   // bearing, and the clock's RESET image and missing colon.
   const std::vector<std::string> requests[] = {
       {"rmi_gauge", "heading=100", "nav1_status=1", "vor1_radial=200", "dme1_distance=7.5"},
@@ -290,7 +323,7 @@ TEST(RenderTool, DrawsThePanelAPanelFileLaysOutWithGaugesScaledToTheirBoxes) {
 TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
   struct Case {
     std::string text;
-    const char* says;
+    std::string says;
   };
   const std::string gauge = "[[gauge]]\nmodule = \"ins_gauge\"\n";
   const Case cases[] = {
@@ -312,6 +345,11 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
        ":4:1: unknown gauge \"no_gauge\""},
       {std::string(panel_size) + "[[gauge]]\nmodule = 7\nx = 0\ny = 0\n",
        ":5:10: \"module\" must be a non-empty string"},
+      // What the host refuses when it loads the gauge, at its table too.
+      {std::string(panel_size) + gauge + "name = \"TRClock\"\nx = 0\ny = 0\n",
+       ":4:1: " + tools::module_path("ins_gauge") + " holds no gauge \"TRClock\""},
+      {std::string(panel_size) + gauge + "x = 0\ny = 0\n" + gauge + "x = 0\ny = 0\n",
+       ":8:1: " + tools::module_path("ins_gauge") + " is loaded on the panel already"},
   };
   for (const Case& c : cases) {
     const std::string file = panel_file("bad_panel.toml", c.text);
@@ -319,7 +357,11 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
     EXPECT_EQ(result.status, 2) << c.text;
     EXPECT_NE(result.err.find(file + c.says), std::string::npos) << result.err;
   }
-  EXPECT_EQ(run({"--panel", temporary("no_such_panel.toml")}).status, 2);
+  const ToolRun missing = run({"--panel", temporary("no_such_panel.toml")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read the panel file " + temporary("no_such_panel.toml") + ": No such file"),
+            std::string::npos)
+      << missing.err;
   EXPECT_EQ(run({"--panel", panel_file("p.toml", panel_size), "ins_gauge"}).status, 2);
 }
 

@@ -40,9 +40,10 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
        "x.toml:5:8: kind must be one of \"VOR\", \"VOR-DME\", \"DME\", \"NDB\", not \"TACAN\""},
       {world + "[[station]]\nident = \"T\"\nkind = \"VOR\"\nposition = [1, 1]\nfrequency = 400\n",
        "x.toml:7:13: a VOR or DME frequency (MHz) must be from 108 to 118, not 400"},
-      {stations + "[tuning]\nadf = \"VO\"\n", "x.toml:14:7: the ADF receives NDBs: no such station is named so"},
+      {stations + "[tuning]\nadf = \"VO\"\n",
+       "x.toml:14:7: the ADF receives NDBs, and none is named VO (the scenario's: NB)"},
       {stations + "[tuning]\nnav1 = 117.0\n",
-       "x.toml:14:8: NAV receivers receive VOR and DME stations: no such station is on that frequency"},
+       "x.toml:14:8: NAV receivers receive VOR and DME stations, and none is on 117 (the scenario's: VO)"},
       {stations + "[[leg]]\nto = \"XX\"\n", "x.toml:14:6: no station named \"XX\" to fly to"},
       {world + "[[leg]]\nto = [1, 1]\nheading = 90\n",
        "x.toml:3:1: a leg flies to a station or position (to), turns to a heading (heading) or holds for a time "

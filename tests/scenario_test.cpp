@@ -73,7 +73,7 @@ TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme
   Flight flight(shipped("departure.toml"));
   flight.to("0:00:05");
   EXPECT_NEAR(off_from(flight.pointer1(), -90), 0, 3) << "NAV 1's station ahead";
-  EXPECT_NEAR(off_from(flight.pointer2(), 90), 0, 5) << "the ADF's beacon behind, a little off the track";
+  EXPECT_NEAR(off_from(flight.pointer2(), 312 - 90), 0, 3) << "the ADF's beacon ahead on the left";
 
   // 1,500 ft climbing 2,500 ft a minute: 10,000 ft at 3:24, and 21 ft more
   // half a second later, when the drums read 1 0 0 and the tens drum 20.
@@ -108,8 +108,10 @@ TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme
   EXPECT_GT(previous, least + 1) << "counting up again after the station";
   EXPECT_NEAR(double(least_at) * scenario::frame_seconds, 6 * 60 + 2, 5);
 
-  // Pointer 1 swung through half a turn to point behind.
+  // Pointer 1 turned through half a turn to point behind, clear of pointer
+  // 2 on the beacon behind the left wing.
   EXPECT_NEAR(off_from(flight.pointer1(), 90), 0, 3);
+  EXPECT_NEAR(off_from(flight.pointer2(), 223 - 90), 0, 3);
 }
 
 TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) {

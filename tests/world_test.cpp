@@ -137,7 +137,7 @@ TEST(World, TheAircraftFliesAlongTheGeodesicAcrossTheAntimeridianAndNearAPole) {
   }
 }
 
-TEST(World, StationPassageSwingsPointerOneThroughHalfATurn) {
+TEST(World, StationPassageTurnsPointerOneThroughHalfATurn) {
   WorldSetup setup = tuned_to({46.61, 8.29}, 1300);
   setup.aircraft.position = {46.61, 8.40};  // 4.5 nm east, flying west at 240 kt
   setup.aircraft.altitude_feet = 8000;

@@ -2,6 +2,10 @@
 
 #include <toml++/toml.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 
@@ -95,6 +99,7 @@ std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
 
 PanelPlan read_panel_file(const std::string& path) {
   const FileError error(path);
+  if (!std::ifstream(path)) throw UsageError("cannot read the panel file " + path + ": " + std::strerror(errno));
   toml::parse_result parsed = toml::parse_file(path);
   if (!parsed) error.at(parsed.error().source(), std::string(parsed.error().description()));
   const toml::table& file = parsed.table();

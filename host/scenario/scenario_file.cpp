@@ -4,6 +4,8 @@
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -299,8 +301,17 @@ class ScenarioReader {
     }
     const bool adf = receiver == world::Receiver::adf;
     if (world::tuned_station(scenario_.world->stations, tuning, adf) == nullptr) {
+      std::ostringstream frequency;
+      if (tuning.frequency) frequency << *tuning.frequency;
+      std::string receivable;
+      for (const world::Station& station : scenario_.world->stations) {
+        if ((station.kind == world::StationKind::ndb) != adf) continue;
+        receivable += (receivable.empty() ? "" : ", ") + station.ident;
+      }
       read_.fail(node, std::string(adf ? "the ADF receives NDBs" : "NAV receivers receive VOR and DME stations") +
-                           ": no such station is " + (tuning.ident.empty() ? "on that frequency" : "named so"));
+                           ", and none is " +
+                           (tuning.ident.empty() ? "on " + frequency.str() : "named " + tuning.ident) +
+                           " (the scenario's: " + (receivable.empty() ? "none" : receivable) + ")");
     }
     return tuning;
   }
@@ -505,7 +516,7 @@ Scenario parse_scenario(const std::string& text, const std::string& source) {
 
 Scenario read_scenario_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScenarioError("cannot read the scenario " + path);
+  if (!file) throw ScenarioError("cannot read the scenario " + path + ": " + std::strerror(errno));
   std::ostringstream text;
   text << file.rdbuf();
   return parse_scenario(text.str(), path);
