@@ -10,6 +10,7 @@
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
+#include "host/simulation/flight_value.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_file.h"
@@ -144,7 +145,7 @@ void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ost
     const host::FlightVariable& variable = *setting.variable;
     if (variable.range.shows(setting.value)) continue;
     err << "gauge_render: warning: " << variable.name << "=" << setting.value << " " << variable.units[0].name
-        << " is beyond what the instruments show (" << shown_range(variable) << "); drawn as given\n";
+        << " is beyond what the instruments show (" << host::shown_range(variable) << "); drawn as given\n";
   }
 }
 

@@ -49,7 +49,9 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
           [offset, whole](Panel& panel) {
             return whole ? panel.records().number<std::int32_t>(record_name, offset)
                          : panel.records().number<double>(record_name, offset);
-          }};
+          },
+          {},
+          whole ? word_values<std::int32_t> : any_number};
 }
 
 }  // namespace
@@ -63,7 +65,9 @@ std::vector<FlightVariable> variables() {
          record(panel).write<std::int32_t>(selected_unit_at, whole_number<std::int32_t>("irs_selected_unit", unit));
        },
        {0, unit_count - 1, true},
-       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); }},
+       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); },
+       {},
+       word_values<std::int32_t>},
   };
   for (int unit = 0; unit < unit_count; ++unit) {
     for (const UnitField& field : unit_fields) all.push_back(unit_variable(field, unit));
