@@ -41,6 +41,8 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {world + "[[station]]\nident = \"T\"\nkind = \"VOR\"\nposition = [1, 1]\nfrequency = 400\n",
        "x.toml:7:13: a VOR or DME frequency (MHz) must be from 108 to 118, not 400"},
       {stations + "[tuning]\nadf = \"VO\"\n", "x.toml:14:7: the ADF receives NDBs: no such station is named so"},
+      {stations + "[[station]]\nident = \"NB\"\nkind = \"DME\"\nposition = [1, 1]\nfrequency = 110\n",
+       "x.toml:14:9: a second station named \"NB\""},
       {stations + "[tuning]\nnav1 = 117.0\n",
        "x.toml:14:8: NAV receivers receive VOR and DME stations: no such station is on that frequency"},
       {stations + "[[leg]]\nto = \"XX\"\n", "x.toml:14:6: no station named \"XX\" to fly to"},
