@@ -90,6 +90,10 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {"title = \"Zürich\"\nkö = 1\n", "x.toml:2:2: a character beyond ASCII outside a string or comment"},
       {"title = \"é\" é\n", "x.toml:1:13: a character beyond ASCII outside a string or comment"},
       {"title = 'é'\n\xc2\xa0= 1\n", "x.toml:2:1: a character beyond ASCII outside a string or comment"},
+      // A quote inside a bare value starts no string: toml++ reads on.
+      {"x = 1.'é'\n", "x.toml:1:8: a character beyond ASCII outside a string or comment"},
+      {"x = [32_0\"é\"]\n", "x.toml:1:11: a character beyond ASCII outside a string or comment"},
+      {"x = [1, \"é\", { a.\"é\" = 'ü' }, []] # ö\n", "x.toml:1:1: unknown key \"x\" in the scenario"},
       {"description = \"\"\"Kloten \\\n    ö\"\"\"\n", "x.toml:2:5: a character beyond ASCII first on a line"},
       {"description = \"\"\"Kloten \\é\"\"\"\n", "x.toml:1:26: a character beyond ASCII after a backslash"},
   };
