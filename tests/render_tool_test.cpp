@@ -177,7 +177,7 @@ TEST(RenderTool, ThePanelHoldsEveryGaugeSideBySideEachAsItIsDrawnAlone) {
 TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
   const std::string path = temporary("render_tool_warned.png");
   const char* unshown[] = {"latitude=123.456", "longitude=999", "irs_selected_unit=5", "gmt_hours=25",
-                           "altitude=nan",     "heading=inf",   "dme1_distance=-inf"};
+                           "altitude=-1e300",  "et_hours=-1"};
   for (const char* setting : unshown) {
     const ToolRun result = run({"-o", path, setting});
     EXPECT_EQ(result.status, 0) << setting << ": " << result.err;
@@ -190,15 +190,21 @@ TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
   std::remove(path.c_str());
 }
 
-TEST(RenderTool, RefusesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
+TEST(RenderTool, RefusesNonFiniteValuesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
   struct Case {
     std::vector<std::string> arguments;
     const char* says;
   };
   const Case cases[] = {
       {{"nav1_status=1.7"}, "nav1_status takes a whole number"},
-      {{"irs_selected_unit=nan"}, "irs_selected_unit takes a whole number"},
-      {{"irs_selected_unit=1e12"}, "irs_selected_unit takes a whole number from"},
+      {{"gmt_hours=1.5"}, "gmt_hours=1.5: gmt_hours takes a whole number"},
+      {{"irs_selected_unit=nan"}, "\"nan\" is not a finite number"},
+      {{"altitude=NAN"}, "\"NAN\" is not a finite number"},
+      {{"heading=inf"}, "\"inf\" is not a finite number"},
+      {{"dme1_distance=-infinity nm"}, "is not a finite number"},
+      {{"irs_selected_unit=1e12"}, "irs_selected_unit takes a whole number from -2147483648 to 2147483647"},
+      {{"nav1_status=-1"}, "nav1_status takes a whole number from 0 to 4294967295"},
+      {{"chr_hours=1e39"}, "chr_hours takes a number from"},
       {{"altitude=1e999"}, "\"1e999\" is beyond the range of a number"},
       {{"altitude=-1e999ft"}, "is beyond the range of a number"},
       {{"baro_setting=1e307inHg"}, "is beyond the range of a number"},
@@ -289,8 +295,8 @@ TEST(RenderTool, DrawsThePanelAPanelFileLaysOutWithGaugesScaledToTheirBoxes) {
   const Case cases[] = {{"x = 5\ny = 7\n", 5, 7, 300, 239},
                         {"x = 20\ny = 30\nwidth = 150\nheight = 120\n", 20, 30, 150, 120}};
   for (const Case& c : cases) {
-    const std::string file =
-        panel_file("panel.toml", std::string(panel_size) + "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
+    const std::string file = panel_file("panel.toml", "# Le tableau de bord, côté gauche\n" + std::string(panel_size) +
+                                                          "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
     const std::string out = temporary("render_tool_file.png");
     const ToolRun result = run({"--panel", file, "latitude=51.5", "-o", out});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -331,6 +337,11 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
       {"[panel]\nwidth = 100\n", ":1:1: \"height\" is missing"},
       {"[panel]\nwidth = -3\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
       {"[panel]\nwidth = 1.5\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
+      {"[panel]\nwidth = nan\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
+      {"[panel]\nwidth = 100000\nheight = 100000\n",
+       ":2:9: \"width\" must be a whole number of pixels from 1 to 16384"},
+      {"[panel]\nwidth = 16384\nheight = 16385\n", ":3:10: \"height\" must be a whole number of pixels from 1 to 16384"},
+      {"[panel]\nwidth = 100\nhéight = 5\n", ":3:2: a character beyond ASCII outside a string or comment"},
       {"[panel]\nwidth = 100\nheight = 50\ncolour = \"grey\"\n", ":4:1: unknown key \"colour\" in [panel]"},
       {panel_size, ":1:1: the panel lists no [[gauge]]"},
       {std::string(panel_size) + gauge + "x = 0\n", ":4:1: \"y\" is missing"},

@@ -269,6 +269,19 @@ TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
   }
 }
 
+// A gauge of any name, clicked, is recorded so that the recording reads
+// back: a name holding three apostrophes, a backslash and a line's end
+// once came back as a literal string that ended inside it.
+TEST(Replay, ARecordingReadsBackWhatsoeverItsNamesHold) {
+  const std::string name = "TR'''gauge\\\n\"''";
+  const std::string text =
+      scenario::recorded_scenario({{4, scenario::ClickArea{name, 2}}}, "a title's \"quotes\"\n", {{"heading", 1.5}});
+  const scenario::Scenario read = scenario::parse_scenario(text, "recorded.toml");
+  ASSERT_EQ(read.events.size(), 1u) << text;
+  EXPECT_EQ(std::get<scenario::ClickArea>(read.events[0].action).gauge, name) << text;
+  EXPECT_EQ(read.variables[0].value, 1.5);
+}
+
 TEST(Replay, AScenarioFliesTheSameFramesEveryRun) {
   std::vector<std::uint64_t> runs[2];
   for (std::vector<std::uint64_t>& pictures : runs) {

@@ -228,6 +228,18 @@ TEST(ScenarioTool, TheWindowsBuildFliesTheSameFramesAndDrawsTheSamePictures) {
   EXPECT_TRUE(host::render::read_png(windows_png).pixels == host::render::read_png(linux_png).pixels);
 }
 
+TEST(ScenarioTool, WarnsOfAValueNoInstrumentShowsAndFliesIt) {
+  const std::string unshown = temporary("unshown.toml");
+  std::ofstream(unshown) << "[variables]\nirs_selected_unit = 5\n";
+  const ToolRun result = run({"--scenario", unshown, "-o", temporary("unshown.png"), "--print-variables"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("warning: " + unshown + ":2:21: irs_selected_unit = 5 unit is beyond what the instruments "
+                                                    "show (0 to 2 unit)"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("\nirs_selected_unit 5 unit\n"), std::string::npos) << result.out;
+}
+
 TEST(ScenarioTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
   const std::string broken = temporary("broken.toml");
   std::ofstream(broken) << "[aircraft]\nposition = [46, 8]\nheading = 400\n";

@@ -12,6 +12,7 @@
 #include "host/render/renderer.h"
 #include "tools/about.h"
 #include "tools/animation.h"
+#include "host/simulation/flight_value.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/panel_file.h"
@@ -167,7 +168,7 @@ void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ost
     const host::FlightVariable& variable = *setting.variable;
     if (variable.range.shows(setting.value)) continue;
     err << "gauge_render: warning: " << variable.name << "=" << setting.value << " " << variable.units[0].name
-        << " is beyond what the instruments show (" << shown_range(variable) << "); drawn as given\n";
+        << " is beyond what the instruments show (" << host::shown_range(variable) << "); drawn as given\n";
   }
 }
 

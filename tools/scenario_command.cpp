@@ -266,6 +266,7 @@ void animate(const Request& request, Playing& playing, std::ostream& out, std::o
 
 int play(const Request& request, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   const scenario::Scenario flight = scenario::read_scenario_file(request.scenario);
+  for (const std::string& warning : flight.warnings) err << "gauge_render: warning: " << warning << "\n";
   Playing playing(request, flight);
   if (!request.animation.empty()) {
     animate(request, playing, out, err, err_is_terminal);

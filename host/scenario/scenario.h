@@ -82,6 +82,8 @@ struct Scenario {
   // Set before the gauges start, as a live panel's starting settings are.
   std::vector<SetVariable> variables;
   std::vector<TimedEvent> events;  // in frame order
+  // "FILE:LINE:COLUMN: what" of each value set that no instrument shows.
+  std::vector<std::string> warnings;
 };
 
 // A scenario refused: the message says where (FILE:LINE:COLUMN) and what.
