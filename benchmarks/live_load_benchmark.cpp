@@ -37,7 +37,7 @@ constexpr std::chrono::seconds measured_time{5};
 // Long enough for every client to have connected and the pages to have
 // their whole pictures.
 constexpr std::chrono::seconds most_settling_time{60};
-constexpr std::chrono::milliseconds click_interval{50};
+constexpr std::chrono::milliseconds click_pause{50};
 constexpr int client_threads = 4;
 
 // The bench as its clients name it.
@@ -186,17 +186,16 @@ struct Figures {
   double gmt_per_second = 0;  // simulated seconds a wall second, while clicking
 };
 
-// One click every interval, each waiting for its answer, until told to stop
-// or a click fails.
+// Clicks as a script makes them: one, its answer, a pause, the next, until
+// told to stop or a click fails. A bench that drew a frame for each click
+// would draw two a period, the click coming just after the frame.
 void click_on(const Address& address, const json& point, const std::stop_token& stop,
               std::atomic<std::uint64_t>& answers) {
   try {
-    auto next = Clock::now();
     while (!stop.stop_requested()) {
       ask(address, http::verb::post, "/api/click", point.dump());
       ++answers;
-      next += click_interval;
-      std::this_thread::sleep_until(next);
+      std::this_thread::sleep_for(click_pause);
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "live_load_benchmark: a click failed: %s\n", error.what());
@@ -284,7 +283,7 @@ int main() {
         {"8 clients looping GET /api/panel.png", 8, "/api/panel.png"},
         {"8 of those and 500 pages watching /ws", 8, "/api/panel.png", 500},
         {"1000 clients looping GET /api/variables", 1000, "/api/variables"},
-        {"one click every 50 ms", 0, "", 0, true},
+        {"clicks 50 ms apart", 0, "", 0, true},
     };
     std::printf("%-42s %9s %10s %11s %12s\n", "load", "frames/s", "answers/s", "pages open", "GMT s per s");
     int failed = 0;
