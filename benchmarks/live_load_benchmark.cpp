@@ -1,12 +1,14 @@
 // How steadily the live panel draws while browsers and scripts ask things of
 // it: a real bench on a free loopback port, put under each load in turn,
 // and the frames a second its panel drew over a few seconds (its rate is
-// 20). The figures mean something only from the bench preset's build.
+// 20), as the frames of the pictures a page of its own receives show them.
+// The figures mean something only from the bench preset's build.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,17 +83,21 @@ double gmt_seconds(const Address& address) {
   return ((day * 24 + hours) * 60 + minutes) * 60 + seconds;
 }
 
-// A knob to click: the middle of the RMI's first knob.
-json knob(const Address& address) {
+// The middle of a gauge's mouse area, its number-th in the mouse list.
+json area_middle(const Address& address, const std::string& module, std::size_t number) {
   const json panel = ask(address, http::verb::get, "/api/panel");
   for (const json& gauge : panel["gauges"]) {
-    if (gauge["module"] != "rmi_gauge" || gauge["areas"].empty()) continue;
-    const json& area = gauge["areas"][0];
+    if (gauge["module"] != module || gauge["areas"].size() <= number) continue;
+    const json& area = gauge["areas"][number];
     return {{"x", area["x"].get<int>() + area["width"].get<int>() / 2},
             {"y", area["y"].get<int>() + area["height"].get<int>() / 2}};
   }
-  throw std::runtime_error("the panel has no RMI to click");
+  throw std::runtime_error("the panel has no " + module + " with a mouse area " + std::to_string(number));
 }
+
+// The RMI's first knob, the clock's chronograph button.
+json rmi_knob(const Address& address) { return area_middle(address, "rmi_gauge", 0); }
+json chronograph_button(const Address& address) { return area_middle(address, "clock_gauge", 11); }
 
 // A script that asks for the same thing again and again on one connection,
 // each time as soon as it has the answer, until its io_context stops.
@@ -133,11 +139,28 @@ class Fetcher : public std::enable_shared_from_this<Fetcher> {
   std::atomic<std::uint64_t> answers_{0};
 };
 
+// When a picture message came and the frame it was of.
+struct Stamp {
+  Clock::time_point at;
+  std::uint64_t frame;
+};
+
+// The frame a picture message is of: its header, after the header's 4-byte
+// little-endian length, gives it.
+std::uint64_t picture_frame(const std::string& message) {
+  if (message.size() < 4) throw std::runtime_error("a picture message without its header");
+  std::uint32_t length = 0;
+  for (int i = 3; i >= 0; --i) length = length << 8 | std::uint8_t(message[std::size_t(i)]);
+  return json::parse(message.substr(4, length))["frame"];
+}
+
 // A browser's page watching the panel: it reads every message the bench
-// sends it, until its io_context stops or the bench drops it.
+// sends it, until its io_context stops or the bench drops it. A stamping
+// page notes the frame of every picture, as they come.
 class Page : public std::enable_shared_from_this<Page> {
  public:
-  Page(asio::io_context& io, const Address& address) : socket_(asio::make_strand(io)), address_(address) {}
+  Page(asio::io_context& io, const Address& address, bool stamping = false)
+      : socket_(asio::make_strand(io)), address_(address), stamping_(stamping) {}
 
   void start() {
     beast::get_lowest_layer(socket_).async_connect(address_.endpoint, [self = shared_from_this()](
@@ -152,11 +175,24 @@ class Page : public std::enable_shared_from_this<Page> {
   // The greeting and the whole picture have come.
   bool greeted() const { return messages_ >= 2; }
   bool open() const { return open_; }
+  std::vector<Stamp> stamps() const {
+    const std::lock_guard lock(mutex_);
+    return stamps_;
+  }
 
  private:
   void read() {
     socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->closed();
+      if (self->stamping_ && self->socket_.got_binary()) {
+        try {
+          const Stamp stamp{Clock::now(), picture_frame(beast::buffers_to_string(self->buffer_.data()))};
+          const std::lock_guard lock(self->mutex_);
+          self->stamps_.push_back(stamp);
+        } catch (const std::exception&) {
+          return self->closed();
+        }
+      }
       self->buffer_.consume(self->buffer_.size());
       ++self->messages_;
       self->read();
@@ -166,10 +202,24 @@ class Page : public std::enable_shared_from_this<Page> {
 
   websocket::stream<beast::tcp_stream> socket_;
   const Address& address_;
+  const bool stamping_;
   beast::flat_buffer buffer_;
   std::atomic<std::uint64_t> messages_{0};
   std::atomic<bool> open_{true};
+  mutable std::mutex mutex_;
+  std::vector<Stamp> stamps_;
 };
+
+// Frames a second between the first and the last picture stamped in the
+// time given; nothing with fewer than two.
+std::optional<double> frame_rate(const std::vector<Stamp>& stamps, Clock::time_point from, Clock::time_point to) {
+  const auto inside = [&](const Stamp& stamp) { return stamp.at >= from && stamp.at <= to; };
+  const auto first = std::ranges::find_if(stamps, inside);
+  const auto last = std::ranges::find_if(stamps.rbegin(), stamps.rend(), inside);
+  if (first == stamps.end() || &*first == &*last) return std::nullopt;
+  const std::chrono::duration<double> between = last->at - first->at;
+  return double(last->frame - first->frame) / between.count();
+}
 
 struct Load {
   const char* name;
@@ -206,7 +256,9 @@ void click_on(const Address& address, const json& point, const std::stop_token& 
 // connections closed, with it.
 class Clients {
  public:
-  Clients(const Address& address, const Load& load) : work_(asio::make_work_guard(io_)) {
+  Clients(const Address& address, const Load& load)
+      : work_(asio::make_work_guard(io_)), watch_(std::make_shared<Page>(io_, address, true)) {
+    pages_.push_back(watch_);
     for (int i = 0; i < load.pages; ++i) pages_.push_back(std::make_shared<Page>(io_, address));
     for (int i = 0; i < load.fetchers; ++i) fetchers_.push_back(std::make_shared<Fetcher>(io_, address, load.target));
     for (const auto& page : pages_) page->start();
@@ -229,11 +281,16 @@ class Clients {
     for (const auto& fetcher : fetchers_) total += fetcher->answers();
     return total;
   }
-  int pages_open() const { return int(std::ranges::count_if(pages_, [](const auto& page) { return page->open(); })); }
+  // Not counting the page that stamps the frames.
+  int pages_open() const {
+    return int(std::ranges::count_if(pages_, [](const auto& page) { return page->open(); })) - (watch_->open() ? 1 : 0);
+  }
+  std::vector<Stamp> stamps() const { return watch_->stamps(); }
 
  private:
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
+  std::shared_ptr<Page> watch_;
   std::vector<std::shared_ptr<Page>> pages_;
   std::vector<std::shared_ptr<Fetcher>> fetchers_;
   std::vector<std::jthread> threads_;
@@ -248,7 +305,7 @@ Figures measure(const Address& address, const Load& load) {
   std::atomic<std::uint64_t> clicks{0};
   std::jthread clicker;
   if (load.clicking) {
-    clicker = std::jthread([&address, &clicks, point = knob(address)](const std::stop_token& stop) {
+    clicker = std::jthread([&address, &clicks, point = rmi_knob(address)](const std::stop_token& stop) {
       click_on(address, point, stop, clicks);
     });
   }
@@ -259,10 +316,15 @@ Figures measure(const Address& address, const Load& load) {
   std::this_thread::sleep_for(measured_time);
   const std::uint64_t frame_after = frame(address), answers_after = answered();
   const double gmt_after = gmt_seconds(address);
-  const std::chrono::duration<double> spent = Clock::now() - started;
+  const auto ended = Clock::now();
+  const std::chrono::duration<double> spent = ended - started;
 
   Figures figures;
-  figures.frames_per_second = double(frame_after - frame_before) / spent.count();
+  // The pictures' frames are stamped as they come; a request for the frame
+  // waits behind every request queued before it, which may be seconds. The
+  // requests count when too few pictures came.
+  figures.frames_per_second = frame_rate(clients.stamps(), started, ended)
+                                  .value_or(double(frame_after - frame_before) / spent.count());
   figures.answers_per_second = double(answers_after - answers_before) / spent.count();
   figures.pages_open = clients.pages_open();
   figures.gmt_per_second = (gmt_after - gmt_before) / spent.count();
@@ -277,6 +339,9 @@ int main() {
     std::thread serving([&bench] { bench.run(); });
     const Address address{{asio::ip::make_address("127.0.0.1"), bench.port()},
                           "127.0.0.1:" + std::to_string(bench.port())};
+    // The chronograph runs: its sweep hand moves, and a picture goes to
+    // every page every frame or nearly, as while a pilot times a leg.
+    ask(address, http::verb::post, "/api/click", chronograph_button(address).dump());
     const Load loads[] = {
         {"no clients"},
         {"2 clients looping GET /api/variables", 2, "/api/variables"},
@@ -290,8 +355,13 @@ int main() {
     for (const Load& load : loads) {
       try {
         const Figures figures = measure(address, load);
-        std::printf("%-42s %9.1f %10.0f %11d %12.2f\n", load.name, figures.frames_per_second,
-                    figures.answers_per_second, figures.pages_open, figures.gmt_per_second);
+        std::printf("%-42s %9.1f %10.0f %11d ", load.name, figures.frames_per_second, figures.answers_per_second,
+                    figures.pages_open);
+        if (load.clicking) {
+          std::printf("%12.2f\n", figures.gmt_per_second);
+        } else {
+          std::printf("%12s\n", "-");
+        }
       } catch (const std::exception& error) {
         std::printf("%-42s failed: %s\n", load.name, error.what());
         ++failed;
