@@ -4,6 +4,7 @@
 // 20), as the frames of the pictures a page of its own receives show them.
 // The figures mean something only from the bench preset's build.
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -67,8 +68,6 @@ json ask(const Address& address, http::verb verb, const std::string& target, con
   }
   return json::parse(reply.body());
 }
-
-std::uint64_t frame(const Address& address) { return ask(address, http::verb::get, "/api/panel")["frame"]; }
 
 // The simulated clock, in seconds since day 0.
 double gmt_seconds(const Address& address) {
@@ -210,15 +209,12 @@ class Page : public std::enable_shared_from_this<Page> {
   std::vector<Stamp> stamps_;
 };
 
-// Frames a second between the first and the last picture stamped in the
-// time given; nothing with fewer than two.
-std::optional<double> frame_rate(const std::vector<Stamp>& stamps, Clock::time_point from, Clock::time_point to) {
-  const auto inside = [&](const Stamp& stamp) { return stamp.at >= from && stamp.at <= to; };
-  const auto first = std::ranges::find_if(stamps, inside);
-  const auto last = std::ranges::find_if(stamps.rbegin(), stamps.rend(), inside);
-  if (first == stamps.end() || &*first == &*last) return std::nullopt;
-  const std::chrono::duration<double> between = last->at - first->at;
-  return double(last->frame - first->frame) / between.count();
+// The frame the panel was at, at a time: that of the last picture come by
+// then. With the chronograph running, every frame or nearly sends one.
+std::uint64_t frame_at(const std::vector<Stamp>& stamps, Clock::time_point at) {
+  const auto later = std::ranges::find_if(stamps, [at](const Stamp& stamp) { return stamp.at > at; });
+  if (later == stamps.begin()) throw std::runtime_error("no picture had come by the time measured from");
+  return std::prev(later)->frame;
 }
 
 struct Load {
@@ -310,21 +306,22 @@ Figures measure(const Address& address, const Load& load) {
     });
   }
   const auto answered = [&] { return clients.answers() + clicks; };
-  const double gmt_before = gmt_seconds(address);
-  const std::uint64_t frame_before = frame(address), answers_before = answered();
+  // A request for the frame or the clock would wait behind every request
+  // queued before it, seconds under the heaviest loads: the frames are
+  // read from the pictures as they come, and the clock only while clicking,
+  // with nothing else queued.
+  const double gmt_before = load.clicking ? gmt_seconds(address) : 0;
+  const std::uint64_t answers_before = answered();
   const auto started = Clock::now();
   std::this_thread::sleep_for(measured_time);
-  const std::uint64_t frame_after = frame(address), answers_after = answered();
-  const double gmt_after = gmt_seconds(address);
   const auto ended = Clock::now();
+  const std::uint64_t answers_after = answered();
+  const double gmt_after = load.clicking ? gmt_seconds(address) : 0;
   const std::chrono::duration<double> spent = ended - started;
 
+  const std::vector<Stamp> stamps = clients.stamps();
   Figures figures;
-  // The pictures' frames are stamped as they come; a request for the frame
-  // waits behind every request queued before it, which may be seconds. The
-  // requests count when too few pictures came.
-  figures.frames_per_second = frame_rate(clients.stamps(), started, ended)
-                                  .value_or(double(frame_after - frame_before) / spent.count());
+  figures.frames_per_second = double(frame_at(stamps, ended) - frame_at(stamps, started)) / spent.count();
   figures.answers_per_second = double(answers_after - answers_before) / spent.count();
   figures.pages_open = clients.pages_open();
   figures.gmt_per_second = (gmt_after - gmt_before) / spent.count();
