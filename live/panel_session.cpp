@@ -49,6 +49,14 @@ void PanelSession::tick() {
   send_variables();
 }
 
+void PanelSession::step(std::chrono::steady_clock::time_point until) {
+  if (!stepping()) return;
+  do {
+    run_frames(1);
+    --controls_.steps_left;
+  } while (stepping() && std::chrono::steady_clock::now() < until);
+}
+
 void PanelSession::run_frames(int count) {
   for (int i = 0; i < count; ++i) {
     try {
@@ -239,7 +247,7 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
   std::vector<host::scenario::Action> actions;
   if (body.contains("night")) actions.push_back(host::scenario::Lighting{controls_.night});
   applied("control", body, actions);
-  if (body.contains("step")) run_frames(body["step"].get<int>());
+  if (body.contains("step")) controls_.steps_left += body["step"].get<int>();
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();
 }
