@@ -50,7 +50,11 @@ class PanelSession {
   void step(std::chrono::steady_clock::time_point until);
   bool stepping() const { return controls_.steps_left > 0; }
 
-  BenchPanel& panel() { return *panel_; }
+  // Throws HostError while there is none: when a reset could not build the
+  // panel again, until a reset does.
+  BenchPanel& panel();
+  // The panel's frame; 0 while there is no panel.
+  std::uint64_t frame() const;
   const EventLog& log() const { return log_; }
   void note(const std::string& kind, const std::string& text);
   // Every command from the network that changed the panel passes here, with
@@ -99,7 +103,11 @@ class PanelSession {
   tools::PanelPlan plan_;
   std::vector<tools::FlightSetting> settings_;
   Outlet& outlet_;
+  BenchPanel& built() const;
+  std::string not_built_message() const;
+
   std::unique_ptr<BenchPanel> panel_;
+  std::string not_built_;  // why a reset could not build the panel
   Controls controls_;
   EventLog log_;
   std::string last_error_;
