@@ -2,12 +2,16 @@
 #include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/version.hpp>
 #include <charconv>
 #include <csignal>
 #include <iostream>
 #include <thread>
 
+#include <nlohmann/detail/abi_macros.hpp>
+
 #include "live/live_bench.h"
+#include "tools/about.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
 #endif
@@ -24,7 +28,28 @@ constexpr const char* usage =
     "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
     "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
     "  --listen ADDR      the address to serve on (default 127.0.0.1, this machine only)\n"
+    "  --version          the version, and the libraries and faces the bench holds with their\n"
+    "                     licences; with --verbose, their notices and licences in full\n"
     "  -h, --help         this text\n";
+
+// What the bench holds of others' work: the host's, and its server's and
+// JSON's header-only libraries.
+std::vector<tools::Component> bench_components() {
+  std::vector<tools::Component> components = tools::host_components();
+  const auto dotted = [](int major, int minor, int patch) {
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  };
+  components.push_back({"Boost (Beast and Asio)", dotted(BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100),
+                        "Boost Software License 1.0", tools::notice("Boost.txt")});
+  components.push_back({"nlohmann-json",
+                        dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH),
+                        "MIT", tools::notice("nlohmann-json.txt")});
+  return components;
+}
+
+struct Asked {
+  bool help = false, version = false, verbose = false;
+};
 
 unsigned short port_number(const std::string& text) {
   unsigned short port = 0;
@@ -35,7 +60,7 @@ unsigned short port_number(const std::string& text) {
   return port;
 }
 
-live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) {
+live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked) {
   live::BenchOptions options;
   std::vector<std::string> modules;
   std::string panel_file;
@@ -55,7 +80,11 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) 
     } else if (argument == "--panel") {
       panel_file = next();
     } else if (argument == "-h" || argument == "--help") {
-      help = true;
+      asked.help = true;
+    } else if (argument == "--version") {
+      asked.version = true;
+    } else if (argument == "--verbose") {
+      asked.verbose = true;
     } else if (argument.starts_with("-")) {
       throw tools::UsageError("unknown option " + argument);
     } else if (argument.find('=') != std::string::npos) {
@@ -64,6 +93,8 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) 
       modules.push_back(argument);
     }
   }
+  if (asked.verbose && !asked.version) throw tools::UsageError("--verbose goes with --version");
+  if (asked.help || asked.version) return options;
   if (!panel_file.empty() && !modules.empty()) {
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
@@ -75,10 +106,14 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) 
 
 int main(int argc, char** argv) {
   try {
-    bool help = false;
-    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), help);
-    if (help) {
+    Asked asked;
+    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), asked);
+    if (asked.help) {
       std::cout << usage;
+      return 0;
+    }
+    if (asked.version) {
+      std::cout << tools::version_text("gauge_bench", bench_components(), asked.verbose);
       return 0;
     }
 #if !defined(_WIN32)
@@ -93,6 +128,7 @@ int main(int argc, char** argv) {
     }
     const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
     {
+      // Where it cannot listen, the bench says why (live::ListenError).
       live::LiveBench bench(std::move(options));
       std::cout << "serving " << bench.url() << std::endl;
       if (!loopback) {

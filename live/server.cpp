@@ -56,20 +56,18 @@ tcp::acceptor listening(asio::io_context& io, const std::string& address_name, u
     return tcp::acceptor(io, {address, port});
   } catch (const boost::system::system_error& failed) {
     const boost::system::error_code error = failed.code();
-    if (error == asio::error::address_in_use) {
-      throw ListenError(where + " is taken: another program (perhaps another gauge_bench) serves there; --port N "
-                                "serves on another port, --port 0 on any free one");
-    }
+    const std::string cannot = "cannot serve on " + where + ": ";
+    const std::string other_port = "name another port with --port N (0 picks a free one)";
+    if (error == asio::error::address_in_use) throw ListenError(cannot + "another program serves there already; " + other_port);
     if (error == boost::system::errc::address_not_available) {
-      throw ListenError("this machine has no address " + address.to_string() +
-                        " to serve on: --listen takes one of its own (127.0.0.1, the default, serves this machine "
-                        "only; 0.0.0.0 every network it is on)");
+      throw ListenError(cannot + "this machine has no address " + address.to_string() +
+                        "; --listen takes one of its own (127.0.0.1, the default, serves this machine only; 0.0.0.0 "
+                        "every network it is on)");
     }
     if (error == asio::error::access_denied) {
-      throw ListenError("serving on " + where + " is not allowed to this user (ports below 1024 need privileges): "
-                        "--port 0 serves on any free port");
+      throw ListenError(cannot + "ports below 1024 need privileges this user lacks; " + other_port);
     }
-    throw ListenError("cannot serve on " + where + ": " + error.message());
+    throw ListenError(cannot + error.message());
   }
 }
 

@@ -4,9 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
-#include <vector>
 
+#include "host/simulation/flight_value.h"
 #include "host/simulation/systems.h"
 
 namespace tools {
@@ -32,20 +31,14 @@ std::string variable_names() {
   return names;
 }
 
-// A value as the user gave it: in its first unit, and refused when the
-// variable takes whole numbers and it is none.
+// A value as the user gave it, in its first unit, unless the host would
+// refuse it.
 FlightSetting checked(const host::FlightVariable& variable, const std::string& text, double value,
                       const host::FlightUnit* unit) {
-  if (variable.range.whole && !(std::isfinite(value) && std::trunc(value) == value)) {
-    throw UsageError(variable.name + "=" + text + ": " + variable.name + " takes a whole number");
+  if (const std::optional<std::string> refused = host::refusal(variable, value)) {
+    throw UsageError(variable.name + "=" + text + ": " + *refused);
   }
   return {&variable, value, unit};
-}
-
-std::string number_text(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
 }
 
 }  // namespace
@@ -65,6 +58,9 @@ FlightSetting parse_flight_setting(const std::string& text) {
     throw UsageError(name + "=" + value + ": \"" + value + "\" is not a number");
   }
   const bool overflowed = errno == ERANGE && std::isinf(number);
+  if (!overflowed && !std::isfinite(number)) {
+    throw UsageError(name + "=" + value + ": \"" + value + "\" is not a finite number");
+  }
   const std::string unit = trimmed(end);
   const host::FlightUnit* given = nullptr;
   for (const host::FlightUnit& known : variable->units) {
@@ -72,9 +68,9 @@ FlightSetting parse_flight_setting(const std::string& text) {
   }
   const bool known_unit = unit.empty() || given != nullptr;
   const double scale = given != nullptr ? given->scale : 1;
-  // An infinity is a value a user may ask for by name; a number too large for
-  // a double, in the unit given or in the variable's own, is a slip.
-  if (overflowed || (std::isfinite(number) && !std::isfinite(number * scale))) {
+  // A number too large for a double, in the unit given or in the variable's
+  // own.
+  if (overflowed || !std::isfinite(number * scale)) {
     throw UsageError(name + "=" + value + ": \"" + value + "\" is beyond the range of a number");
   }
   if (known_unit) return checked(*variable, value, number * scale, given);
@@ -82,36 +78,8 @@ FlightSetting parse_flight_setting(const std::string& text) {
                    ")");
 }
 
-std::string shown_range(const host::FlightVariable& variable) {
-  const host::ValueRange& range = variable.range;
-  std::ostringstream text;
-  if (std::isinf(range.min) && std::isinf(range.max)) {
-    text << "any number";
-  } else if (std::isinf(range.max)) {
-    text << "from " << range.min;
-  } else {
-    text << range.min << " to " << range.max;
-  }
-  text << " " << variable.units[0].name;
-  return text.str();
-}
-
 std::optional<std::string> range_warning(const FlightSetting& setting) {
-  const host::FlightVariable& variable = *setting.variable;
-  if (variable.range.shows(setting.value)) return std::nullopt;
-  const host::FlightUnit& unit = setting.unit != nullptr ? *setting.unit : variable.units[0];
-  const double number = setting.value / unit.scale;
-  std::string text = variable.name + "=" + number_text(number) + " " + unit.name +
-                     " is outside the instruments' range (" + shown_range(variable) + ")";
-  // The number as typed, read in each other unit: 29.92 with no unit is
-  // taken in millibars, and was surely meant in inches.
-  std::vector<std::string> meant;
-  for (const host::FlightUnit& other : variable.units) {
-    if (&other != &unit && variable.range.shows(number * other.scale)) meant.push_back(number_text(number) + other.name);
-  }
-  for (std::size_t i = 0; i < meant.size(); ++i) text += (i == 0 ? ": did you mean " : " or ") + meant[i];
-  if (!meant.empty()) text += "?";
-  return text;
+  return host::range_warning(*setting.variable, setting.value, setting.unit);
 }
 
 std::string flight_variable_list() {

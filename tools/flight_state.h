@@ -24,19 +24,14 @@ struct FlightSetting {
 
 // Parses "altitude=12000ft", "latitude=51.5" (the variable's first unit) or
 // "baro=29.92 inHg"; units match whatever their case. Throws UsageError for
-// an unknown variable or unit, for a value that is not a number or is
-// beyond a double's range, and for a fraction given to a whole-numbered
-// variable. NaN and the infinities ("nan", "inf") are numbers.
+// an unknown variable or unit, for a value that is not a finite number
+// ("nan" and "inf" are none) or is beyond a double's range, and for a value
+// the host would refuse (host/simulation/flight_value.h): a fraction given to
+// a whole-numbered variable, a number its word cannot hold.
 FlightSetting parse_flight_setting(const std::string& text);
 
-// What the instruments show of a variable: "-90 to 90 deg".
-std::string shown_range(const host::FlightVariable& variable);
-
-// For a value no instrument shows, what to tell the user: "latitude=123 deg
-// is outside the instruments' range (-90 to 90 deg)"; where the same number
-// in another of the variable's units is within it, that unit is suggested:
-// "baro_setting=29.92 mb ...: did you mean 29.92inHg?". Nothing for a value
-// the instruments show.
+// The warning for a value no instrument shows (host::range_warning), of the
+// setting as it was given.
 std::optional<std::string> range_warning(const FlightSetting& setting);
 
 // Every flight variable with its units, one a line, for the user.

@@ -7,7 +7,7 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
-const build = process.env.GAUGES_BUILD || path.join(root, 'build/native');
+const build = process.env.GAUGES_BUILD || path.join(root, 'build/check');
 const benchProgram = process.env.GAUGE_BENCH || path.join(build, 'gauge_bench');
 export const renderProgram = process.env.GAUGE_RENDER || path.join(build, 'gauge_render');
 
