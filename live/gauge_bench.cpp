@@ -5,8 +5,10 @@
 #include <charconv>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "host/flightgear/columns.h"
 #include "live/live_bench.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
@@ -24,6 +26,15 @@ constexpr const char* usage =
     "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
     "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
     "  --listen ADDR      the address to serve on (default 127.0.0.1, this machine only)\n"
+    "  --flightgear [ADDR:]PORT  FlightGear flies the panel: its generic protocol's datagrams from\n"
+    "                     ADDR (default 127.0.0.1; others are ignored) on UDP PORT (5500 by default\n"
+    "                     in a panel file's [flightgear]); see flightgear/ and the README\n"
+    "  --flightgear-http PORT  FlightGear's HTTP interface (fgfs --httpd), which the knobs\n"
+    "                     command (default 5501)\n"
+    "  --flightgear-capture FILE  write the datagrams taken, with their frames, to FILE for\n"
+    "                     gauge_render --flightgear-replay\n"
+    "  --flightgear-protocol  print the protocol file FlightGear streams to the panel with\n"
+    "                     (flightgear/gauges_panel.xml) and stop\n"
     "  -h, --help         this text\n";
 
 unsigned short port_number(const std::string& text) {
@@ -35,10 +46,11 @@ unsigned short port_number(const std::string& text) {
   return port;
 }
 
-live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) {
+live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help, bool& protocol) {
   live::BenchOptions options;
   std::vector<std::string> modules;
   std::string panel_file;
+  std::optional<std::string> flightgear, flightgear_http, flightgear_capture;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const auto next = [&]() -> const std::string& {
@@ -54,6 +66,14 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) 
       if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
     } else if (argument == "--panel") {
       panel_file = next();
+    } else if (argument == "--flightgear") {
+      flightgear = next();
+    } else if (argument == "--flightgear-http") {
+      flightgear_http = next();
+    } else if (argument == "--flightgear-capture") {
+      flightgear_capture = next();
+    } else if (argument == "--flightgear-protocol") {
+      protocol = true;
     } else if (argument == "-h" || argument == "--help") {
       help = true;
     } else if (argument.starts_with("-")) {
@@ -68,6 +88,18 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) 
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
   options.plan = panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(panel_file);
+  if (flightgear) {
+    options.plan.flightgear.emplace();
+    tools::parse_flightgear_address(*flightgear, *options.plan.flightgear);
+  }
+  if ((flightgear_http || flightgear_capture) && !options.plan.flightgear) {
+    throw tools::UsageError("--flightgear-http and --flightgear-capture go with --flightgear (or a panel file's [flightgear])");
+  }
+  if (flightgear_http) options.plan.flightgear->http_port = tools::port_number(*flightgear_http, "--flightgear-http");
+  if (flightgear_capture) {
+    if (flightgear_capture->empty()) throw tools::UsageError("--flightgear-capture needs a file name");
+    options.plan.flightgear->capture = *flightgear_capture;
+  }
   return options;
 }
 
@@ -75,10 +107,14 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help) 
 
 int main(int argc, char** argv) {
   try {
-    bool help = false;
-    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), help);
+    bool help = false, protocol = false;
+    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), help, protocol);
     if (help) {
       std::cout << usage;
+      return 0;
+    }
+    if (protocol) {
+      std::cout << host::flightgear::protocol_xml();
       return 0;
     }
 #if !defined(_WIN32)

@@ -12,6 +12,7 @@
 #include "host/render/renderer.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
+#include "tools/flightgear_replay.h"
 #include "tools/panel_file.h"
 #include "tools/panel_modules.h"
 #include "tools/planned_panel.h"
@@ -42,6 +43,7 @@ constexpr const char* usage =
     "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
     "                     folder -o names (default the current one)\n"
     "  --scenario FILE    play a scenario (with --help: its options)\n"
+    "  --flightgear-replay FILE  draw the panel from gauge_bench's FlightGear capture (with --help: its options)\n"
     "  -h, --help         this text\n"
     "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
 
@@ -219,6 +221,7 @@ int render_under_wine(const Request& request, const std::vector<std::string>& ar
 
 int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err);
+  if (asks_for_flightgear_replay(arguments)) return flightgear_replay_command(arguments, out, err);
   try {
     const Request request = parse(arguments);
     if (request.help) {
