@@ -62,7 +62,8 @@ fi
 
 options_of() { grep -v '^#' "$1" | grep -v '^$'; }
 mapfile -t fgfs_options < <(options_of flightgear/flight.options)
-fgfs_options+=("--generic=socket,out,20,127.0.0.1,$udp_port,udp,gauges_panel" "--httpd=127.0.0.1:$http_port")
+fgfs_options+=("--generic=socket,out,20,127.0.0.1,$udp_port,udp,gauges_panel" "--httpd=127.0.0.1:$http_port"
+              "--config=$PWD/flightgear/panel_flight.xml")
 # Kept between runs: FlightGear's navaid cache saves a cold start ~18 s.
 export FG_HOME="$PWD/build/flightgear-home"
 mkdir -p "$FG_HOME" build/flightgear-scenery
@@ -75,6 +76,7 @@ bench_pid=""
 launcher_pid=""
 stop() {
   trap - INT TERM EXIT
+  set +e
   [ -n "$bench_pid" ] && kill "$bench_pid" 2>/dev/null && wait "$bench_pid" 2>/dev/null
   fgfs_pid=$(cat "$pid_file" 2>/dev/null || true)
   [ -n "$fgfs_pid" ] && kill "$fgfs_pid" 2>/dev/null

@@ -68,16 +68,71 @@ TEST(FlightGearProtocol, TheShippedProtocolFileIsTheColumnTableWritten) {
       << "write it again: build/native/gauge_bench --flightgear-protocol > flightgear/gauges_panel.xml";
 }
 
-// Line 200 of the capture, FlightGear in the air west of Honolulu:
+// The capture's 200th datagram, the c172p 1.7 nm north-east of Honolulu VOR
+// at 5,480 ft, at 22:30:36 GMT on the 25th of December 2026:
+//   9.325,266.3109,275.8058,21.3252888,-157.9107971,5482.60,1014.992,1,36.3216,1,107.1325,
+//   1,1.749,0,0.000,1,360.2145,2026,12,25,22,30,36,28.00,1
 TEST(FlightGearProtocol, EveryVariableAfterAKnownDatagramOfTheCapture) {
-  std::vector<flightgear::CapturedDatagram> capture = flightgear::read_capture(capture_file);
+  const std::vector<flightgear::CapturedDatagram> capture = flightgear::read_capture(capture_file);
   ASSERT_GT(capture.size(), 200u);
-  const flightgear::CapturedDatagram known = capture[199];
-  SCOPED_TRACE(known.bytes);
-  Flown flown({{5, known.bytes}});
+  ASSERT_TRUE(capture[199].bytes.starts_with("9.325,266.3109,"));
+  Flown flown({{5, capture[199].bytes}});
   flown.run_to(5);
-  const flightgear::Sample sample = *flightgear::parse_datagram(known.bytes).sample;
-  KNOWN_DATAGRAM_EXPECTATIONS
+  const std::pair<const char*, double> expected[] = {
+      {"heading", 266.3109},
+      {"vor1_radial", 36.3216},
+      {"nav1_status", 0x1},  // VOR 1 and its DME received
+      {"dme1_distance", 1.749},
+      {"vor2_bearing", 107.1325 - 275.8058 + 360},  // from the nose: the bearing less the true heading
+      {"nav2_status", 0},                           // VOR 2 received, no DME 2
+      {"dme2_distance", -1},
+      {"adf_bearing", 0.2145},  // FlightGear's 360.2145 within a turn
+      {"latitude", 21.3252888},
+      {"longitude", -157.9107971},
+      {"altitude", 5482.60},
+      {"baro_setting", 1014.992},
+      {"gmt_day", 359},
+      {"gmt_hours", 22},
+      {"gmt_minutes", 30},
+      {"gmt_seconds", 36},
+      {"electrical_state", 2},
+      {"irs0_mode", 3},
+      {"irs1_mode", 3},
+      {"irs2_mode", 3},
+      {"irs0_heading_offset", 99999},
+      {"irs2_heading", 266.3109},
+      {"irs1_latitude", 21.3252888},
+      {"irs2_longitude", -157.9107971},
+  };
+  for (const auto& [name, value] : expected) {
+    EXPECT_NEAR(variable(*flown.panel, name), value, 1e-6) << name;
+  }
+  for (int unit = 0; unit < 3; ++unit) {
+    const std::string irs = "irs" + std::to_string(unit) + "_";
+    EXPECT_EQ(variable(*flown.panel, irs + "heading"), variable(*flown.panel, "heading"));
+    EXPECT_EQ(variable(*flown.panel, irs + "latitude"), 21.3252888);
+    EXPECT_EQ(variable(*flown.panel, irs + "longitude"), -157.9107971);
+  }
+}
+
+TEST(FlightGearProtocol, TheStatusWordsAndTheElectricalWordFollowFlightGearsFlags) {
+  EXPECT_EQ(flightgear::electrical_word(0, true), 0) << "a dead bus: dark";
+  EXPECT_EQ(flightgear::electrical_word(24.72, false), 1) << "the avionics switch off: lit, unpowered";
+  EXPECT_EQ(flightgear::electrical_word(24.72, true), 2) << "on the battery";
+  EXPECT_EQ(flightgear::electrical_word(19.9, true), 0) << "too low to feed anything";
+  EXPECT_EQ(flightgear::day_of_year(2024, 12, 31), 366);
+  EXPECT_EQ(flightgear::day_of_year(2026, 1, 1), 1);
+
+  // The capture's first datagram: FlightGear before its flight model runs,
+  // every receiver silent and the bus dead.
+  const std::vector<flightgear::CapturedDatagram> capture = flightgear::read_capture(capture_file);
+  Flown flown({capture[0]});
+  flown.run_to(capture[0].frame);
+  EXPECT_EQ(variable(*flown.panel, "nav1_status"), 0x80);
+  EXPECT_EQ(variable(*flown.panel, "nav2_status"), 0x80);
+  EXPECT_EQ(variable(*flown.panel, "dme1_distance"), -1);
+  EXPECT_EQ(variable(*flown.panel, "adf_bearing"), 90) << "the ADF's pointer at the wing";
+  EXPECT_EQ(variable(*flown.panel, "electrical_state"), 0);
 }
 
 struct Damage {
@@ -124,7 +179,9 @@ TEST(FlightGearProtocol, ADamagedDatagramIsCountedSkippedAndSaidOncePerFiveSecon
   EXPECT_TRUE(flightgear::parse_datagram(fields).sample) << "a line without its newline";
 
   // A sound datagram at frame 1, then a damaged one every frame for 150
-  // frames: the panel keeps what the sound one said and is never lost.
+  // frames: the panel keeps what the sound one said, and is lost (a panel
+  // fed nothing it can read is a panel without its simulator) until a
+  // sound one comes again.
   std::vector<flightgear::CapturedDatagram> stream = {{1, sound}};
   for (std::uint64_t frame = 2; frame <= 151; ++frame) {
     stream.push_back({frame, damages[frame % std::size(damages)].datagram});
@@ -133,14 +190,19 @@ TEST(FlightGearProtocol, ADamagedDatagramIsCountedSkippedAndSaidOncePerFiveSecon
   Flown flown(stream);
   flown.run_to(1);
   const double heading = variable(*flown.panel, "heading");
-  flown.run_to(152);
+  flown.run_to(151);
   EXPECT_EQ(flown.fg->malformed(), 150u);
-  EXPECT_EQ(flown.fg->taken(), 2u);
+  EXPECT_EQ(flown.fg->taken(), 1u);
   EXPECT_EQ(variable(*flown.panel, "heading"), heading);
-  std::vector<std::string> notes = flown.fg->take_notes();
-  ASSERT_EQ(notes.size(), 3u) << "live, then the first damage at once, the next 100 frames later";
-  EXPECT_NE(notes[1].find("skipped 1 damaged FlightGear datagram (1 in all)"), std::string::npos) << notes[1];
-  EXPECT_NE(notes[2].find("skipped 100 damaged FlightGear datagrams (101 in all)"), std::string::npos) << notes[2];
+  EXPECT_EQ(variable(*flown.panel, "electrical_state"), 0);
+  flown.run_to(152);
+  EXPECT_EQ(variable(*flown.panel, "electrical_state"), 2);
+  const std::vector<std::string> notes = flown.fg->take_notes();
+  const char* said[] = {"FlightGear is live", "skipped 1 damaged FlightGear datagram (1 in all); the last: ",
+                        "FlightGear is lost: no sound datagram", "skipped 100 damaged FlightGear datagrams (101 in all)",
+                        "FlightGear is live"};
+  ASSERT_EQ(notes.size(), std::size(said)) << "the first damage at once, the next 100 frames later";
+  for (std::size_t i = 0; i < notes.size(); ++i) EXPECT_TRUE(notes[i].starts_with(said[i])) << notes[i];
 }
 
 TEST(FlightGearProtocol, WithNothingForTwoSecondsThePanelIsUnpoweredUntilDatagramsComeBack) {
@@ -185,7 +247,7 @@ TEST(FlightGearProtocol, TheSettingKnobAndTheClockAreasStepFlightGearAndTheStrea
 }
 
 TEST(FlightGearCapture, KeepsEveryByteAndSaysWhereALineIsWrong) {
-  const std::string bytes = std::string("1.5,\\x,\x00\x7f\xe9", 11) + "\r\n";
+  const std::string bytes = std::string("1.5,\\x,\x00\x7f\xe9", 10) + "\r\n";
   const std::string line = flightgear::capture_line(42, bytes);
   EXPECT_EQ(line, "42 1.5,\\x5Cx,\\x00\\x7F\\xE9\\x0D\\x0A\n");
   const auto read = flightgear::parse_capture(std::string(flightgear::capture_header) + line + "42 a\n43 b\n", "c");

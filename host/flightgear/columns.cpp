@@ -53,7 +53,8 @@ std::string protocol_xml() {
   std::string xml =
       "<?xml version=\"1.0\"?>\n"
       "<!-- What the gauges panel reads from FlightGear, one line of comma-separated\n"
-      "     values a datagram: fgfs --generic=socket,out,20,127.0.0.1,5500,udp,gauges_panel\n"
+      "     values a datagram, 20 a second over UDP to the panel's port: start fgfs with\n"
+      "     generic=socket,out,20,127.0.0.1,5500,udp,gauges_panel (see the README).\n"
       "     Written by the panel's build from its column table: do not edit. -->\n"
       "<PropertyList>\n"
       " <generic>\n"

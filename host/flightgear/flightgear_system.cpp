@@ -78,7 +78,7 @@ void FlightGearSystem::advance(Panel& panel, double) {
     apply(panel, *latest);
   } else if (state_ == LinkState::live && frame - last_sound_frame_ >= lost_after_frames) {
     state_ = LinkState::lost;
-    notes_.push_back("FlightGear is lost: nothing from " + source_->where() + " for 2 s; the panel is unpowered");
+    notes_.push_back("FlightGear is lost: no sound datagram from " + source_->where() + " for 2 s; the panel is unpowered");
     unpowered(panel);
   }
 }
@@ -111,7 +111,8 @@ std::optional<SourceState> FlightGearSystem::source_state() const {
   switch (state_) {
     case LinkState::waiting: return SourceState{"FlightGear", "waiting", "waiting for FlightGear on " + source_->where()};
     case LinkState::live: return SourceState{"FlightGear", "live", "FlightGear live from " + source_->where()};
-    case LinkState::lost: return SourceState{"FlightGear", "lost", "FlightGear lost: nothing for 2 s"};
+    case LinkState::lost:
+      return SourceState{"FlightGear", "lost", "FlightGear lost: no sound datagram from " + source_->where() + " for 2 s"};
   }
   return std::nullopt;
 }

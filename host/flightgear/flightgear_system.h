@@ -10,8 +10,9 @@
 // Out: tokens and named records through the flight variables; commands;
 //      notes for the log; a capture file of what it took, when asked.
 //
-// With no sound datagram for lost_after_frames (2 s) the panel is a panel
-// without its simulator: unpowered, until datagrams come back. Damaged
+// With no sound datagram for lost_after_frames (2 s, counted in frames so
+// that a replay is lost where the bench was) the panel is a panel without
+// its simulator: unpowered, until sound datagrams come back. Damaged
 // datagrams are counted and skipped, and said at most once per
 // note_interval_frames.
 #pragma once
