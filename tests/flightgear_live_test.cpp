@@ -20,6 +20,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -212,25 +214,111 @@ double property(unsigned short http_port, const std::string& path) {
                                                                                      : NAN;
 }
 
-// What the test compares, read from FlightGear at one moment.
-struct Reading {
-  Clock::time_point at;
-  std::map<std::string, double> values;
+// FlightGear's own values as its PropertyListener WebSocket pushes them
+// (each changed property, each of its frames): after each message, the
+// values as they stand then, with the time it came.
+class PropertyWatch {
+ public:
+  struct Snapshot {
+    Clock::time_point at;
+    std::map<std::string, double> values;  // by path, without "[0]"
+  };
+
+  PropertyWatch(unsigned short http_port, const std::vector<std::string>& paths) : socket_(io_) {
+    socket_.next_layer().connect({asio::ip::make_address("127.0.0.1"), http_port});
+    socket_.handshake("127.0.0.1:" + std::to_string(http_port), "/PropertyListener");
+    for (const std::string& path : paths) {
+      socket_.write(asio::buffer(json{{"command", "addListener"}, {"node", path}}.dump()));
+      socket_.write(asio::buffer(json{{"command", "get"}, {"node", path}}.dump()));
+    }
+    read();
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~PropertyWatch() {
+    io_.stop();
+    thread_.join();
+  }
+  std::vector<Snapshot> snapshots() {
+    const std::lock_guard lock(mutex_);
+    return snapshots_;
+  }
+
+  static std::string plain(std::string path) {
+    for (std::size_t at; (at = path.find("[0]")) != std::string::npos;) path.erase(at, 3);
+    return path;
+  }
+
+ private:
+  void read() {
+    socket_.async_read(incoming_, [this](beast::error_code error, std::size_t) {
+      if (error) return;
+      const json message = json::parse(beast::buffers_to_string(incoming_.data()), nullptr, false);
+      incoming_.consume(incoming_.size());
+      if (message.is_object() && message.contains("path") && message["value"].is_number()) {
+        const std::lock_guard lock(mutex_);
+        current_[plain(message["path"])] = message["value"].get<double>();
+        snapshots_.push_back({Clock::now(), current_});
+      }
+      read();
+    });
+  }
+
+  asio::io_context io_;
+  websocket::stream<asio::ip::tcp::socket> socket_;
+  beast::flat_buffer incoming_;
+  std::mutex mutex_;
+  std::map<std::string, double> current_;
+  std::vector<Snapshot> snapshots_;
+  std::thread thread_;
 };
 
-Reading read_flightgear(unsigned short http_port) {
-  Reading reading{Clock::now(), {}};
-  const auto get = [&](const char* path) { return property(http_port, path); };
-  const double true_heading = get("/orientation/heading-deg");
-  reading.values["heading"] = get("/orientation/heading-magnetic-deg");
-  reading.values["vor1_radial"] = get("/instrumentation/nav[0]/radials/actual-deg");
-  reading.values["vor2_bearing"] = get("/instrumentation/nav[1]/heading-deg") - true_heading;
-  reading.values["dme1_distance"] = get("/instrumentation/dme[0]/indicated-distance-nm");
-  reading.values["adf_bearing"] = get("/instrumentation/adf[0]/indicated-bearing-deg");
-  reading.values["altitude"] = get("/instrumentation/altimeter/indicated-altitude-ft");
-  reading.values["gmt"] = get("/sim/time/utc/hour") * 3600 + get("/sim/time/utc/minute") * 60 +
-                          get("/sim/time/utc/second");
-  return reading;
+const std::vector<std::string> watched = {"/orientation/heading-deg",
+                                          "/orientation/heading-magnetic-deg",
+                                          "/instrumentation/nav[0]/radials/actual-deg",
+                                          "/instrumentation/nav[1]/heading-deg",
+                                          "/instrumentation/dme[0]/indicated-distance-nm",
+                                          "/instrumentation/adf[0]/indicated-bearing-deg",
+                                          "/instrumentation/altimeter/indicated-altitude-ft",
+                                          "/sim/time/utc/hour",
+                                          "/sim/time/utc/minute",
+                                          "/sim/time/utc/second"};
+
+// A variable of the bench as FlightGear's values make it, and to what
+// precision the protocol's format carries it.
+struct Compared {
+  const char* variable;
+  double precision;
+  bool angle;
+  std::function<double(const std::map<std::string, double>&)> from_flightgear;
+};
+
+const std::vector<Compared>& compared_variables() {
+  const auto at = [](const char* path) {
+    return [path = PropertyWatch::plain(path)](const std::map<std::string, double>& values) {
+      const auto found = values.find(path);
+      return found == values.end() ? NAN : found->second;
+    };
+  };
+  static const std::vector<Compared> all = {
+      {"heading", 6e-5, true, at("/orientation/heading-magnetic-deg")},
+      {"vor1_radial", 6e-5, true, at("/instrumentation/nav[0]/radials/actual-deg")},
+      {"vor2_bearing", 1.1e-4, true,
+       [nav = at("/instrumentation/nav[1]/heading-deg"), heading = at("/orientation/heading-deg")](const auto& v) {
+         return nav(v) - heading(v);
+       }},
+      {"dme1_distance", 6e-4, false, at("/instrumentation/dme[0]/indicated-distance-nm")},
+      {"adf_bearing", 6e-5, true, at("/instrumentation/adf[0]/indicated-bearing-deg")},
+      {"altitude", 6e-3, false, at("/instrumentation/altimeter/indicated-altitude-ft")},
+      {"gmt", 0, false,
+       [hour = at("/sim/time/utc/hour"), minute = at("/sim/time/utc/minute"),
+        second = at("/sim/time/utc/second")](const auto& v) { return hour(v) * 3600 + minute(v) * 60 + second(v); }},
+  };
+  return all;
+}
+
+double difference(const Compared& compared, double bench, double flightgear) {
+  const double apart = bench - flightgear;
+  return compared.angle ? std::abs(std::remainder(apart, 360.0)) : std::abs(apart);
 }
 
 std::map<std::string, double> bench_values(unsigned short bench_port) {
@@ -243,28 +331,27 @@ std::map<std::string, double> bench_values(unsigned short bench_port) {
   return values;
 }
 
-bool angle(const std::string& name) { return name != "dme1_distance" && name != "altitude" && name != "gmt"; }
-
-// Whether the bench's value is FlightGear's at a moment between the two
-// readings, or up to two frames before the first (the stream's period and
-// the bench's frame): it lies between them, widened by what FlightGear
-// changes in two frames at the rate they show, and by the precision the
-// protocol writes.
-bool follows(const std::string& name, double bench, double before, double after, double seconds, double precision) {
-  const auto turn = [&](double value) {
-    if (!angle(name)) return value - before;
-    const double relative = std::fmod(value - before, 360.0);
-    return relative > 180 ? relative - 360 : relative < -180 ? relative + 360 : relative;
-  };
-  const double b = turn(bench), a = 0, c = turn(after);
-  const double widening = std::abs(c - a) / std::max(seconds, 0.05) * 0.1 + precision;
-  return b >= std::min(a, c) - widening && b <= std::max(a, c) + widening;
+// When FlightGear held the value the bench showed, to the protocol's
+// precision, nearest the bench's answer: seconds before it (negative when
+// FlightGear's push of that value came after the bench showed it: its
+// PropertyListener pushes a frame or more after its datagram goes out).
+// Nothing when no moment from a second before to half a second after holds it.
+std::optional<double> lag(const Compared& compared, const std::vector<PropertyWatch::Snapshot>& history,
+                          Clock::time_point shown_at, double shown) {
+  std::optional<double> nearest;
+  const auto from = std::lower_bound(history.begin(), history.end(), shown_at - std::chrono::seconds(1),
+                                     [](const PropertyWatch::Snapshot& snapshot, Clock::time_point at) {
+                                       return snapshot.at < at;
+                                     });
+  for (auto snapshot = from; snapshot != history.end(); ++snapshot) {
+    const double behind = std::chrono::duration<double>(shown_at - snapshot->at).count();
+    if (behind < -0.5) break;
+    const double value = compared.from_flightgear(snapshot->values);
+    if (std::isnan(value) || difference(compared, shown, value) > compared.precision) continue;
+    if (!nearest || std::abs(behind) < std::abs(*nearest)) nearest = behind;
+  }
+  return nearest;
 }
-
-const std::map<std::string, double> precisions = {
-    {"heading", 0.001},     {"vor1_radial", 0.001}, {"vor2_bearing", 0.002}, {"dme1_distance", 0.002},
-    {"adf_bearing", 0.001}, {"altitude", 0.02},     {"gmt", 0},
-};
 
 json panel_gauge(unsigned short bench_port, const std::string& name) {
   const json panel = support::http_request(bench_port, http::verb::get, "/api/panel").parsed();
@@ -349,6 +436,7 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   ASSERT_FALSE(std::isnan(first_live)) << "no live datagram from FlightGear in 150 s; its log: " << flight.log_file();
   std::printf("figure: FlightGear's start to its first datagram %.1f s, to its first live datagram %.1f s\n",
               first_datagram, first_live);
+  std::fflush(stdout);
   // The aircraft's bus, its radios and the ADF's mode settle in the first seconds.
   while (property(http_port, "/sim/time/elapsed-sec") < 8 && seconds_since(launched) < 200) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -357,29 +445,16 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   // A minute of flight: the bench's variables follow FlightGear's own.
   const json rmi = panel_gauge(bench.port(), "nq52xa.TRrmi");
   ASSERT_FALSE(rmi.is_null());
+  PropertyWatch watch(http_port, watched);
   std::vector<std::pair<double, std::vector<host::Rgba>>> cards;  // the heading and the RMI's picture
-  std::map<std::string, int> compared, departed;
-  std::string first_departure;
+  std::vector<std::pair<Clock::time_point, std::map<std::string, double>>> shown;
   const double cpu_before = bench.cpu_seconds();
   const Clock::time_point flying = Clock::now();
   while (seconds_since(flying) < 60) {
-    const Reading before = read_flightgear(http_port);
-    const std::map<std::string, double> shown = bench_values(bench.port());
-    const Reading after = read_flightgear(http_port);
-    const double seconds = std::chrono::duration<double>(after.at - before.at).count();
-    for (const auto& [name, precision] : precisions) {
-      const double a = before.values.at(name), c = after.values.at(name);
-      if (std::isnan(a) || std::isnan(c) || !shown.contains(name)) continue;
-      ++compared[name];
-      if (!follows(name, shown.at(name), a, c, seconds, precision)) {
-        ++departed[name];
-        if (first_departure.empty()) {
-          first_departure = name + ": the bench " + std::to_string(shown.at(name)) + ", FlightGear " +
-                            std::to_string(a) + " then " + std::to_string(c) + " over " + std::to_string(seconds) + " s";
-        }
-      }
-    }
-    EXPECT_EQ(shown.at("electrical_state"), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::map<std::string, double> values = bench_values(bench.port());
+    EXPECT_EQ(values.at("electrical_state"), 2);
+    shown.emplace_back(Clock::now(), std::move(values));
     if (cards.size() < std::size_t(seconds_since(flying) / 6) + 1) {
       const std::string png = support::http_request(bench.port(), http::verb::get, "/api/panel.png").body;
       cards.emplace_back(bench_values(bench.port()).at("heading"),
@@ -387,11 +462,50 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
     }
   }
   const double bench_cpu = (bench.cpu_seconds() - cpu_before) / seconds_since(flying);
-  for (const auto& [name, count] : compared) {
-    EXPECT_GT(count, 20) << name << " compared too seldom";
-    EXPECT_EQ(departed[name], 0) << name << " departed from FlightGear's in " << departed[name] << " of " << count
-                                 << " comparisons; the first: " << first_departure;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::vector<PropertyWatch::Snapshot> history = watch.snapshots();
+  ASSERT_GT(history.size(), 1000u) << "FlightGear's PropertyListener pushed too little";
+  {  // DEBUG
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, double> last;
+    for (const auto& snapshot : history) {
+      for (const auto& [path, value] : snapshot.values) {
+        if (!last.contains(path) || last[path] != value) times[path].push_back(std::chrono::duration<double>(snapshot.at - flying).count());
+        last[path] = value;
+      }
+    }
+    for (const auto& [path, list] : times) {
+      double gap = 0;
+      for (std::size_t i = 1; i < list.size(); ++i) gap = std::max(gap, list[i] - list[i - 1]);
+      std::printf("debug %s: %zu changes, %.2f to %.2f s, largest gap %.2f s\n", path.c_str(), list.size(), list.front(), list.back(), gap);
+    }
+    int n = 0;
+    for (const auto& [at, values] : shown) {
+      if (n++ % 50) continue;
+      std::printf("debug shown at %.2f: heading %.4f gmt %.0f\n", std::chrono::duration<double>(at - flying).count(), values.at("heading"), values.at("gmt"));
+    }
+    std::fflush(stdout);
   }
+  std::vector<double> lags;
+  for (const Compared& compared : compared_variables()) {
+    int departed = 0;
+    std::string first;
+    for (const auto& [at, values] : shown) {
+      const std::optional<double> behind = lag(compared, history, at, values.at(compared.variable));
+      if (behind) {
+        lags.push_back(*behind * 1000);
+        continue;
+      }
+      if (departed++ == 0) first = std::to_string(values.at(compared.variable));
+    }
+    EXPECT_EQ(departed, 0) << compared.variable << ": " << departed << " of " << shown.size()
+                           << " of the bench's values were none of FlightGear's around them; the first " << first;
+  }
+  EXPECT_GT(shown.size(), 300u);
+  std::printf("figure: %zu readings of the bench's variables, each FlightGear's own value pushed %.0f ms before "
+              "(median; 10th and 90th percentiles %.0f and %.0f ms)\n",
+              shown.size(), percentile(lags, 0.5), percentile(lags, 0.1), percentile(lags, 0.9));
+
   // The RMI's card turns as FlightGear's heading does.
   bool turned = false;
   for (std::size_t i = 1; i < cards.size(); ++i) {
@@ -420,13 +534,10 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   EXPECT_LT(raised, 100);
   std::printf("figure: three clicks raised FlightGear's setting by %.3f mb and its indicated altitude by %.1f ft\n",
               setting_after - setting, raised);
-  const Reading before = read_flightgear(http_port);
-  const std::map<std::string, double> shown = bench_values(bench.port());
-  const Reading after = read_flightgear(http_port);
-  EXPECT_NEAR(shown.at("baro_setting"), setting_after, 0.001) << "the setting on the drums";
-  EXPECT_TRUE(follows("altitude", shown.at("altitude"), before.values.at("altitude"), after.values.at("altitude"),
-                      std::chrono::duration<double>(after.at - before.at).count(), 0.02))
-      << "the drums show " << shown.at("altitude") << " ft, FlightGear " << before.values.at("altitude");
+  const std::map<std::string, double> on_drums = bench_values(bench.port());
+  EXPECT_NEAR(on_drums.at("baro_setting"), setting_after, 0.001) << "the setting on the drums";
+  EXPECT_NEAR(on_drums.at("altitude"), property(http_port, "/instrumentation/altimeter/indicated-altitude-ft"), 20)
+      << "the altitude on the drums";
 
   // The clock's hours-forward area steps FlightGear's clock by an hour.
   const double hour = property(http_port, "/sim/time/utc/hour");

@@ -16,6 +16,9 @@
 #include "tools/panel_file.h"
 #include "tools/planned_panel.h"
 #include "tools/progress_bar.h"
+#if !defined(_WIN32)
+#include "tools/wine_bridge.h"
+#endif
 
 namespace tools {
 namespace {
@@ -127,12 +130,11 @@ Request parse(const std::vector<std::string>& arguments) {
 // The bench's panel made again, flown by the capture in place of the socket.
 class Replaying {
  public:
-  Replaying(const Request& request, std::vector<flightgear::CapturedDatagram> datagrams)
+  Replaying(const Request& request, const PanelPlan& plan, std::vector<flightgear::CapturedDatagram> datagrams)
       : panel_(flightgear::flown_by(std::make_unique<flightgear::FlightGearSystem>(
             std::make_unique<flightgear::Replay>(std::move(datagrams), request.capture), nullptr))) {
     renderer_.set_lighting(request.lighting);
     panel_.set_renderer(&renderer_);
-    PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
     try {
       start_planned_panel(panel_, plan, request.settings);
     } catch (const host::HostError& refused) {
@@ -158,8 +160,8 @@ class Replaying {
   host::render::PixelRenderer renderer_;
 };
 
-int replay(const Request& request, std::ostream& out, std::ostream& err) {
-  Replaying replaying(request, flightgear::read_capture(request.capture));
+int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err) {
+  Replaying replaying(request, plan, flightgear::read_capture(request.capture));
   if (request.animation.empty()) {
     const host::Image picture = replaying.picture_at(request.at);
     host::render::write_png(picture, request.output);
@@ -193,7 +195,15 @@ int flightgear_replay_command(const std::vector<std::string>& arguments, std::os
       out << usage;
       return 0;
     }
-    return replay(request, out, err);
+    const PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
+#if !defined(_WIN32)
+    // The shipped .gau modules are replayed by the Windows build, as the bench ran them.
+    const auto windows_module = [](const PlannedGauge& gauge) { return is_windows_module(gauge.module); };
+    if (std::ranges::any_of(plan.gauges, windows_module)) {
+      return run_under_wine(find_wine_tool("gauge_render"), arguments, out, err);
+    }
+#endif
+    return replay(request, plan, out, err);
   } catch (const UsageError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --flightgear-replay FILE --help for the usage)\n";
     return 2;
