@@ -276,12 +276,8 @@ const std::vector<std::string> watched = {"/orientation/heading-deg",
                                           "/orientation/heading-magnetic-deg",
                                           "/instrumentation/nav[0]/radials/actual-deg",
                                           "/instrumentation/nav[1]/heading-deg",
-                                          "/instrumentation/dme[0]/indicated-distance-nm",
                                           "/instrumentation/adf[0]/indicated-bearing-deg",
-                                          "/instrumentation/altimeter/indicated-altitude-ft",
-                                          "/sim/time/utc/hour",
-                                          "/sim/time/utc/minute",
-                                          "/sim/time/utc/second"};
+                                          "/instrumentation/altimeter/indicated-altitude-ft"};
 
 // A variable of the bench as FlightGear's values make it, and to what
 // precision the protocol's format carries it.
@@ -306,19 +302,22 @@ const std::vector<Compared>& compared_variables() {
        [nav = at("/instrumentation/nav[1]/heading-deg"), heading = at("/orientation/heading-deg")](const auto& v) {
          return nav(v) - heading(v);
        }},
-      {"dme1_distance", 6e-4, false, at("/instrumentation/dme[0]/indicated-distance-nm")},
       {"adf_bearing", 6e-5, true, at("/instrumentation/adf[0]/indicated-bearing-deg")},
       {"altitude", 6e-3, false, at("/instrumentation/altimeter/indicated-altitude-ft")},
-      {"gmt", 0, false,
-       [hour = at("/sim/time/utc/hour"), minute = at("/sim/time/utc/minute"),
-        second = at("/sim/time/utc/second")](const auto& v) { return hour(v) * 3600 + minute(v) * 60 + second(v); }},
   };
   return all;
 }
 
-double difference(const Compared& compared, double bench, double flightgear) {
-  const double apart = bench - flightgear;
-  return compared.angle ? std::abs(std::remainder(apart, 360.0)) : std::abs(apart);
+// FlightGear's GMT in seconds of its day, from one request.
+double flightgear_gmt(unsigned short http_port) {
+  const support::HttpReply reply = support::http_request(http_port, http::verb::get, "/json/sim/time/utc");
+  const json utc = json::parse(reply.body, nullptr, false);
+  if (!utc.is_object() || !utc.contains("children")) return NAN;
+  std::map<std::string, double> parts;
+  for (const json& child : utc["children"]) {
+    if (child["value"].is_number()) parts[child["name"]] = child["value"];
+  }
+  return parts["hour"] * 3600 + parts["minute"] * 60 + parts["second"];
 }
 
 std::map<std::string, double> bench_values(unsigned short bench_port) {
@@ -331,11 +330,13 @@ std::map<std::string, double> bench_values(unsigned short bench_port) {
   return values;
 }
 
-// When FlightGear held the value the bench showed, to the protocol's
-// precision, nearest the bench's answer: seconds before it (negative when
-// FlightGear's push of that value came after the bench showed it: its
-// PropertyListener pushes a frame or more after its datagram goes out).
-// Nothing when no moment from a second before to half a second after holds it.
+// When FlightGear held the value the bench showed, nearest the bench's
+// answer: seconds before it (negative when FlightGear's push of that value
+// came after the bench showed it). FlightGear's listener pushes some 14 of
+// its 20 frames a second, so the bench's value is FlightGear's at a push, to
+// the precision the protocol writes, or lies between two pushes in a row
+// (a frame the listener passed over). Nothing when no push from a second
+// before to half a second after the bench's answer agrees.
 std::optional<double> lag(const Compared& compared, const std::vector<PropertyWatch::Snapshot>& history,
                           Clock::time_point shown_at, double shown) {
   std::optional<double> nearest;
@@ -343,12 +344,22 @@ std::optional<double> lag(const Compared& compared, const std::vector<PropertyWa
                                      [](const PropertyWatch::Snapshot& snapshot, Clock::time_point at) {
                                        return snapshot.at < at;
                                      });
-  for (auto snapshot = from; snapshot != history.end(); ++snapshot) {
+  for (auto snapshot = from; snapshot != history.end() && std::next(snapshot) != history.end(); ++snapshot) {
     const double behind = std::chrono::duration<double>(shown_at - snapshot->at).count();
     if (behind < -0.5) break;
     const double value = compared.from_flightgear(snapshot->values);
-    if (std::isnan(value) || difference(compared, shown, value) > compared.precision) continue;
-    if (!nearest || std::abs(behind) < std::abs(*nearest)) nearest = behind;
+    const double next = compared.from_flightgear(std::next(snapshot)->values);
+    if (std::isnan(value) || std::isnan(next)) continue;
+    // Angles as turns from this push's value.
+    const auto from_value = [&](double angle) {
+      return compared.angle ? std::remainder(angle - value, 360.0) : angle - value;
+    };
+    // Where the value turns back (the top of a climb) the frame passed over
+    // may lie a little beyond both pushes: by half their difference, at most.
+    const double to_next = from_value(next), to_shown = from_value(shown);
+    const double margin = compared.precision + std::abs(to_next) / 2;
+    const bool between = to_shown >= std::min(0.0, to_next) - margin && to_shown <= std::max(0.0, to_next) + margin;
+    if (between && (!nearest || std::abs(behind) < std::abs(*nearest))) nearest = behind;
   }
   return nearest;
 }
@@ -409,7 +420,9 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   const unsigned short relay_port = support::free_udp_port(), bench_udp = support::free_udp_port(),
                        http_port = support::free_tcp_port();
   const std::string capture = ::testing::TempDir() + "live.capture";
-  support::BenchProcess bench(GAUGE_BENCH, {"--flightgear", "127.0.0.1:" + std::to_string(bench_udp),
+  // GAUGE_BENCH names another build's bench (one without the sanitizers, for its figures).
+  const char* const other_bench = std::getenv("GAUGE_BENCH");
+  support::BenchProcess bench(other_bench != nullptr ? other_bench : GAUGE_BENCH, {"--flightgear", "127.0.0.1:" + std::to_string(bench_udp),
                                             "--flightgear-http", std::to_string(http_port), "--flightgear-capture",
                                             capture});
   Observer observer(relay_port, bench_udp, bench.port());
@@ -450,9 +463,36 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   std::vector<std::pair<Clock::time_point, std::map<std::string, double>>> shown;
   const double cpu_before = bench.cpu_seconds();
   const Clock::time_point flying = Clock::now();
+  // What FlightGear changes seldom, in steps (GMT each second, the DME's
+  // distance once a second), its listener pushes unreliably: those are read
+  // from FlightGear before and after the bench, and the bench's value lies
+  // between, or a step away (the distance falls or rises; its step is what
+  // 100 kt make of it in a second, with room).
+  struct Stepped {
+    const char* variable;
+    std::function<double()> from_flightgear;
+    double step;
+    int compared = 0;
+  };
+  Stepped stepped[] = {
+      {"gmt", [&] { return flightgear_gmt(http_port); }, 1},
+      {"dme1_distance", [&] { return property(http_port, "/instrumentation/dme[0]/indicated-distance-nm"); }, 0.03},
+  };
   while (seconds_since(flying) < 60) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Stepped* step = shown.size() % 5 == 0 ? &stepped[shown.size() / 5 % std::size(stepped)] : nullptr;
+    const double before = step ? step->from_flightgear() : NAN;
     std::map<std::string, double> values = bench_values(bench.port());
+    if (step) {
+      const double after = step->from_flightgear(), value = values.at(step->variable);
+      // Not across midnight.
+      if (!std::isnan(before) && !std::isnan(after) && std::abs(after - before) < 3600) {
+        ++step->compared;
+        EXPECT_TRUE(value >= std::min(before, after) - step->step - 1e-9 &&
+                    value <= std::max(before, after) + step->step + 1e-9)
+            << step->variable << " on the bench " << value << ", FlightGear " << before << " then " << after;
+      }
+    }
     EXPECT_EQ(values.at("electrical_state"), 2);
     shown.emplace_back(Clock::now(), std::move(values));
     if (cards.size() < std::size_t(seconds_since(flying) / 6) + 1) {
@@ -465,27 +505,6 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const std::vector<PropertyWatch::Snapshot> history = watch.snapshots();
   ASSERT_GT(history.size(), 1000u) << "FlightGear's PropertyListener pushed too little";
-  {  // DEBUG
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, double> last;
-    for (const auto& snapshot : history) {
-      for (const auto& [path, value] : snapshot.values) {
-        if (!last.contains(path) || last[path] != value) times[path].push_back(std::chrono::duration<double>(snapshot.at - flying).count());
-        last[path] = value;
-      }
-    }
-    for (const auto& [path, list] : times) {
-      double gap = 0;
-      for (std::size_t i = 1; i < list.size(); ++i) gap = std::max(gap, list[i] - list[i - 1]);
-      std::printf("debug %s: %zu changes, %.2f to %.2f s, largest gap %.2f s\n", path.c_str(), list.size(), list.front(), list.back(), gap);
-    }
-    int n = 0;
-    for (const auto& [at, values] : shown) {
-      if (n++ % 50) continue;
-      std::printf("debug shown at %.2f: heading %.4f gmt %.0f\n", std::chrono::duration<double>(at - flying).count(), values.at("heading"), values.at("gmt"));
-    }
-    std::fflush(stdout);
-  }
   std::vector<double> lags;
   for (const Compared& compared : compared_variables()) {
     int departed = 0;
@@ -502,6 +521,7 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
                            << " of the bench's values were none of FlightGear's around them; the first " << first;
   }
   EXPECT_GT(shown.size(), 300u);
+  for (const Stepped& each : stepped) EXPECT_GT(each.compared, 30) << each.variable;
   std::printf("figure: %zu readings of the bench's variables, each FlightGear's own value pushed %.0f ms before "
               "(median; 10th and 90th percentiles %.0f and %.0f ms)\n",
               shown.size(), percentile(lags, 0.5), percentile(lags, 0.1), percentile(lags, 0.9));
@@ -563,8 +583,8 @@ TEST(FlightGearLive, TheBenchFollowsFlightGearAndItsKnobsActOnFlightGear) {
   EXPECT_GT(latencies.size(), 1000u);
   std::printf("figure: datagram to picture on the page over %zu datagrams: median %.1f ms, 90th percentile %.1f ms\n",
               latencies.size(), percentile(latencies, 0.5), percentile(latencies, 0.9));
-  std::printf("figure: the bench with FlightGear streaming and a page served: %.3f of a core (this build: %s)\n",
-              bench_cpu, "AddressSanitizer and UndefinedBehaviorSanitizer");
+  std::printf("figure: the bench with FlightGear streaming and a page served: %.3f of a core (%s)\n", bench_cpu,
+              other_bench != nullptr ? other_bench : "this build, under the sanitizers");
   EXPECT_TRUE(bench.running());
   flight.stop();
 }
