@@ -1,11 +1,14 @@
 // What the world costs a frame with the three receivers tuned (the target:
-// at most 5 us), and how many frames a second a scenario renders to an
-// animation, WebP and GIF, through the render tool.
+// at most 5 us), what reading a scenario costs a station however many it
+// lists, and how many frames a second a scenario renders to an animation,
+// WebP and GIF, through the render tool.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <string>
 
 #include "host/panel.h"
 #include "host/scenario/scenario_file.h"
@@ -45,6 +48,42 @@ void BM_WorldFrame(benchmark::State& state) {
   state.counters["us_per_frame"] = per_frame;
 }
 BENCHMARK(BM_WorldFrame)->Name("world/frame_three_receivers")->Unit(benchmark::kMicrosecond);
+
+// A scenario listing that many VORs, each named apart.
+std::string scenario_of_stations(int count) {
+  std::string text = "[aircraft]\nposition = [46.5, 8.5]\n";
+  for (int i = 0; i < count; ++i) {
+    text += "[[station]]\nident = \"S" + std::to_string(i) +
+            "\"\nkind = \"VOR\"\nposition = [46.6, 8.6]\nfrequency = 113.1\n";
+  }
+  return text;
+}
+
+// A station read costs the same in a file of 100,000 as in one of 10,000
+// (the target: at most twice as much), where a reader that looks through
+// the stations before it for a second of the name costs ten times as much.
+void BM_ReadStations(benchmark::State& state) {
+  constexpr int few = 10000, many = 100000;
+  const std::string few_text = scenario_of_stations(few), many_text = scenario_of_stations(many);
+  const auto microseconds_a_station = [](const std::string& text, int count) {
+    const auto started = std::chrono::steady_clock::now();
+    const host::scenario::Scenario read = host::scenario::parse_scenario(text, "stations.toml");
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - started;
+    if (read.world->stations.size() != std::size_t(count)) std::abort();
+    return spent.count() / count;
+  };
+  double few_cost = 0, many_cost = 0;
+  for (auto _ : state) {
+    few_cost += microseconds_a_station(few_text, few);
+    many_cost += microseconds_a_station(many_text, many);
+  }
+  const double ratio = many_cost / few_cost;
+  state.SetLabel(ratio <= 2 ? "target at most 2x a station: met" : "target at most 2x a station: missed");
+  state.counters["us_per_station_of_10000"] = few_cost / double(state.iterations());
+  state.counters["us_per_station_of_100000"] = many_cost / double(state.iterations());
+  state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_ReadStations)->Name("scenario/read_stations")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Twenty seconds of the departure at 10 frames a second: 201 frames, the
 // panel running all 400 of its own frames between them.

@@ -6,7 +6,7 @@ Each gauge seed is a short sequence of the panel actions that
 fuzz/panel_actions.cpp reads, written here in the same encoding; the fuzzer
 grows the rest from them.
 
-    python3 fuzz/seeds.py [BUILD_DIR]     (default build/native)
+    python3 fuzz/seeds.py [BUILD_DIR]     (default build/check)
 """
 import os
 import struct
@@ -175,7 +175,7 @@ def write(folder, seeds):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'native')
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build', 'check')
     for gauge, seeds in gauge_seeds().items():
         write(os.path.join(ROOT, 'fuzz', 'corpus', gauge), seeds)
     write(os.path.join(ROOT, 'fuzz', 'corpus', 'resources'), resource_seeds(build))

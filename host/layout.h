@@ -20,6 +20,9 @@ struct Placement {
 class Layout {
  public:
   int width = 0, height = 0;  // the panel's size
+  // The most pixels a side of a panel may have, as a bitmap's side: a
+  // picture of the whole panel takes a gigabyte at most.
+  static constexpr int max_side = 16384;
 
   // Places the gauge, or moves it when it is placed already.
   void place(const Gauge& gauge, Box box);

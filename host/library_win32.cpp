@@ -16,6 +16,9 @@ __declspec(dllimport) std::uint32_t __stdcall SizeofResource(void* module, void*
 __declspec(dllimport) std::uint32_t __stdcall GetLastError();
 __declspec(dllimport) std::uint32_t __stdcall GetFileAttributesA(const char* path);
 __declspec(dllimport) std::uint32_t __stdcall GetModuleFileNameA(void* module, char* path, std::uint32_t size);
+__declspec(dllimport) std::uint32_t __stdcall FormatMessageA(std::uint32_t flags, const void* source, std::uint32_t id,
+                                                             std::uint32_t language, char* buffer, std::uint32_t size,
+                                                             void* arguments);
 }
 
 namespace host {
@@ -37,6 +40,28 @@ std::optional<std::span<const std::uint8_t>> find(void* module, const char* name
   return std::span(data, SizeofResource(module, resource));
 }
 
+// Why the loader refused a file, in words: the common cases as a panel
+// builder meets them, else the system's own message.
+std::string load_failure(std::uint32_t error) {
+  constexpr std::uint32_t bad_exe_format = 193, module_not_found = 126, dll_init_failed = 1114;
+  switch (error) {
+    case bad_exe_format:
+      return "it is no 32-bit Windows library (a .gau is one: a DLL built for 32-bit Windows)";
+    case module_not_found:
+      return "a library it needs is missing (a .gau may need no library but Windows' own)";
+    case dll_init_failed:
+      return "its entry point refused to load it";
+    default:
+      break;
+  }
+  constexpr std::uint32_t from_system = 0x1000, no_inserts = 0x200;
+  char text[512] = {};
+  std::uint32_t length = FormatMessageA(from_system | no_inserts, nullptr, error, 0, text, sizeof text, nullptr);
+  while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == '.')) --length;
+  const std::string reason(text, length);
+  return "the Windows loader refused it (error " + std::to_string(error) + (reason.empty() ? "" : ": " + reason) + ")";
+}
+
 // The platform's sound service plays a gauge's sound on a thread of its own,
 // which can still be winding down when the gauge's module goes. The host
 // holds the service for as long as it runs, as a simulator does, so that
@@ -53,9 +78,7 @@ Library::Library(const std::string& path) {
   if (GetFileAttributesA(path.c_str()) == invalid_file_attributes) throw HostError("no such module file: " + path);
   // The Windows loader runs the entry point itself.
   handle_ = LoadLibraryA(path.c_str());
-  if (handle_ == nullptr) {
-    throw HostError(path + " is not a gauge module: LoadLibrary failed with error " + std::to_string(GetLastError()));
-  }
+  if (handle_ == nullptr) throw HostError(path + " is not a gauge module: " + load_failure(GetLastError()));
 }
 
 // The panel runs a started gauge's kill routine before its module goes, so

@@ -141,6 +141,10 @@ Layout& Panel::layout() {
 }
 
 void Panel::set_layout(Layout layout) {
+  if (layout.width < 0 || layout.height < 0 || layout.width > Layout::max_side || layout.height > Layout::max_side) {
+    throw HostError("a panel of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+                    " pixels: each side may have 0 to " + std::to_string(Layout::max_side));
+  }
   default_layout_ = false;
   layout_ = std::move(layout);
 }

@@ -90,6 +90,7 @@ class Panel {
   // access reads it without taking it over.
   Layout& layout();
   const Layout& layout() const { return layout_; }
+  // Throws HostError for a side beyond Layout::max_side.
   void set_layout(Layout layout);
   // What lies under a point of the panel, for that button; acts on nothing.
   Hit hit_test(int x, int y, MouseButton button = MouseButton::left) const;

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "host/error.h"
-#include "host/render/png_file.h"
 #include "live/page_files.h"
 #include "live/received_text.h"
 #include "live/variables_json.h"
@@ -108,7 +107,6 @@ ApiReply click(PanelSession& session, const json& body) {
   const int x = coordinate(body["x"]), y = coordinate(body["y"]);
   const host::MouseButton button = button_of(body);
   const ClickAnswer answer = session.panel().click(x, y, button);
-  if (answer.area != 0) session.hurry();
   json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},
                 {"area", answer.area},
                 {"key_events", answer.key_events}};
@@ -168,6 +166,17 @@ ApiReply recording(PanelSession& session) {
   return reply;
 }
 
+// The panel thread only takes the picture: the encoder beside it makes the PNG.
+void panel_png(Bench& bench, Respond respond) {
+  bench.post([&bench, respond = std::move(respond)](PanelSession& session) {
+    bench.encoder().encode(session.panel().picture(),
+                           [respond](std::shared_ptr<const std::string> png, const std::string& error) {
+                             if (!png) return respond(error_reply(500, error));
+                             respond({200, "image/png", *png});
+                           });
+  });
+}
+
 void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
   if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
   if (path == "/bench.css" || path == "/bench.js") return respond(page_file(path.substr(1)));
@@ -177,16 +186,7 @@ void get(Bench& bench, const std::string& path, const std::string& query, Respon
     return on_panel(bench, respond, [](PanelSession& s) { return json_reply(variables_json(s.panel().host())); });
   }
   if (path == "/api/log") return on_panel(bench, respond, [query](PanelSession& s) { return log(s, query); });
-  if (path == "/api/panel.png") {
-    return on_panel(bench, respond, [](PanelSession& s) {
-      ApiReply reply{200, "image/png"};
-      reply.body_later = [picture = s.panel().picture()] {
-        const std::vector<std::uint8_t> png = host::render::encode_png(picture);
-        return std::string(png.begin(), png.end());
-      };
-      return reply;
-    });
-  }
+  if (path == "/api/panel.png") return panel_png(bench, std::move(respond));
   if (path == "/api/recording.toml") return on_panel(bench, respond, recording);
   if (path.starts_with("/api/sounds/")) {
     return on_panel(bench, respond, [number = path.substr(12)](PanelSession& s) { return sound(s, number); });
@@ -206,6 +206,23 @@ ApiReply record(PanelSession& session, const json& body) {
 
 using Action = ApiReply (*)(PanelSession&, const json&);
 
+// What a click did shows in the next frame: its answer goes once that frame
+// has been drawn, and the frame keeps its time.
+Respond at_next_frame(Bench& bench, Respond respond) {
+  return [&bench, respond = std::move(respond)](ApiReply reply) {
+    bench.after_frame([respond, reply = std::move(reply)](PanelSession&) { respond(reply); });
+  };
+}
+
+// A step's frames run a slice a frame period, the panel drawing and serving
+// meanwhile: the answer is the controls once they all have run.
+Respond once_stepped(Bench& bench, Respond respond) {
+  return [&bench, respond = std::move(respond)](ApiReply reply) {
+    if (reply.status != 200) return respond(std::move(reply));
+    bench.after_steps([respond](PanelSession& session) { respond(json_reply(session.controls_json())); });
+  };
+}
+
 const std::pair<std::string_view, Action> actions[] = {
     {"/api/click", click},
     {"/api/variables", set_variables},
@@ -223,6 +240,8 @@ void post(Bench& bench, const std::string& path, const std::string& body, Respon
   } catch (const tools::UsageError& error) {
     return respond(error_reply(400, error.what()));
   }
+  if (path == "/api/click") respond = at_next_frame(bench, std::move(respond));
+  if (path == "/api/control" && parsed.contains("step")) respond = once_stepped(bench, std::move(respond));
   on_panel(bench, respond, [action = found->second, parsed](PanelSession& s) { return action(s, parsed); });
 }
 

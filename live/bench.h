@@ -1,5 +1,7 @@
-// The panel thread: it owns the panel session, runs its frames in real time
-// and applies what the network queues to it between frames.
+// The panel thread: it owns the panel session and draws a frame every frame
+// period, whatever the network asks of it. What the network queues is
+// applied in the gaps between frames, as much as each gap has time for; the
+// rest waits for the next gap.
 #pragma once
 
 #include <condition_variable>
@@ -8,8 +10,10 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "live/panel_session.h"
+#include "live/picture_encoder.h"
 
 namespace live {
 
@@ -25,17 +29,30 @@ class Bench {
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
-  // Runs the task on the panel thread before the next frame.
+  // Runs the task on the panel thread between frames, in the order posted.
   void post(Task task);
+  // Runs the task on the panel thread once the next frame has been drawn
+  // and has gone out to the pages; the frame keeps its time.
+  void after_frame(Task task);
+  // Runs the task on the panel thread after the frame in which the last
+  // frame of every step asked for so far has run.
+  void after_steps(Task task);
+  // Where pictures taken on the panel thread are encoded, beside it.
+  PictureEncoder& encoder() { return encoder_; }
 
  private:
   void run(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
            std::promise<void>& started);
+  void serve(PanelSession& session, std::chrono::steady_clock::time_point until, std::unique_lock<std::mutex>& lock);
+  void answer_waiting(PanelSession& session);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> tasks_;
+  std::vector<Task> after_frame_;
+  std::vector<Task> after_steps_;
   bool stopping_ = false;
+  PictureEncoder encoder_;
   std::thread thread_;
 };
 

@@ -2,14 +2,18 @@
 #include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/version.hpp>
 #include <charconv>
 #include <csignal>
 #include <iostream>
 #include <optional>
 #include <thread>
 
+#include <nlohmann/detail/abi_macros.hpp>
+
 #include "host/flightgear/columns.h"
 #include "live/live_bench.h"
+#include "tools/about.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
 #endif
@@ -35,7 +39,28 @@ constexpr const char* usage =
     "                     gauge_render --flightgear-replay\n"
     "  --flightgear-protocol  print the protocol file FlightGear streams to the panel with\n"
     "                     (flightgear/gauges_panel.xml) and stop\n"
+    "  --version          the version, and the libraries and faces the bench holds with their\n"
+    "                     licences; with --verbose, their notices and licences in full\n"
     "  -h, --help         this text\n";
+
+// What the bench holds of others' work: the host's, and its server's and
+// JSON's header-only libraries.
+std::vector<tools::Component> bench_components() {
+  std::vector<tools::Component> components = tools::host_components();
+  const auto dotted = [](int major, int minor, int patch) {
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  };
+  components.push_back({"Boost (Beast and Asio)", dotted(BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100),
+                        "Boost Software License 1.0", tools::notice("Boost.txt")});
+  components.push_back({"nlohmann-json",
+                        dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH),
+                        "MIT", tools::notice("nlohmann-json.txt")});
+  return components;
+}
+
+struct Asked {
+  bool help = false, version = false, verbose = false, protocol = false;
+};
 
 unsigned short port_number(const std::string& text) {
   unsigned short port = 0;
@@ -46,7 +71,7 @@ unsigned short port_number(const std::string& text) {
   return port;
 }
 
-live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help, bool& protocol) {
+live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked) {
   live::BenchOptions options;
   std::vector<std::string> modules;
   std::string panel_file;
@@ -73,9 +98,13 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help, 
     } else if (argument == "--flightgear-capture") {
       flightgear_capture = next();
     } else if (argument == "--flightgear-protocol") {
-      protocol = true;
+      asked.protocol = true;
     } else if (argument == "-h" || argument == "--help") {
-      help = true;
+      asked.help = true;
+    } else if (argument == "--version") {
+      asked.version = true;
+    } else if (argument == "--verbose") {
+      asked.verbose = true;
     } else if (argument.starts_with("-")) {
       throw tools::UsageError("unknown option " + argument);
     } else if (argument.find('=') != std::string::npos) {
@@ -84,6 +113,8 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help, 
       modules.push_back(argument);
     }
   }
+  if (asked.verbose && !asked.version) throw tools::UsageError("--verbose goes with --version");
+  if (asked.help || asked.version || asked.protocol) return options;
   if (!panel_file.empty() && !modules.empty()) {
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
@@ -107,14 +138,18 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, bool& help, 
 
 int main(int argc, char** argv) {
   try {
-    bool help = false, protocol = false;
-    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), help, protocol);
-    if (help) {
+    Asked asked;
+    live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), asked);
+    if (asked.help) {
       std::cout << usage;
       return 0;
     }
-    if (protocol) {
+    if (asked.protocol) {
       std::cout << host::flightgear::protocol_xml();
+      return 0;
+    }
+    if (asked.version) {
+      std::cout << tools::version_text("gauge_bench", bench_components(), asked.verbose);
       return 0;
     }
 #if !defined(_WIN32)
@@ -125,8 +160,18 @@ int main(int argc, char** argv) {
     }
 #endif
     const bool loopback = boost::asio::ip::make_address(options.address).is_loopback();
+    const std::string address = options.address + ":" + std::to_string(options.port);
     {
-      live::LiveBench bench(std::move(options));
+      std::optional<live::LiveBench> opened;
+      try {
+        opened.emplace(std::move(options));
+      } catch (const boost::system::system_error& refused) {
+        if (refused.code() != boost::asio::error::address_in_use) throw;
+        std::cerr << "gauge_bench: cannot serve on " << address
+                  << ": another program serves there already; name another port with --port N (0 picks a free one)\n";
+        return 1;
+      }
+      live::LiveBench& bench = *opened;
       std::cout << "serving " << bench.url() << std::endl;
       if (!loopback) {
         std::cerr << "gauge_bench: warning: anyone who can reach " << bench.url()

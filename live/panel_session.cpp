@@ -50,26 +50,49 @@ PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetti
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
   damaged_.clear();  // the pages start from a whole picture
-  sent_values_ = variable_values(panel_->host());
+  sent_values_ = variable_values(built().host());
 }
 
+BenchPanel& PanelSession::panel() { return built(); }
+
+BenchPanel& PanelSession::built() const {
+  if (!panel_) throw host::HostError(not_built_message());
+  return *panel_;
+}
+
+std::string PanelSession::not_built_message() const {
+  return "the panel could not be built again (" + not_built_ + "): POST {\"reset\": true} to /api/control to try again";
+}
+
+std::uint64_t PanelSession::frame() const { return panel_ ? panel_->frame() : 0; }
+
 void PanelSession::tick() {
+  // Without a panel (a reset could not build it) there is nothing to run.
+  if (!panel_) return;
   if (!controls_.paused) run_frames(controls_.speed);
   send_picture();
   send_variables();
 }
 
+void PanelSession::step(std::chrono::steady_clock::time_point until) {
+  if (!panel_ || !stepping()) return;
+  do {
+    run_frames(1);
+    --controls_.steps_left;
+  } while (stepping() && std::chrono::steady_clock::now() < until);
+}
+
 void PanelSession::run_frames(int count) {
   for (int i = 0; i < count; ++i) {
     try {
-      panel_->run_frame();
+      built().run_frame();
       last_error_.clear();
     } catch (const host::HostError& error) {
       // A gauge that fails every frame is reported once, not every frame.
       if (error.what() != last_error_) note("error", error.what());
       last_error_ = error.what();
     }
-    const std::vector<host::Box> damage = panel_->damage();
+    const std::vector<host::Box> damage = built().damage();
     damaged_.insert(damaged_.end(), damage.begin(), damage.end());
   }
   send_events();
@@ -87,7 +110,7 @@ void PanelSession::send_source() {
 }
 
 void PanelSession::note(const std::string& kind, const std::string& text) {
-  send({{"type", "log"}, {"entry", to_json(log_.add(panel_->frame(), kind, text))}});
+  send({{"type", "log"}, {"entry", to_json(log_.add(frame(), kind, text))}});
 }
 
 void PanelSession::applied(const std::string& kind, const nlohmann::json& command,
@@ -97,12 +120,12 @@ void PanelSession::applied(const std::string& kind, const nlohmann::json& comman
   if (recorded_.size() + actions.size() > most_recorded_events) {
     recording_ = false;
     note("recording", "the recording is full at " + std::to_string(recorded_.size()) +
-                          " events: it stopped before frame " + std::to_string(panel_->frame()) +
+                          " events: it stopped before frame " + std::to_string(frame()) +
                           "; save it, and start again for more");
     send({{"type", "recording"}, {"recording", recording_json()}});
     return;
   }
-  for (const host::scenario::Action& action : actions) recorded_.push_back({panel_->frame(), action});
+  for (const host::scenario::Action& action : actions) recorded_.push_back({frame(), action});
   if (!actions.empty()) send({{"type", "recording"}, {"recording", recording_json()}});
 }
 
@@ -119,14 +142,14 @@ void PanelSession::record(bool on) {
   } else {
     recording_ = false;
   }
-  note("recording", on ? "recording from frame " + std::to_string(panel_->frame())
+  note("recording", on ? "recording from frame " + std::to_string(frame())
                        : "recorded " + std::to_string(recorded_.size()) + " events");
   send({{"type", "recording"}, {"recording", recording_json()}});
 }
 
 nlohmann::json PanelSession::recording_json() const {
   return {{"recording", recording_},
-          {"frame", panel_->frame()},
+          {"frame", frame()},
           {"events", recorded_.size()},
           {"scenario", has_recording_}};
 }
@@ -134,7 +157,7 @@ nlohmann::json PanelSession::recording_json() const {
 std::function<std::string()> PanelSession::recorded_scenario() const {
   if (!has_recording_) return {};
   std::string gauges;
-  for (const host::Placement& placement : panel_->layout().placements()) {
+  for (const host::Placement& placement : built().layout().placements()) {
     gauges += (gauges.empty() ? "" : ", ") + std::filesystem::path(placement.gauge->path()).stem().string();
   }
   std::vector<host::scenario::SetVariable> start;
@@ -149,7 +172,7 @@ void PanelSession::send(const nlohmann::json& message) {
 }
 
 void PanelSession::send_events() {
-  PanelEvents events = panel_->take_events();
+  PanelEvents events = built().take_events();
   for (std::uint32_t event : events.key_events) note("key_event", "key event " + std::to_string(event));
   for (PlayedSound& sound : events.sounds) {
     if (sound.name.empty()) {
@@ -181,14 +204,14 @@ void PanelSession::send_picture() {
     damaged_ = {around};
   }
   outlet_.send_picture(
-      std::make_shared<const std::string>(picture_update(panel_->picture(), damaged_, panel_->frame(), false)));
+      std::make_shared<const std::string>(picture_update(built().picture(), damaged_, frame(), false)));
   damaged_.clear();
 }
 
 void PanelSession::send_variables() {
   const auto now = std::chrono::steady_clock::now();
   if (now - values_sent_at_ < values_interval) return;
-  const nlohmann::json values = variable_values(panel_->host());
+  const nlohmann::json values = variable_values(built().host());
   nlohmann::json changed = nlohmann::json::object();
   for (const auto& [name, value] : values.items()) {
     if (sent_values_[name] != value) changed[name] = value;
@@ -200,8 +223,8 @@ void PanelSession::send_variables() {
 }
 
 std::string PanelSession::full_picture() const {
-  const host::Image picture = panel_->picture();
-  return picture_update(picture, {{0, 0, picture.width, picture.height}}, panel_->frame(), true);
+  const host::Image picture = built().picture();
+  return picture_update(picture, {{0, 0, picture.width, picture.height}}, frame(), true);
 }
 
 const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
@@ -209,11 +232,11 @@ const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
 }
 
 nlohmann::json PanelSession::description() const {
-  const host::Layout& layout = panel_->layout();
+  const host::Layout& layout = built().layout();
   nlohmann::json gauges = nlohmann::json::array();
   for (const host::Placement& placement : layout.placements()) {
     nlohmann::json areas = nlohmann::json::array();
-    for (const MouseArea& area : panel_->areas(*placement.gauge)) {
+    for (const MouseArea& area : built().areas(*placement.gauge)) {
       nlohmann::json entry = box_json(area.placed);
       entry["cursor"] = area.cursor;
       areas.push_back(entry);
@@ -226,14 +249,14 @@ nlohmann::json PanelSession::description() const {
   }
   return {{"width", layout.width},
           {"height", layout.height},
-          {"frame", panel_->frame()},
+          {"frame", frame()},
           {"gauges", gauges},
           {"source", source_json(panel_->host())}};
 }
 
 nlohmann::json PanelSession::controls_json() const {
   return {
-      {"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night}, {"frame", panel_->frame()}};
+      {"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night}, {"frame", frame()}};
 }
 
 nlohmann::json PanelSession::control(const nlohmann::json& body) {
@@ -259,12 +282,12 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
   if (body.contains("speed")) controls_.speed = body["speed"];
   if (body.contains("night")) {
     controls_.night = body["night"];
-    panel_->set_night(controls_.night);
+    built().set_night(controls_.night);
   }
   std::vector<host::scenario::Action> actions;
   if (body.contains("night")) actions.push_back(host::scenario::Lighting{controls_.night});
   applied("control", body, actions);
-  if (body.contains("step")) run_frames(body["step"].get<int>());
+  if (body.contains("step")) controls_.steps_left += body["step"].get<int>();
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();
 }
@@ -272,13 +295,22 @@ nlohmann::json PanelSession::control(const nlohmann::json& body) {
 void PanelSession::reset() {
   // One panel at a time: the old one goes, kill routines and all, first.
   panel_.reset();
-  panel_ = std::make_unique<BenchPanel>(plan_, settings_);
+  try {
+    panel_ = std::make_unique<BenchPanel>(plan_, settings_);
+  } catch (const std::exception& error) {
+    // The session lives on without a panel, saying why, until a reset
+    // builds one.
+    not_built_ = error.what();
+    note("error", not_built_message());
+    throw;
+  }
+  not_built_.clear();
   controls_ = Controls{};
   last_error_.clear();
   if (recording_) recorded_.clear();
   run_frames(1);
   // The layout may have changed with the gauges: the pages start again.
-  damaged_ = {{0, 0, panel_->layout().width, panel_->layout().height}};
+  damaged_ = {{0, 0, built().layout().width, built().layout().height}};
   send({{"type", "panel"}, {"panel", description()}});
 }
 

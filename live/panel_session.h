@@ -33,6 +33,7 @@ struct Controls {
   bool paused = false;
   int speed = 1;  // panel frames per frame of real time
   bool night = false;
+  std::int64_t steps_left = 0;  // frames asked for by steps that have not run yet
 };
 
 class PanelSession {
@@ -43,12 +44,17 @@ class PanelSession {
   // One frame period of real time: the panel's frames at the speed set
   // unless paused, then what changed goes out.
   void tick();
+  // Runs frames that steps asked for until the time given, one at least, so
+  // that a long step goes a slice at a time and the panel draws and serves
+  // meanwhile.
+  void step(std::chrono::steady_clock::time_point until);
+  bool stepping() const { return controls_.steps_left > 0; }
 
-  BenchPanel& panel() { return *panel_; }
-  // Asks for the next frame now rather than at its time: what a click did
-  // shows at once. The frames keep their rate from there.
-  void hurry() { hurried_ = true; }
-  bool take_hurry() { return std::exchange(hurried_, false); }
+  // Throws HostError while there is none: when a reset could not build the
+  // panel again, until a reset does.
+  BenchPanel& panel();
+  // The panel's frame; 0 while there is no panel.
+  std::uint64_t frame() const;
   const EventLog& log() const { return log_; }
   void note(const std::string& kind, const std::string& text);
   // Every command from the network that changed the panel passes here, with
@@ -78,7 +84,8 @@ class PanelSession {
   nlohmann::json description() const;
   nlohmann::json controls_json() const;
   // Applies {"paused", "step", "night", "speed", "reset"}; throws
-  // tools::UsageError for anything else, before any of it is applied.
+  // tools::UsageError for anything else, before any of it is applied. The
+  // frames stepped are left to step().
   nlohmann::json control(const nlohmann::json& body);
 
   // The picture as it is now, whole, as a picture message.
@@ -98,11 +105,14 @@ class PanelSession {
   tools::PanelPlan plan_;
   std::vector<tools::FlightSetting> settings_;
   Outlet& outlet_;
+  BenchPanel& built() const;
+  std::string not_built_message() const;
+
   std::unique_ptr<BenchPanel> panel_;
+  std::string not_built_;  // why a reset could not build the panel
   Controls controls_;
   EventLog log_;
   std::string last_error_;
-  bool hurried_ = false;
   // Changed since the picture last went out.
   std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;

@@ -32,7 +32,7 @@ double adf_target(double adf_source) { return adf_source + to_needle; }
 
 double track(double angle, double target, bool powered) {
   double turn = std::fmod(target - angle, full_turn);
-  // The half turn itself is kept: the pointer swings in the sign of the difference.
+  // The half turn itself is kept: the pointer turns in the sign of the difference.
   if (turn < -half_turn) {
     turn += full_turn;
   } else if (turn > half_turn) {

@@ -35,17 +35,18 @@ http_port=${FLIGHTGEAR_HTTP_PORT:-5501}
 bench_port=${BENCH_PORT:-8080}
 
 bash scripts/install-deps.sh --flightgear
-if [ ! -x build/native/gauge_bench ]; then
-  echo "== building the native target"
-  cmake --preset native >/dev/null
-  cmake --build --preset native -j4
+source scripts/build-jobs.sh
+if [ ! -x build/release/gauge_bench ]; then
+  echo "== building what a user runs (build/release)"
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$(build_jobs 1100)"
 fi
-bench=(build/native/gauge_bench)
+bench=(build/release/gauge_bench)
 if [ "$gau" = 1 ]; then
   if [ ! -f build/win32/gauges/rmi_gauge.gau ]; then
     echo "== building the win32 target (the .gau modules)"
     cmake --preset win32 >/dev/null
-    cmake --build --preset win32 -j4
+    cmake --build --preset win32 -j "$(build_jobs 1100)"
   fi
   export WINEDEBUG=-all
   bench+=(build/win32/gauges/*.gau)

@@ -27,12 +27,14 @@ fi
 bash scripts/install-deps.sh
 echo "== fuzz: build (clang-14)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+source scripts/build-jobs.sh
+cmake --build --preset fuzz -j "$(build_jobs 2500)"
 
-# Short inputs: a gauge's state runs on from one input to the next, so many
-# short sequences reach as far as a few long ones, and quicker.
-declare -A max_len=([rmi]=64 [altimeter]=64 [clock]=64 [ins]=64 [resources]=20000)
-targets=(rmi altimeter clock ins resources)
+# Short inputs for the gauges: a gauge's state runs on from one input to the
+# next, so many short sequences reach as far as a few long ones, and quicker.
+# The resource and file targets take whole files, the request target whole requests.
+declare -A max_len=([rmi]=64 [altimeter]=64 [clock]=64 [ins]=64 [resources]=20000 [files]=4096 [requests]=4096)
+targets=(rmi altimeter clock ins resources files requests)
 
 declare -A pids
 scratch=()

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --preset native >/dev/null
-cmake --build --preset native --target golden_tests
-GOLDEN_REFRESH=1 build/native/golden_tests --gtest_brief=1
+source scripts/build-jobs.sh
+cmake --preset check >/dev/null
+cmake --build --preset check -j "$(build_jobs 2500)" --target golden_tests
+GOLDEN_REFRESH=1 build/check/golden_tests --gtest_brief=1

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds both targets and runs every test: the
-# native suite under AddressSanitizer and UndefinedBehaviorSanitizer (with the
-# .gau modules drawn under wine against the Linux ones, and the random stress
-# program with real unloads), then the Windows build of the same suite under
-# wine against the .gau modules, then the live panel's page in chromium; then
-# the reload soak in the build without sanitizers, where memory and mappings
-# are measured, and a short run of each fuzz target from its seeds.
+# Installs what is missing, builds the test builds and runs every test: the
+# Linux suites under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# check build, with the .gau modules drawn under wine against the Linux ones,
+# and the random stress program with real unloads), then the Windows build
+# of the same suites under wine against the .gau modules, then the live
+# panel's page in chromium; then the reload soak in the release build, where
+# memory and mappings are measured without the sanitizers, and a short run of
+# each fuzz target from its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,16 +17,17 @@ export WINEDEBUG=-all
 # A program that faults under wine ends with its fault rather than waiting
 # for a debugger nobody attends.
 export WINEDLLOVERRIDES="winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+source scripts/build-jobs.sh
 
-echo "== native and win32: build"
-cmake --preset native >/dev/null
-cmake --build --preset native
+echo "== check and win32: build"
+cmake --preset check >/dev/null
+cmake --build --preset check -j "$(build_jobs 2500)"
 cmake --preset win32 >/dev/null
-cmake --build --preset win32
+cmake --build --preset win32-check -j "$(build_jobs 1100)"
 
-echo "== native: test"
+echo "== check: test"
 # The comparison of the .gau files with the Linux modules must run here.
-GAUGES_REQUIRE_WINE=1 ctest --preset native
+GAUGES_REQUIRE_WINE=1 ctest --preset check
 
 echo "== win32: test under wine"
 ctest --preset win32
@@ -33,10 +35,10 @@ ctest --preset win32
 echo "== browser: the live panel's page in chromium"
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error && npm test)
 
-echo "== native without sanitizers: reload soak"
-cmake --preset bench >/dev/null
-cmake --build build/bench --target reload_soak_tests
-build/bench/reload_soak_tests
+echo "== release: reload soak"
+cmake --preset release >/dev/null
+cmake --build --preset soak -j "$(build_jobs 1100)"
+build/release/reload_soak_tests
 
 echo "== fuzz targets: a short run of each from its seeds"
 bash scripts/fuzz.sh --runs 20000

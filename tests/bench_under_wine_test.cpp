@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "tests/bench_process.h"
+#include "tests/hostile_requests.h"
 #include "tools/wine_bridge.h"
 
 extern char** environ;
@@ -88,6 +90,17 @@ TEST(BenchUnderWine, ServesAGauModuleTakesAClickAndStopsOnSigterm) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(rest.find("stopped: the gauges are killed and unloaded"), std::string::npos) << rest;
+}
+
+TEST(BenchUnderWine, AnswersEveryHostileRequestAndLivesOn) {
+  try {
+    tools::find_wine_tool("gauge_bench");
+  } catch (const tools::BridgeError& missing) {
+    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
+    GTEST_SKIP() << missing.what();
+  }
+  support::BenchProcess bench(GAUGE_BENCH, {GAUGES_WIN32_BUILD "/gauges/rmi_gauge.gau"});
+  support::expect_hostile_requests_answered(bench.port(), [&] { return bench.running(); });
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "live/panel_session.h"
 #include "tests/bench_process.h"
 #include "tests/hostile_requests.h"
+#include "host/library.h"
+#include "tools/panel_modules.h"
 #include "tools/planned_panel.h"
 
 namespace {
@@ -128,6 +130,26 @@ TEST(HostileRequests, AFullRecordingStopsAndSaysSo) {
   EXPECT_TRUE(said);
   // What was kept still saves.
   EXPECT_NE(session.recorded_scenario()().find("heading"), std::string::npos);
+}
+
+TEST(HostileRequests, AResetThatCannotBuildThePanelLeavesASessionThatSaysSoAndTriesAgain) {
+  // A module that goes from under the bench between two resets.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "reset_without_module";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path module = folder / host::module_file_name("clock_gauge");
+  std::filesystem::copy_file(tools::module_path("clock_gauge"), module,
+                             std::filesystem::copy_options::overwrite_existing);
+  Discard pages;
+  live::PanelSession session(tools::row_plan({module.string()}), {}, pages);
+  std::filesystem::rename(module, folder / "away");
+  EXPECT_ANY_THROW(session.control({{"reset", true}}));
+  session.tick();  // no panel, no frame, no fault
+  EXPECT_THROW(session.panel(), host::HostError);
+  EXPECT_THROW(session.description(), host::HostError);
+  std::filesystem::rename(folder / "away", module);
+  session.control({{"reset", true}});
+  EXPECT_EQ(session.description()["gauges"].size(), 1u);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -219,6 +221,47 @@ TEST_F(LiveBenchTest, ControlsPauseStepAndResetTheFramesAndRefuseWhatTheyDoNotKn
   EXPECT_EQ(reset, (json{{"paused", false}, {"speed", 1}, {"night", false}, {"frame", 1}}));
   EXPECT_EQ(variable("altitude"), 0);
   EXPECT_EQ(variable("vor1_radial"), 40);  // the bench's starting settings hold again
+}
+
+TEST_F(LiveBenchTest, AClickIsAnsweredOnceTheNextFrameHasBeenDrawnAndAddsNoFrameOfItsOwn) {
+  const json knob = centre_of(gauge("nq52xa.TRrmi")["areas"][0]);
+  // Running: by its answer a frame has been drawn since the frame the click
+  // was applied at.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(post("/api/click", knob).parsed()["area"], 1);
+    const json entries = get("/api/log").parsed()["entries"];
+    const auto clicked =
+        std::find_if(entries.rbegin(), entries.rend(), [](const json& entry) { return entry["kind"] == "click"; });
+    ASSERT_NE(clicked, entries.rend());
+    EXPECT_GT(get("/api/panel").parsed()["frame"].get<std::uint64_t>(), (*clicked)["frame"].get<std::uint64_t>());
+  }
+  // Paused: no frame is drawn, yet every click is answered, and none draws one.
+  post("/api/control", {{"paused", true}});
+  const std::uint64_t frame = get("/api/panel").parsed()["frame"];
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(post("/api/click", knob).parsed()["area"], 1);
+  EXPECT_EQ(get("/api/panel").parsed()["frame"], frame);
+  post("/api/control", {{"paused", false}});
+}
+
+TEST_F(LiveBenchTest, ALongStepIsAnsweredWhenItsFramesHaveRunAndRequestsAreServedMeanwhile) {
+  post("/api/control", {{"paused", true}});
+  const std::uint64_t frame = get("/api/panel").parsed()["frame"];
+  constexpr std::uint64_t steps = 100000;  // the most one step takes
+  json stepped;
+  std::atomic<bool> answered = false;
+  std::thread stepping([&] {
+    stepped = post("/api/control", {{"step", steps}}).parsed();
+    answered = true;
+  });
+  bool served_meanwhile = false;
+  while (!answered) {
+    const std::uint64_t now = get("/api/panel").parsed()["frame"];
+    served_meanwhile = served_meanwhile || (now > frame && now < frame + steps);
+  }
+  stepping.join();
+  EXPECT_TRUE(served_meanwhile) << "no request was answered while the step ran";
+  EXPECT_EQ(stepped["frame"], frame + steps);
+  post("/api/control", {{"paused", false}});
 }
 
 TEST_F(LiveBenchTest, TheCurrentPictureIsAPngOfThePanelsSize) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "frame/declare.h"
 #include "host/error.h"
 #include "host/services.h"
+#include "host/simulation/flight_value.h"
 #include "host/simulation/baro_setting.h"
 #include "host/simulation/gmt_clock.h"
 #include "host/simulation/systems.h"
@@ -119,6 +121,37 @@ TEST(FlightVariables, EachReadsBackWhatItWasSet) {
   }
 }
 
+// What a file or a request is refused before it sets anything is what the
+// setter itself throws on: each end of what a variable takes is set, a step
+// beyond either end and a fraction for a whole word are refused by both.
+// Non-finite values and fractions for any whole-numbered variable are
+// refused before.
+TEST(FlightVariables, WhatIsRefusedBeforeSettingIsWhatTheSetterRefuses) {
+  host::Panel panel;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const host::FlightVariable& variable : host::flight_variables()) {
+    const host::ValueRange& taken = variable.taken;
+    std::vector<double> beyond;
+    for (const auto& [end, outward] : {std::pair{taken.min, -inf}, std::pair{taken.max, inf}}) {
+      if (!std::isfinite(end)) continue;
+      EXPECT_EQ(host::refusal(variable, end), std::nullopt) << variable.name << " = " << end;
+      variable.set(panel, end);
+      beyond.push_back(taken.whole ? end + std::copysign(1, outward) : std::nextafter(end, outward));
+    }
+    if (taken.whole) beyond.push_back(0.5);
+    for (const double value : beyond) {
+      EXPECT_NE(host::refusal(variable, value), std::nullopt) << variable.name << " = " << value;
+      EXPECT_THROW(variable.set(panel, value), host::HostError) << variable.name << " = " << value;
+    }
+    for (const double value : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+      EXPECT_NE(host::refusal(variable, value), std::nullopt) << variable.name << " = " << value;
+    }
+    if (variable.range.whole) {
+      EXPECT_NE(host::refusal(variable, 0.5), std::nullopt) << variable.name;
+    }
+  }
+}
+
 TEST(PanelErrors, AStrayServiceErrorReachesTheCallerOfTheFrame) {
   host::Panel panel;
   panel.add_system(std::make_unique<StraySystem>());
@@ -216,6 +249,19 @@ TEST_F(TwoGauges, TheDefaultRowPlacesInstalledGaugesSideBySide) {
   EXPECT_EQ(layout.height, 104);
   panel.unload(first);
   EXPECT_EQ(layout.box_of(second), (Box{12, 12, 80, 80})) << "the row closes up";
+}
+
+TEST_F(TwoGauges, ALayoutWithASideBeyondTheMostIsRefusedAndTheLayoutKept) {
+  for (const auto& [width, height] : {std::pair{host::Layout::max_side + 1, 100}, std::pair{100, 100000}}) {
+    host::Layout layout;
+    layout.width = width;
+    layout.height = height;
+    expect_refused([&] { panel.set_layout(layout); }, "each side may have 0 to 16384");
+  }
+  host::Layout largest;
+  largest.width = largest.height = host::Layout::max_side;
+  panel.set_layout(largest);
+  EXPECT_EQ(std::as_const(panel).layout().width, host::Layout::max_side);
 }
 
 TEST_F(TwoGauges, HitTestingFindsGaugeAreaAndCursorAndActsOnNothing) {

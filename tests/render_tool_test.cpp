@@ -39,6 +39,10 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"--frames"}, "--frames needs a value"},
       {{"--colour"}, "unknown option --colour"},
       {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
+      {{"ins_gauge", "-o", "ins.jpg"}, "-o ins.jpg: the picture is written as a PNG, so its name ends in .png"},
+      {{"--at", "0:01:00"}, "--at goes with --scenario FILE"},
+      {{"--print-variables"}, "--print-variables goes with --scenario FILE"},
+      {{"--verbose"}, "--verbose goes with --version"},
   };
   for (const Case& c : cases) {
     const ToolRun result = run(c.arguments);
@@ -48,6 +52,35 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
   const ToolRun unwritable = run({"ins_gauge", "-o", "/nonexistent-folder/ins.png"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/ins.png"), std::string::npos) << unwritable.err;
+}
+
+TEST(RenderTool, SaysItsVersionAndWhatItHoldsWithTheirLicences) {
+  const ToolRun brief = run({"--version"}), verbose = run({"--version", "--verbose"});
+  ASSERT_EQ(brief.status, 0);
+  ASSERT_EQ(verbose.status, 0);
+  EXPECT_TRUE(brief.out.starts_with("gauge_render ")) << brief.out;
+  std::string names;
+  for (const tools::Component& component : tools::render_components()) {
+    names += component.name + ";";
+    EXPECT_NE(brief.out.find(component.name + " " + component.version + ", " + component.licence), std::string::npos)
+        << brief.out;
+    EXPECT_FALSE(component.version.empty()) << component.name;
+    EXPECT_NE(verbose.out.find(component.notice), std::string::npos) << component.name;
+  }
+  // The Windows build has the MinGW-w64 runtime inside, and no animations.
+#if defined(_WIN32)
+  const char* const platform[] = {"MinGW-w64"};
+#else
+  const char* const platform[] = {"libwebp", "giflib", "libimagequant"};
+#endif
+  for (const char* held : {"FreeType", "libpng", "zlib", "toml++", "GeographicLib", "DSEG7", "Liberation"}) {
+    EXPECT_NE(names.find(held), std::string::npos) << held << " in " << names;
+  }
+  for (const char* held : platform) EXPECT_NE(names.find(held), std::string::npos) << held << " in " << names;
+  // The faces' licences ask for their notices to go with every copy.
+  EXPECT_NE(verbose.out.find("Reserved Font Name \"DSEG\""), std::string::npos);
+  EXPECT_NE(verbose.out.find("with Reserved Font Name Liberation"), std::string::npos);
+  EXPECT_NE(verbose.out.find("The FreeType Project LICENSE"), std::string::npos);
 }
 
 TEST(RenderTool, ListsEveryFlightVariableWithItsUnits) {
@@ -144,7 +177,7 @@ TEST(RenderTool, ThePanelHoldsEveryGaugeSideBySideEachAsItIsDrawnAlone) {
 TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
   const std::string path = temporary("render_tool_warned.png");
   const char* unshown[] = {"latitude=123.456", "longitude=999", "irs_selected_unit=5", "gmt_hours=25",
-                           "altitude=nan",     "heading=inf",   "dme1_distance=-inf"};
+                           "altitude=-1e300",  "et_hours=-1"};
   for (const char* setting : unshown) {
     const ToolRun result = run({"-o", path, setting});
     EXPECT_EQ(result.status, 0) << setting << ": " << result.err;
@@ -157,15 +190,21 @@ TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
   std::remove(path.c_str());
 }
 
-TEST(RenderTool, RefusesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
+TEST(RenderTool, RefusesNonFiniteValuesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
   struct Case {
     std::vector<std::string> arguments;
     const char* says;
   };
   const Case cases[] = {
       {{"nav1_status=1.7"}, "nav1_status takes a whole number"},
-      {{"irs_selected_unit=nan"}, "irs_selected_unit takes a whole number"},
-      {{"irs_selected_unit=1e12"}, "irs_selected_unit takes a whole number from"},
+      {{"gmt_hours=1.5"}, "gmt_hours=1.5: gmt_hours takes a whole number"},
+      {{"irs_selected_unit=nan"}, "\"nan\" is not a finite number"},
+      {{"altitude=NAN"}, "\"NAN\" is not a finite number"},
+      {{"heading=inf"}, "\"inf\" is not a finite number"},
+      {{"dme1_distance=-infinity nm"}, "is not a finite number"},
+      {{"irs_selected_unit=1e12"}, "irs_selected_unit takes a whole number from -2147483648 to 2147483647"},
+      {{"nav1_status=-1"}, "nav1_status takes a whole number from 0 to 4294967295"},
+      {{"chr_hours=1e39"}, "chr_hours takes a number from"},
       {{"altitude=1e999"}, "\"1e999\" is beyond the range of a number"},
       {{"altitude=-1e999ft"}, "is beyond the range of a number"},
       {{"baro_setting=1e307inHg"}, "is beyond the range of a number"},
@@ -182,7 +221,7 @@ TEST(RenderTool, RefusesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns
 }
 
 TEST(RenderTool, DrawsASettledPictureByDefault) {
-  // The cases a first frame gets wrong: the RMI's pointer swinging to its
+  // The cases a first frame gets wrong: the RMI's pointer turning to its
   // bearing, and the clock's RESET image and missing colon.
   const std::vector<std::string> requests[] = {
       {"rmi_gauge", "heading=100", "nav1_status=1", "vor1_radial=200", "dme1_distance=7.5"},
@@ -256,8 +295,8 @@ TEST(RenderTool, DrawsThePanelAPanelFileLaysOutWithGaugesScaledToTheirBoxes) {
   const Case cases[] = {{"x = 5\ny = 7\n", 5, 7, 300, 239},
                         {"x = 20\ny = 30\nwidth = 150\nheight = 120\n", 20, 30, 150, 120}};
   for (const Case& c : cases) {
-    const std::string file =
-        panel_file("panel.toml", std::string(panel_size) + "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
+    const std::string file = panel_file("panel.toml", "# Le tableau de bord, côté gauche\n" + std::string(panel_size) +
+                                                          "[[gauge]]\nmodule = \"ins_gauge\"\n" + c.box);
     const std::string out = temporary("render_tool_file.png");
     const ToolRun result = run({"--panel", file, "latitude=51.5", "-o", out});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -290,7 +329,7 @@ TEST(RenderTool, DrawsThePanelAPanelFileLaysOutWithGaugesScaledToTheirBoxes) {
 TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
   struct Case {
     std::string text;
-    const char* says;
+    std::string says;
   };
   const std::string gauge = "[[gauge]]\nmodule = \"ins_gauge\"\n";
   const Case cases[] = {
@@ -298,6 +337,11 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
       {"[panel]\nwidth = 100\n", ":1:1: \"height\" is missing"},
       {"[panel]\nwidth = -3\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
       {"[panel]\nwidth = 1.5\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
+      {"[panel]\nwidth = nan\nheight = 5\n", ":2:9: \"width\" must be a whole number of pixels"},
+      {"[panel]\nwidth = 100000\nheight = 100000\n",
+       ":2:9: \"width\" must be a whole number of pixels from 1 to 16384"},
+      {"[panel]\nwidth = 16384\nheight = 16385\n", ":3:10: \"height\" must be a whole number of pixels from 1 to 16384"},
+      {"[panel]\nwidth = 100\nhéight = 5\n", ":3:2: a character beyond ASCII outside a string or comment"},
       {"[panel]\nwidth = 100\nheight = 50\ncolour = \"grey\"\n", ":4:1: unknown key \"colour\" in [panel]"},
       {panel_size, ":1:1: the panel lists no [[gauge]]"},
       {std::string(panel_size) + gauge + "x = 0\n", ":4:1: \"y\" is missing"},
@@ -312,6 +356,11 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
        ":4:1: unknown gauge \"no_gauge\""},
       {std::string(panel_size) + "[[gauge]]\nmodule = 7\nx = 0\ny = 0\n",
        ":5:10: \"module\" must be a non-empty string"},
+      // What the host refuses when it loads the gauge, at its table too.
+      {std::string(panel_size) + gauge + "name = \"TRClock\"\nx = 0\ny = 0\n",
+       ":4:1: " + tools::module_path("ins_gauge") + " holds no gauge \"TRClock\""},
+      {std::string(panel_size) + gauge + "x = 0\ny = 0\n" + gauge + "x = 0\ny = 0\n",
+       ":8:1: " + tools::module_path("ins_gauge") + " is loaded on the panel already"},
   };
   for (const Case& c : cases) {
     const std::string file = panel_file("bad_panel.toml", c.text);
@@ -319,7 +368,11 @@ TEST(RenderTool, RefusesAMalformedPanelFileWithItsLineAndColumn) {
     EXPECT_EQ(result.status, 2) << c.text;
     EXPECT_NE(result.err.find(file + c.says), std::string::npos) << result.err;
   }
-  EXPECT_EQ(run({"--panel", temporary("no_such_panel.toml")}).status, 2);
+  const ToolRun missing = run({"--panel", temporary("no_such_panel.toml")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read the panel file " + temporary("no_such_panel.toml") + ": No such file"),
+            std::string::npos)
+      << missing.err;
   EXPECT_EQ(run({"--panel", panel_file("p.toml", panel_size), "ins_gauge"}).status, 2);
 }
 

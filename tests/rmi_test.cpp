@@ -674,7 +674,7 @@ TEST_F(RmiGauge, KillStopsAClickThatMayStillBePlaying) {
 }
 #endif
 
-TEST_F(RmiGauge, SelectorSwingsThePointerToTheOtherSource) {
+TEST_F(RmiGauge, SelectorTurnsThePointerToTheOtherSource) {
   gauge.start();
   set(vor2, 30);  // target -60
   set(adf, 250);  // target 160

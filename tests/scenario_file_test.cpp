@@ -40,9 +40,12 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
        "x.toml:5:8: kind must be one of \"VOR\", \"VOR-DME\", \"DME\", \"NDB\", not \"TACAN\""},
       {world + "[[station]]\nident = \"T\"\nkind = \"VOR\"\nposition = [1, 1]\nfrequency = 400\n",
        "x.toml:7:13: a VOR or DME frequency (MHz) must be from 108 to 118, not 400"},
-      {stations + "[tuning]\nadf = \"VO\"\n", "x.toml:14:7: the ADF receives NDBs: no such station is named so"},
+      {stations + "[tuning]\nadf = \"VO\"\n",
+       "x.toml:14:7: the ADF receives NDBs, and none is named VO (the scenario's: NB)"},
+      {stations + "[[station]]\nident = \"NB\"\nkind = \"DME\"\nposition = [1, 1]\nfrequency = 110\n",
+       "x.toml:14:9: a second station named \"NB\""},
       {stations + "[tuning]\nnav1 = 117.0\n",
-       "x.toml:14:8: NAV receivers receive VOR and DME stations: no such station is on that frequency"},
+       "x.toml:14:8: NAV receivers receive VOR and DME stations, and none is on 117 (the scenario's: VO)"},
       {stations + "[[leg]]\nto = \"XX\"\n", "x.toml:14:6: no station named \"XX\" to fly to"},
       {world + "[[leg]]\nto = [1, 1]\nheading = 90\n",
        "x.toml:3:1: a leg flies to a station or position (to), turns to a heading (heading) or holds for a time "
@@ -71,12 +74,54 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {"[variables]\nairspeed = 120\n", "x.toml:2:12: unknown flight variable \"airspeed\""},
       {"[variables]\naltitude = \"high\"\n", "x.toml:2:12: altitude must be a number"},
       {world + "[variables]\nheading = 90\n", "x.toml:4:11: heading is computed by the world"},
+      // Each value as the host would take it when it is set, refused here.
+      {"[variables]\naltitude = nan\n", "x.toml:2:12: altitude must be a finite number"},
+      {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = -inf\n", "x.toml:4:9: value must be a finite number"},
+      {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = 1e308\nunit = \"inHg\"\n",
+       "x.toml:4:9: value is beyond the range of a number in mb"},
+      {"[variables]\ngmt_hours = 1.5\n", "x.toml:2:13: gmt_hours takes a whole number"},
+      {"[[event]]\nat = \"2:00:00\"\nset = \"gmt_minutes\"\nvalue = 0.5\n", "x.toml:4:9: gmt_minutes takes a whole number"},
+      {"[[event]]\nat = \"2:00:00\"\nset = \"irs_selected_unit\"\nvalue = 3e9\n",
+       "x.toml:4:9: irs_selected_unit takes a whole number from -2147483648 to 2147483647"},
+      {"[variables]\nnav1_status = -1\n", "x.toml:2:15: nav1_status takes a whole number from 0 to 4294967295"},
+      {"[[event]]\nframe = 1\nset = \"et_hours\"\nvalue = 1e41\nunit = \"min\"\n",
+       "x.toml:4:9: et_hours takes a number from -3.40282e+38 to 3.40282e+38"},
+      // toml++ is not given a character beyond ASCII where TOML has no place
+      // for one; columns count characters.
+      {"title = \"Zürich\"\nkö = 1\n", "x.toml:2:2: a character beyond ASCII outside a string or comment"},
+      {"title = \"é\" é\n", "x.toml:1:13: a character beyond ASCII outside a string or comment"},
+      {"title = 'é'\n\xc2\xa0= 1\n", "x.toml:2:1: a character beyond ASCII outside a string or comment"},
+      // A quote inside a bare value starts no string: toml++ reads on.
+      {"x = 1.'é'\n", "x.toml:1:8: a character beyond ASCII outside a string or comment"},
+      {"x = [32_0\"é\"]\n", "x.toml:1:11: a character beyond ASCII outside a string or comment"},
+      {"x = [1, \"é\", { a.\"é\" = 'ü' }, []] # ö\n", "x.toml:1:1: unknown key \"x\" in the scenario"},
+      {"description = \"\"\"Kloten \\\n    ö\"\"\"\n", "x.toml:2:5: a character beyond ASCII first on a line"},
+      {"description = \"\"\"Kloten \\é\"\"\"\n", "x.toml:1:26: a character beyond ASCII after a backslash"},
   };
   for (const Case& c : cases) {
     const std::string refused = refusal(c.text);
     EXPECT_NE(refused.find(c.says), std::string::npos)
         << (refused.empty() ? "accepted:\n" + c.text : refused) << "\nnot: " << c.says;
   }
+}
+
+// Strings and comments hold any character, and the reader finds its way past
+// what looks like the end of a string inside one; a value no instrument shows
+// is flown as given, with a warning at its place.
+TEST(ScenarioFile, TakesAnyCharacterInStringsAndCommentsAndWarnsOfUnshownValues) {
+  const scenario::Scenario plan = scenario::parse_scenario(
+      "\xEF\xBB\xBF# Zürich, départ à l'est\n"
+      "title = \"Départ \\\" # é\"\n"
+      "description = \"\"\"Kloten \\\n    Ost \"\"ü\"\"\"\"\"\n"
+      "[variables]\n"
+      "gmt_hours = 25 # über Mitternacht\n"
+      "irs_selected_unit = 2\n",
+      "x.toml");
+  ASSERT_EQ(plan.variables.size(), 2u);
+  EXPECT_EQ(plan.variables[0].value, 25);
+  EXPECT_EQ(plan.warnings, (std::vector<std::string>{
+                               "x.toml:6:13: gmt_hours = 25 h is beyond what the instruments show (0 to 23 h); flown "
+                               "as given"}));
 }
 
 TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns) {

@@ -73,7 +73,7 @@ TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme
   Flight flight(shipped("departure.toml"));
   flight.to("0:00:05");
   EXPECT_NEAR(off_from(flight.pointer1(), -90), 0, 3) << "NAV 1's station ahead";
-  EXPECT_NEAR(off_from(flight.pointer2(), 90), 0, 5) << "the ADF's beacon behind, a little off the track";
+  EXPECT_NEAR(off_from(flight.pointer2(), 312 - 90), 0, 3) << "the ADF's beacon ahead on the left";
 
   // 1,500 ft climbing 2,500 ft a minute: 10,000 ft at 3:24, and 21 ft more
   // half a second later, when the drums read 1 0 0 and the tens drum 20.
@@ -108,8 +108,10 @@ TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme
   EXPECT_GT(previous, least + 1) << "counting up again after the station";
   EXPECT_NEAR(double(least_at) * scenario::frame_seconds, 6 * 60 + 2, 5);
 
-  // Pointer 1 swung through half a turn to point behind.
+  // Pointer 1 turned through half a turn to point behind, clear of pointer
+  // 2 on the beacon behind the left wing.
   EXPECT_NEAR(off_from(flight.pointer1(), 90), 0, 3);
+  EXPECT_NEAR(off_from(flight.pointer2(), 223 - 90), 0, 3);
 }
 
 TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) {
@@ -265,6 +267,19 @@ TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
     replay.run->run_to(frame + 1);
     ASSERT_EQ(fingerprint(replay), live[frame]) << "frame " << frame + 1 << " of\n" << text;
   }
+}
+
+// A gauge of any name, clicked, is recorded so that the recording reads
+// back: a name holding three apostrophes, a backslash and a line's end
+// once came back as a literal string that ended inside it.
+TEST(Replay, ARecordingReadsBackWhatsoeverItsNamesHold) {
+  const std::string name = "TR'''gauge\\\n\"''";
+  const std::string text =
+      scenario::recorded_scenario({{4, scenario::ClickArea{name, 2}}}, "a title's \"quotes\"\n", {{"heading", 1.5}});
+  const scenario::Scenario read = scenario::parse_scenario(text, "recorded.toml");
+  ASSERT_EQ(read.events.size(), 1u) << text;
+  EXPECT_EQ(std::get<scenario::ClickArea>(read.events[0].action).gauge, name) << text;
+  EXPECT_EQ(read.variables[0].value, 1.5);
 }
 
 TEST(Replay, AScenarioFliesTheSameFramesEveryRun) {

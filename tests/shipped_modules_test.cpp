@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -126,6 +127,8 @@ TEST(ShippedModules, UnderWineDrawTheSamePicturesAsTheLinuxModules) {
 TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
   REQUIRE_WINE();
   const std::string rmi = windows_gauges + "rmi_gauge.gau";
+  const std::string text = ::testing::TempDir() + "not_a_module.gau";
+  std::ofstream(text) << "a text file named as a module\n";
   struct Case {
     std::vector<std::string> arguments;
     const char* variable;  // set to "/nonexistent" for the run
@@ -140,6 +143,7 @@ TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
       // From the Windows tool itself, with its exit status.
       {{rmi + "!TRaltimeter"}, nullptr, 1, "holds no gauge \"TRaltimeter\" (it holds \"nq52xa.TRrmi\")"},
       {{rmi, "heading=north"}, nullptr, 2, "\"north\" is not a number"},
+      {{text}, nullptr, 1, "not_a_module.gau is not a gauge module: it is no 32-bit Windows library"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -159,6 +163,27 @@ TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
   EXPECT_NE(out.str().find("wrote " + output + " (229 x 330): nq52xa.TRrmi"), std::string::npos) << out.str();
   EXPECT_EQ(host::render::read_png(output).width, 229);
   std::filesystem::remove_all(folder);
+}
+
+// Run by a stand-in for wine that writes as the Windows tool and wine do.
+TEST(WineBridge, PassesLinesWithLinuxEndsAndKeepsWinesOwnMessagesInItsLog) {
+  const std::string tool = ::testing::TempDir() + "windows_tool.sh", log = ::testing::TempDir() + "wine.log";
+  std::ofstream(tool) << "printf 'serving http://127.0.0.1:1/\\r\\n'\n"
+                         "printf 'ALSA lib confmisc.c:855:(parse_card) cannot find card 0\\r\\n' >&2\n"
+                         "printf 'wine: created the configuration directory\\n' >&2\n"
+                         "printf '\\rbar 50%%\\rbar 100%%\\r\\n' >&2\n"
+                         "printf 'wi' >&2; sleep 0.1; printf 'de awake\\r\\n' >&2\n"
+                         "exit 3\n";
+  std::filesystem::remove(log);
+  std::ostringstream out, err;
+  EXPECT_EQ(tools::run_under_wine({"/bin/sh", tool, log}, {}, out, err), 3);
+  EXPECT_EQ(out.str(), "serving http://127.0.0.1:1/\n");
+  EXPECT_EQ(err.str(), "\rbar 50%\rbar 100%\nwide awake\n(what wine said for itself is in " + log + ")\n");
+  std::ifstream kept(log);
+  std::ostringstream text;
+  text << kept.rdbuf();
+  EXPECT_EQ(text.str(),
+            "ALSA lib confmisc.c:855:(parse_card) cannot find card 0\nwine: created the configuration directory\n");
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "host/world/angles.h"
+#include "host/world/receivers.h"
 #include "host/world/world_system.h"
 #include "support.h"
 
@@ -62,6 +65,30 @@ frame::ElementHeader* altimeter_element(host::Gauge& altimeter, int number) {
   frame::ElementHeader* element = altimeter.root();
   for (int n = 1; n < number; ++n) element = element->children[0];
   return element;
+}
+
+// Each station is found by its identifier among many, in a copy as in the
+// original; a second station of a name is refused, and a receiver tuned to
+// an identifier takes only a station of its kind.
+TEST(Stations, EachIsFoundByItsIdentifierAndASecondOfANameIsRefused) {
+  host::world::Stations stations;
+  for (int i = 0; i < 1000; ++i) {
+    const StationKind kind = i % 2 == 0 ? StationKind::vor : StationKind::ndb;
+    ASSERT_TRUE(stations.add(Station{"S" + std::to_string(i), kind, {0, 0}, 0, 110.0 + i % 8, std::nullopt, {}}));
+  }
+  EXPECT_FALSE(stations.add(Station{"S7", StationKind::dme, {1, 1}, 0, 117.0, std::nullopt, {}}));
+  ASSERT_EQ(stations.size(), 1000u);
+  EXPECT_EQ(stations.find("S7"), &stations[7]);
+  EXPECT_EQ(stations.find("S7")->kind, StationKind::ndb) << "the first of the name stays";
+  EXPECT_EQ(stations.find("S1000"), nullptr);
+  const host::world::Stations copy = stations;
+  EXPECT_EQ(copy.find("S999"), &copy[999]);
+  EXPECT_THROW((host::world::Stations{stations[1], stations[1]}), std::invalid_argument);
+
+  EXPECT_EQ(host::world::tuned_station(stations, {"S8", std::nullopt}, false), &stations[8]);
+  EXPECT_EQ(host::world::tuned_station(stations, {"S8", std::nullopt}, true), nullptr);
+  EXPECT_EQ(host::world::tuned_station(stations, {"S9", std::nullopt}, true), &stations[9]);
+  EXPECT_EQ(host::world::tuned_station(stations, {"", 112.01}, false), &stations[2]);
 }
 
 TEST(World, ReceiversAgreeWithGeographicLibAcrossTheAntimeridianAndNearAPole) {
@@ -137,7 +164,7 @@ TEST(World, TheAircraftFliesAlongTheGeodesicAcrossTheAntimeridianAndNearAPole) {
   }
 }
 
-TEST(World, StationPassageSwingsPointerOneThroughHalfATurn) {
+TEST(World, StationPassageTurnsPointerOneThroughHalfATurn) {
   WorldSetup setup = tuned_to({46.61, 8.29}, 1300);
   setup.aircraft.position = {46.61, 8.40};  // 4.5 nm east, flying west at 240 kt
   setup.aircraft.altitude_feet = 8000;

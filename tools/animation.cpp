@@ -4,12 +4,19 @@
 #include <libimagequant.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host/error.h"
+#include "host/geometry.h"
 #include "tools/flight_state.h"
+#include "tools/picture_file.h"
 
 namespace tools {
 namespace {
@@ -96,6 +103,9 @@ class WebpAnimation : public AnimationWriter {
   std::size_t count_ = 0;
 };
 
+// Each frame is written as the box in which it differs from the one before,
+// which stays on screen around it, and a frame that repeats the one before
+// only lengthens it.
 class GifAnimation : public AnimationWriter {
  public:
   GifAnimation(std::string path, int frames_per_second) : path_(std::move(path)), fps_(frames_per_second) {}
@@ -105,29 +115,20 @@ class GifAnimation : public AnimationWriter {
 
   void add(const host::Image& frame) override {
     if (gif_ == nullptr) start(frame);
-    check_size(first_, frame);
-    const auto [palette, indices] = quantize(frame);
-    // The delay is in hundredths of a second, each frame's own share of the total.
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    control.DelayTime = frame_start(count_ + 1, fps_, 100) - frame_start(count_, fps_, 100);
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    ColorMapObject* map = GifMakeMapObject(256, palette.data());
-    const bool described = map != nullptr && EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
-                           EGifPutImageDesc(gif_, 0, 0, frame.width, frame.height, false, map) == GIF_OK;
-    GifFreeMapObject(map);
-    if (!described) fail();
-    for (int y = 0; y < frame.height; ++y) {
-      auto* row = const_cast<GifPixelType*>(indices.data() + std::size_t(y) * std::size_t(frame.width));
-      if (EGifPutLine(gif_, row, frame.width) != GIF_OK) fail();
+    check_size(pending_, frame);
+    if (count_ > 0 && frame.pixels == pending_.pixels) {
+      ++count_;
+      return;
     }
+    if (count_ > 0) put_pending();
+    pending_ = frame;
+    pending_start_ = frame_start(count_, fps_, 100);
     ++count_;
   }
 
   void finish() override {
     if (gif_ == nullptr) throw host::HostError("an animation needs at least one frame");
+    put_pending();
     int error = 0;
     const int closed = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
@@ -135,15 +136,25 @@ class GifAnimation : public AnimationWriter {
   }
 
  private:
+  // A GIF delay is a 16-bit number of hundredths of a second.
+  static constexpr int longest_delay = 0xFFFF;
+
   [[noreturn]] void fail() const {
     throw host::HostError("cannot write " + path_ + ": " + GifErrorString(gif_->Error));
   }
 
   void start(const host::Image& frame) {
-    first_ = host::Image(frame.width, frame.height);
+    pending_ = host::Image(frame.width, frame.height);
+    // Created as every other file the tools write is (giflib's own opening
+    // would leave it readable by its owner alone).
+    const int file = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) throw host::HostError("cannot write " + path_ + ": " + std::strerror(errno));
     int error = 0;
-    gif_ = EGifOpenFileName(path_.c_str(), false, &error);
-    if (gif_ == nullptr) throw host::HostError("cannot write " + path_ + ": " + GifErrorString(error));
+    gif_ = EGifOpenFileHandle(file, &error);
+    if (gif_ == nullptr) {
+      close(file);
+      throw host::HostError("cannot write " + path_ + ": " + GifErrorString(error));
+    }
     EGifSetGifVersion(gif_, true);
     if (EGifPutScreenDesc(gif_, frame.width, frame.height, 8, 0, nullptr) != GIF_OK) fail();
     // The application extension that makes viewers loop the animation for ever.
@@ -153,6 +164,50 @@ class GifAnimation : public AnimationWriter {
         EGifPutExtensionBlock(gif_, sizeof looping, looping) != GIF_OK ||
         EGifPutExtensionBlock(gif_, sizeof forever, forever) != GIF_OK || EGifPutExtensionTrailer(gif_) != GIF_OK) {
       fail();
+    }
+  }
+
+  // The pending frame, shown until the next one starts: the part that
+  // differs from what is on screen, and for a stretch longer than one
+  // delay holds, a pixel of it again for the rest.
+  void put_pending() {
+    int delay = frame_start(count_, fps_, 100) - pending_start_;
+    put_image(changed_box(), std::min(delay, longest_delay));
+    shown_ = pending_;
+    for (delay -= longest_delay; delay > 0; delay -= longest_delay) put_image({0, 0, 1, 1}, std::min(delay, longest_delay));
+  }
+
+  host::Box changed_box() const {
+    if (shown_.pixels.empty()) return {0, 0, pending_.width, pending_.height};
+    host::Box box;
+    for (int y = 0; y < pending_.height; ++y) {
+      for (int x = 0; x < pending_.width; ++x) {
+        if (!(pending_.at(x, y) == shown_.at(x, y))) box = host::united(box, {x, y, 1, 1});
+      }
+    }
+    return box.empty() ? host::Box{0, 0, 1, 1} : box;
+  }
+
+  void put_image(const host::Box& box, int delay) {
+    host::Image part(box.width, box.height);
+    for (int y = 0; y < box.height; ++y) {
+      for (int x = 0; x < box.width; ++x) part.at(x, y) = pending_.at(box.x + x, box.y + y);
+    }
+    const auto [palette, indices] = quantize(part);
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    control.DelayTime = delay;
+    GifByteType extension[4];
+    EGifGCBToExtension(&control, extension);
+    ColorMapObject* map = GifMakeMapObject(256, palette.data());
+    const bool described = map != nullptr && EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK &&
+                           EGifPutImageDesc(gif_, box.x, box.y, box.width, box.height, false, map) == GIF_OK;
+    GifFreeMapObject(map);
+    if (!described) fail();
+    for (int y = 0; y < box.height; ++y) {
+      auto* row = const_cast<GifPixelType*>(indices.data() + std::size_t(y) * std::size_t(box.width));
+      if (EGifPutLine(gif_, row, box.width) != GIF_OK) fail();
     }
   }
 
@@ -188,25 +243,31 @@ class GifAnimation : public AnimationWriter {
   std::string path_;
   int fps_;
   GifFileType* gif_ = nullptr;
-  host::Image first_;
+  host::Image shown_;    // what a viewer shows after the frames written
+  host::Image pending_;  // the last frame given, not yet written
+  int pending_start_ = 0;
   std::size_t count_ = 0;
 };
-
-bool ends_with(const std::string& path, const char* ending) {
-  const std::size_t length = std::char_traits<char>::length(ending);
-  if (path.size() < length) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (std::tolower(static_cast<unsigned char>(path[path.size() - length + i])) != ending[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int frames_per_second) {
-  if (ends_with(path, ".webp")) return std::make_unique<WebpAnimation>(path, frames_per_second);
-  if (ends_with(path, ".gif")) return std::make_unique<GifAnimation>(path, frames_per_second);
+  if (has_ending(path, ".webp")) return std::make_unique<WebpAnimation>(path, frames_per_second);
+  if (has_ending(path, ".gif")) return std::make_unique<GifAnimation>(path, frames_per_second);
   throw UsageError("an animation is written as .webp or .gif, not " + path);
+}
+
+std::vector<Component> animation_components() {
+  const auto version = [](int packed) {
+    return std::to_string(packed >> 16) + "." + std::to_string((packed >> 8) & 0xFF) + "." + std::to_string(packed & 0xFF);
+  };
+  return {
+      {"libwebp", version(WebPGetEncoderVersion()) + " (libwebpmux " + version(WebPGetMuxVersion()) + ")",
+       "BSD-3-Clause", notice("libwebp.txt")},
+      {"giflib", std::to_string(GIFLIB_MAJOR) + "." + std::to_string(GIFLIB_MINOR) + "." + std::to_string(GIFLIB_RELEASE),
+       "MIT", notice("giflib.txt")},
+      {"libimagequant", LIQ_VERSION_STRING, "GPL-3.0-or-later", notice("libimagequant.txt")},
+  };
 }
 
 }  // namespace tools

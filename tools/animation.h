@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/image.h"
+#include "tools/about.h"
 
 namespace tools {
 
@@ -22,5 +23,8 @@ class AnimationWriter {
 // By the ending: .webp or .gif. Throws UsageError for any other, and in the
 // Windows build, which has neither encoder, for every file.
 std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int frames_per_second);
+
+// The encoders' libraries, for --version: none in the Windows build.
+std::vector<Component> animation_components();
 
 }  // namespace tools

@@ -9,4 +9,6 @@ std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int) 
   throw UsageError("this build writes no animations (" + path + "): the Linux build of gauge_render does");
 }
 
+std::vector<Component> animation_components() { return {}; }
+
 }  // namespace tools

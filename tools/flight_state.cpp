@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
+#include "host/simulation/flight_value.h"
 #include "host/simulation/systems.h"
 
 namespace tools {
@@ -31,11 +31,11 @@ std::string variable_names() {
   return names;
 }
 
-// A value as the user gave it: in its first unit, and refused when the
-// variable takes whole numbers and it is none.
+// A value as the user gave it, in its first unit, unless the host would
+// refuse it.
 FlightSetting checked(const host::FlightVariable& variable, const std::string& text, double value) {
-  if (variable.range.whole && !(std::isfinite(value) && std::trunc(value) == value)) {
-    throw UsageError(variable.name + "=" + text + ": " + variable.name + " takes a whole number");
+  if (const std::optional<std::string> refused = host::refusal(variable, value)) {
+    throw UsageError(variable.name + "=" + text + ": " + *refused);
   }
   return {&variable, value};
 }
@@ -57,6 +57,9 @@ FlightSetting parse_flight_setting(const std::string& text) {
     throw UsageError(name + "=" + value + ": \"" + value + "\" is not a number");
   }
   const bool overflowed = errno == ERANGE && std::isinf(number);
+  if (!overflowed && !std::isfinite(number)) {
+    throw UsageError(name + "=" + value + ": \"" + value + "\" is not a finite number");
+  }
   const std::string unit = trimmed(end);
   double scale = 1;
   bool known_unit = unit.empty();
@@ -66,28 +69,14 @@ FlightSetting parse_flight_setting(const std::string& text) {
       known_unit = true;
     }
   }
-  // An infinity is a value a user may ask for by name; a number too large for
-  // a double, in the unit given or in the variable's own, is a slip.
-  if (overflowed || (std::isfinite(number) && !std::isfinite(number * scale))) {
+  // A number too large for a double, in the unit given or in the variable's
+  // own.
+  if (overflowed || !std::isfinite(number * scale)) {
     throw UsageError(name + "=" + value + ": \"" + value + "\" is beyond the range of a number");
   }
   if (known_unit) return checked(*variable, value, number * scale);
   throw UsageError(name + "=" + value + ": unknown unit \"" + unit + "\" (" + name + " takes " + unit_names(*variable) +
                    ")");
-}
-
-std::string shown_range(const host::FlightVariable& variable) {
-  const host::ValueRange& range = variable.range;
-  std::ostringstream text;
-  if (std::isinf(range.min) && std::isinf(range.max)) {
-    text << "any number";
-  } else if (std::isinf(range.max)) {
-    text << "from " << range.min;
-  } else {
-    text << range.min << " to " << range.max;
-  }
-  text << " " << variable.units[0].name;
-  return text.str();
 }
 
 std::string flight_variable_list() {

@@ -22,13 +22,11 @@ struct FlightSetting {
 
 // Parses "altitude=12000ft", "latitude=51.5" (the variable's first unit) or
 // "baro=29.92 inHg"; units match whatever their case. Throws UsageError for
-// an unknown variable or unit, for a value that is not a number or is
-// beyond a double's range, and for a fraction given to a whole-numbered
-// variable. NaN and the infinities ("nan", "inf") are numbers.
+// an unknown variable or unit, for a value that is not a finite number
+// ("nan" and "inf" are none) or is beyond a double's range, and for a value
+// the host would refuse (host/simulation/flight_value.h): a fraction given to
+// a whole-numbered variable, a number its word cannot hold.
 FlightSetting parse_flight_setting(const std::string& text);
-
-// What the instruments show of a variable: "-90 to 90 deg".
-std::string shown_range(const host::FlightVariable& variable);
 
 // Every flight variable with its units, one a line, for the user.
 std::string flight_variable_list();

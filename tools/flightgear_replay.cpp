@@ -14,6 +14,7 @@
 #include "tools/animation.h"
 #include "tools/flight_state.h"
 #include "tools/panel_file.h"
+#include "tools/picture_file.h"
 #include "tools/planned_panel.h"
 #include "tools/progress_bar.h"
 #if !defined(_WIN32)
@@ -84,7 +85,7 @@ Request parse(const std::vector<std::string>& arguments) {
     } else if (argument == "--at") {
       request.at = replay_time(argument, next());
     } else if (argument == "-o" || argument == "--output") {
-      request.output = next();
+      request.output = png_file(argument, next());
       output_given = true;
     } else if (argument == "--animate") {
       request.animation = next();
@@ -160,7 +161,8 @@ class Replaying {
   host::render::PixelRenderer renderer_;
 };
 
-int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err) {
+int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err,
+           bool err_is_terminal) {
   Replaying replaying(request, plan, flightgear::read_capture(request.capture));
   if (request.animation.empty()) {
     const host::Image picture = replaying.picture_at(request.at);
@@ -171,7 +173,7 @@ int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std
   }
   const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;
   std::unique_ptr<AnimationWriter> writer = animation_writer(request.animation, request.fps);
-  ProgressBar progress(err, "rendering " + request.animation, count);
+  ProgressBar progress(err, "rendering " + request.animation, count, err_is_terminal);
   for (std::size_t n = 0; n < count; ++n) {
     writer->add(replaying.picture_at(request.from + double(n) / request.fps));
     progress.step();
@@ -188,7 +190,8 @@ bool asks_for_flightgear_replay(const std::vector<std::string>& arguments) {
   return std::find(arguments.begin(), arguments.end(), "--flightgear-replay") != arguments.end();
 }
 
-int flightgear_replay_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int flightgear_replay_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                              bool err_is_terminal) {
   try {
     const Request request = parse(arguments);
     if (request.help) {
@@ -198,12 +201,13 @@ int flightgear_replay_command(const std::vector<std::string>& arguments, std::os
     const PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
 #if !defined(_WIN32)
     // The shipped .gau modules are replayed by the Windows build, as the bench ran them.
-    const auto windows_module = [](const PlannedGauge& gauge) { return is_windows_module(gauge.module); };
-    if (std::ranges::any_of(plan.gauges, windows_module)) {
-      return run_under_wine(find_wine_tool("gauge_render"), arguments, out, err);
+    std::vector<std::string> modules;
+    for (const PlannedGauge& gauge : plan.gauges) modules.push_back(gauge.module);
+    if (std::ranges::any_of(modules, is_windows_module)) {
+      return run_request_under_wine("gauge_render", modules, arguments, out, err);
     }
 #endif
-    return replay(request, plan, out, err);
+    return replay(request, plan, out, err, err_is_terminal);
   } catch (const UsageError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --flightgear-replay FILE --help for the usage)\n";
     return 2;

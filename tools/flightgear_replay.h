@@ -13,6 +13,7 @@ bool asks_for_flightgear_replay(const std::vector<std::string>& arguments);
 
 // The exit status as for render_command: 0 done, 2 a request or a capture it
 // cannot make sense of, 1 a failure on the way.
-int flightgear_replay_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int flightgear_replay_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                              bool err_is_terminal);
 
 }  // namespace tools

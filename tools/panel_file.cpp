@@ -1,9 +1,13 @@
 #include "tools/panel_file.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
-#include <toml++/toml.h>
-
+#include "host/layout.h"
+#include "host/toml_text.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 
@@ -44,7 +48,8 @@ const toml::table& table_at(const toml::table& parent, std::string_view key, con
   return *node->as_table();
 }
 
-// A whole number of pixels within [lowest, 100000]; absent is `absent`.
+// A whole number of pixels from lowest to the most a panel's side may have;
+// absent is `absent`.
 int pixels(const toml::table& table, std::string_view key, int lowest, std::optional<int> absent,
            const FileError& error) {
   const toml::node* node = table.get(key);
@@ -53,9 +58,9 @@ int pixels(const toml::table& table, std::string_view key, int lowest, std::opti
     error.at(table.source(), "\"" + std::string(key) + "\" is missing");
   }
   const std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
-  if (!value || *value < lowest || *value > 100000) {
+  if (!value || *value < lowest || *value > host::Layout::max_side) {
     error.at(node->source(), "\"" + std::string(key) + "\" must be a whole number of pixels from " +
-                                 std::to_string(lowest) + " to 100000");
+                                 std::to_string(lowest) + " to " + std::to_string(host::Layout::max_side));
   }
   return int(*value);
 }
@@ -151,9 +156,9 @@ std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
          size(box.width, box.height) + " pixels lies outside the panel of " + size(panel.width, panel.height);
 }
 
-PanelPlan read_panel_file(const std::string& path) {
+PanelPlan parse_panel(const std::string& text, const std::string& path) {
   const FileError error(path);
-  toml::parse_result parsed = toml::parse_file(path);
+  toml::parse_result parsed = host::parse_toml(text, path);
   if (!parsed) error.at(parsed.error().source(), std::string(parsed.error().description()));
   const toml::table& file = parsed.table();
   refuse_unknown_keys(file, {"panel", "gauge", "flightgear"}, "the panel file", error);
@@ -171,6 +176,14 @@ PanelPlan read_panel_file(const std::string& path) {
     plan.flightgear = flightgear_link(*flightgear->as_table(), error);
   }
   return plan;
+}
+
+PanelPlan read_panel_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError("cannot read the panel file " + path + ": " + std::strerror(errno));
+  std::ostringstream text;
+  text << file.rdbuf();
+  return parse_panel(text.str(), path);
 }
 
 PanelPlan row_plan(const std::vector<std::string>& modules) {

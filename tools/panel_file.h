@@ -55,8 +55,11 @@ void parse_flightgear_address(const std::string& text, FlightGearLink& link);
 unsigned short port_number(const std::string& text, const std::string& what);
 
 // Reads a panel file. Throws UsageError "FILE:LINE:COLUMN: what is wrong"
-// for a file that is not TOML or does not describe a panel.
+// for a file that is not TOML or does not describe a panel, whose sides
+// are at most host::Layout::max_side.
 PanelPlan read_panel_file(const std::string& path);
+// The same of a panel file's text; path names it in messages.
+PanelPlan parse_panel(const std::string& text, const std::string& path);
 
 // What is wrong with a gauge's box that leaves the panel.
 std::string outside_panel(const host::Box& box, const PanelPlan& panel);

@@ -1,6 +1,8 @@
 #include "tools/planned_panel.h"
 
+#include "host/error.h"
 #include "host/simulation/clock_timers.h"
+#include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 
 namespace tools {
@@ -16,7 +18,15 @@ std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPla
     if (!gauge.name.empty()) choices.back().gauge = gauge.name;
   }
   std::vector<host::Gauge*> gauges;
-  for (const ModuleChoice& choice : choices) gauges.push_back(&panel.load(choice.path, choice.gauge));
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    try {
+      gauges.push_back(&panel.load(choices[i].path, choices[i].gauge));
+    } catch (const host::HostError& refused) {
+      // A panel file's gauge is refused at its [[gauge]] table.
+      if (plan.gauges[i].where.empty()) throw;
+      throw UsageError(plan.gauges[i].where + refused.what());
+    }
+  }
   return gauges;
 }
 

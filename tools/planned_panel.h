@@ -12,7 +12,9 @@ namespace tools {
 
 // Loads every planned gauge, in the plan's order, without starting it:
 // flight settings go in first, because the gauges bind what the systems
-// publish when they start. Throws UsageError for a module that is not there.
+// publish when they start. Throws UsageError for a module that is not there,
+// and for a panel file's gauge that the host refuses (a gauge loaded twice,
+// a name its module does not hold), at its [[gauge]] table.
 std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPlan& plan);
 
 // Places the started gauges at the plan's boxes (their own size where the

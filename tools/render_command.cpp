@@ -10,11 +10,15 @@
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
+#include "tools/about.h"
+#include "tools/animation.h"
+#include "host/simulation/flight_value.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
 #include "tools/flightgear_replay.h"
 #include "tools/panel_file.h"
 #include "tools/panel_modules.h"
+#include "tools/picture_file.h"
 #include "tools/planned_panel.h"
 #include "tools/scenario_command.h"
 #if !defined(_WIN32)
@@ -44,14 +48,16 @@ constexpr const char* usage =
     "                     folder -o names (default the current one)\n"
     "  --scenario FILE    play a scenario (with --help: its options)\n"
     "  --flightgear-replay FILE  draw the panel from gauge_bench's FlightGear capture (with --help: its options)\n"
+    "  --version          the version, and the libraries and faces the tool holds with their\n"
+    "                     licences; with --verbose, their notices and licences in full\n"
     "  -h, --help         this text\n"
     "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
 
 // Two days of frames would take a while: a bound a user cannot hit by accident.
 constexpr int max_frames = 100000;
-// Enough for every gauge to show what it was given: the RMI's pointers swing
-// to their bearings a step a frame, the clock's knob shows RESET for its
-// first 7 frames and its upper colon follows a frame late.
+// Enough for every gauge to show what it was given: the RMI's pointers reach
+// their bearings at the first update that reads them, the clock's knob shows
+// RESET for its first 7 frames and its upper colon follows a frame late.
 constexpr int settling_frames = 50;
 
 struct Request {
@@ -65,7 +71,17 @@ struct Request {
   bool one_gauge = false;  // drawn at its own size, not on the panel
   bool list = false;
   bool help = false;
+  bool version = false;
+  bool verbose = false;
 };
+
+// The options of a scenario's play, which mean nothing without one.
+bool scenario_option(const std::string& argument) {
+  for (const char* option : {"--at", "--animate", "--from", "--to", "--fps", "--print-variables"}) {
+    if (argument == option) return true;
+  }
+  return false;
+}
 
 int frame_count(const std::string& text) {
   int frames = 0;
@@ -102,6 +118,12 @@ Request parse(const std::vector<std::string>& arguments) {
       request.datasheet = next();
     } else if (argument == "-h" || argument == "--help") {
       request.help = true;
+    } else if (argument == "--version") {
+      request.version = true;
+    } else if (argument == "--verbose") {
+      request.verbose = true;
+    } else if (scenario_option(argument)) {
+      throw UsageError(argument + " goes with --scenario FILE: it is an option of a scenario's play");
     } else if (argument.starts_with("-")) {
       throw UsageError("unknown option " + argument);
     } else if (argument.find('=') != std::string::npos) {
@@ -110,6 +132,8 @@ Request parse(const std::vector<std::string>& arguments) {
       request.modules.push_back(argument);
     }
   }
+  if (request.verbose && !request.version) throw UsageError("--verbose goes with --version");
+  if (!request.output.empty() && request.datasheet.empty()) png_file("-o", request.output);
   if (!request.datasheet.empty()) {
     if (!request.modules.empty() || !request.settings.empty()) {
       throw UsageError(
@@ -146,7 +170,7 @@ void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ost
     const host::FlightVariable& variable = *setting.variable;
     if (variable.range.shows(setting.value)) continue;
     err << "gauge_render: warning: " << variable.name << "=" << setting.value << " " << variable.units[0].name
-        << " is beyond what the instruments show (" << shown_range(variable) << "); drawn as given\n";
+        << " is beyond what the instruments show (" << host::shown_range(variable) << "); drawn as given\n";
   }
 }
 
@@ -203,29 +227,27 @@ int render(const Request& request, const PanelPlan& plan, std::ostream& out, std
   return status;
 }
 
-#if !defined(_WIN32)
-// The Windows build of this tool draws the request under wine. Beside a
-// Windows module only modules by name can go: a Linux module file cannot.
-int render_under_wine(const Request& request, const std::vector<std::string>& arguments, std::ostream& out,
-                      std::ostream& err) {
-  for (const std::string& module : request.modules) {
-    if (!is_windows_module(module) && module.find('/') != std::string::npos) {
-      throw UsageError("a Windows module (.gau) cannot be drawn beside a Linux module file (" + module + ")");
-    }
-  }
-  return run_under_wine(find_wine_tool("gauge_render"), arguments, out, err);
-}
-#endif
-
 }  // namespace
 
-int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err);
-  if (asks_for_flightgear_replay(arguments)) return flightgear_replay_command(arguments, out, err);
+std::vector<Component> render_components() {
+  std::vector<Component> components = host_components();
+  components.push_back(geodesy_component());
+  for (Component& component : animation_components()) components.push_back(std::move(component));
+  return components;
+}
+
+int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                   bool err_is_terminal) {
+  if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err, err_is_terminal);
+  if (asks_for_flightgear_replay(arguments)) return flightgear_replay_command(arguments, out, err, err_is_terminal);
   try {
     const Request request = parse(arguments);
     if (request.help) {
       out << usage;
+      return 0;
+    }
+    if (request.version) {
+      out << version_text("gauge_render", render_components(), request.verbose);
       return 0;
     }
     if (request.list) {
@@ -236,7 +258,7 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
 #if !defined(_WIN32)
     const auto windows_module = [](const PlannedGauge& gauge) { return is_windows_module(gauge.module); };
     if (is_windows_module(request.datasheet) || std::ranges::any_of(plan.gauges, windows_module)) {
-      return render_under_wine(request, arguments, out, err);
+      return run_request_under_wine("gauge_render", request.modules, arguments, out, err);
     }
 #endif
     if (!request.datasheet.empty()) {

@@ -17,7 +17,11 @@
 #include "tools/animation.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
+#include "tools/picture_file.h"
 #include "tools/progress_bar.h"
+#if !defined(_WIN32)
+#include "tools/wine_bridge.h"
+#endif
 
 namespace tools {
 namespace {
@@ -27,11 +31,15 @@ namespace scenario = host::scenario;
 constexpr const char* usage =
     "usage: gauge_render --scenario FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
     "                    [--print-variables] [options] [MODULE ...]\n"
-    "Plays a scenario on the panel and draws it, or the gauges named. Times are\n"
-    "h:mm:ss on the scenario's clock, from 0:00:00 at its start.\n"
+    "Plays a scenario on the panel and draws it, or the gauges named. Times are on the\n"
+    "scenario's clock, from 0:00:00 at its start, as scenario files write them: h:mm:ss\n"
+    "(with a fraction of a second, 0:06:03.5) or seconds (363.5), up to a year.\n"
     "  --scenario FILE    the scenario, a TOML file (see scenarios/ and the README)\n"
+    "  MODULE             a module of the build or a module file, as gauge_render takes it;\n"
+    "                     a Windows module (.gau) on Linux is played by the Windows build under wine\n"
     "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
-    "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
+    "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge;\n"
+    "                     with --print-variables, no picture unless -o names one)\n"
     "  --animate OUT      write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0\n"
     "                     (default 0:00:00) to --to T1 at --fps N frames a second (default 10;\n"
     "                     the panel runs 20)\n"
@@ -43,7 +51,7 @@ struct Request {
   std::string scenario;
   std::vector<std::string> modules;  // the gauges drawn; the panel holds them all
   double at = 0;
-  std::string output;
+  std::string output;  // empty: no picture
   std::string animation;
   double from = 0;
   std::optional<double> to;
@@ -54,9 +62,33 @@ struct Request {
   bool help = false;
 };
 
+// Seconds as digits, with a fraction or none: "363.5".
+std::optional<double> plain_seconds(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const std::string whole = text.substr(0, point), fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  const auto digits = [](const std::string& part) {
+    return part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(whole) || !digits(fraction) || (whole.empty() && fraction.empty()) ||
+      (point != std::string::npos && fraction.empty())) {
+    return std::nullopt;
+  }
+  double seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return seconds;
+}
+
+// A time as scenario files write it, and within what a scenario runs to.
 double scenario_time(const std::string& option, const std::string& text) {
-  const std::optional<double> seconds = scenario::parse_clock_time(text);
-  if (!seconds) throw UsageError(option + " takes a time as h:mm:ss, not \"" + text + "\"");
+  std::optional<double> seconds = scenario::parse_clock_time(text);
+  if (!seconds) seconds = plain_seconds(text);
+  if (!seconds) {
+    throw UsageError(option + " takes a time as h:mm:ss or a number of seconds, not \"" + text + "\"");
+  }
+  if (*seconds > scenario::longest_seconds) {
+    throw UsageError(option + " " + text + " is beyond a year (8784:00:00), the longest a scenario runs");
+  }
   return *seconds;
 }
 
@@ -122,11 +154,23 @@ Request parse(const std::vector<std::string>& arguments) {
     if (!request.output.empty()) throw UsageError("--animate names its own file; -o is for a picture");
   }
   request.one_gauge = request.modules.size() == 1;
-  if (request.output.empty()) {
-    request.output =
-        request.one_gauge ? std::filesystem::path(request.modules[0]).stem().string() + ".png" : "panel.png";
+  if (!request.output.empty()) {
+    png_file("-o", request.output);
+  } else if (request.animation.empty() && !request.print_variables) {
+    const std::string module = request.one_gauge ? request.modules[0].substr(0, request.modules[0].find('!')) : "";
+    request.output = request.one_gauge ? std::filesystem::path(module).stem().string() + ".png" : "panel.png";
   }
   return request;
+}
+
+// Where a module's file is among those of the panel: the same file however
+// it is named (a module of the build by name, or by its path as given).
+std::size_t file_index(const std::vector<std::string>& paths, const std::string& path) {
+  const auto same = [&path](const std::string& loaded) {
+    std::error_code unknown;
+    return loaded == path || std::filesystem::equivalent(loaded, path, unknown);
+  };
+  return std::size_t(std::find_if(paths.begin(), paths.end(), same) - paths.begin());
 }
 
 // The whole panel flies the scenario, so that every event finds its gauge
@@ -138,16 +182,13 @@ class Playing {
     for (const std::string& module : panel_modules()) paths.push_back(module_path(module));
     for (const std::string& module : request.modules) {
       const std::string path = module_path(module);
-      if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+      if (file_index(paths, path) == paths.size()) paths.push_back(path);
     }
     panel_.keep_service_log(false);
     renderer_.set_lighting(request.lighting);
     panel_.set_renderer(&renderer_);
     for (const std::string& path : paths) gauges_.push_back(&panel_.load(path));
-    for (const std::string& module : request.modules) {
-      drawn_.push_back(
-          gauges_[std::size_t(std::find(paths.begin(), paths.end(), module_path(module)) - paths.begin())]);
-    }
+    for (const std::string& module : request.modules) drawn_.push_back(gauges_[file_index(paths, module_path(module))]);
     run_.emplace(panel_, flight);
     for (host::Gauge* gauge : gauges_) gauge->start();
     // Gauges named on their own make the panel: clicks at panel points land
@@ -160,14 +201,36 @@ class Playing {
   // The picture at a time of the scenario. Time 0 draws the first frame:
   // the gauges have not drawn before it.
   host::Image picture_at(double seconds) {
-    run_->run_to(std::max<std::uint64_t>(1, scenario::frame_at(seconds)));
-    if (one_gauge_) return drawn_[0]->picture();
-    return host::render::compose_panel(panel_);
+    run_->run_to(frame_of(seconds));
+    return picture();
   }
+
+  // The same, with the frames flown counted on a progress bar.
+  host::Image picture_at(double seconds, ProgressBar& progress) {
+    const std::uint64_t last = frame_of(seconds), first = run_->frames_run();
+    // A bar redraws at whole percents: two hundred legs reach every one.
+    const std::uint64_t leg = std::max<std::uint64_t>(1, (last - std::min(first, last)) / 200);
+    for (std::uint64_t frame = first; frame < last;) {
+      frame = std::min(last, frame + leg);
+      run_->run_to(frame);
+      progress.reach(std::size_t(frame - first));
+    }
+    progress.reach(std::size_t(last - std::min(first, last)));
+    return picture();
+  }
+
+  std::uint64_t frames_to(double seconds) const { return frame_of(seconds) - std::min(run_->frames_run(), frame_of(seconds)); }
 
   host::Panel& panel() { return panel_; }
 
  private:
+  static std::uint64_t frame_of(double seconds) { return std::max<std::uint64_t>(1, scenario::frame_at(seconds)); }
+
+  host::Image picture() {
+    if (one_gauge_) return drawn_[0]->picture();
+    return host::render::compose_panel(panel_);
+  }
+
   host::Panel panel_;
   host::render::PixelRenderer renderer_;
   std::vector<host::Gauge*> gauges_, drawn_;
@@ -188,10 +251,10 @@ std::string flight_variable_values(host::Panel& panel) {
   return lines;
 }
 
-void animate(const Request& request, Playing& playing, std::ostream& out, std::ostream& err) {
+void animate(const Request& request, Playing& playing, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;
   std::unique_ptr<AnimationWriter> writer = animation_writer(request.animation, request.fps);
-  ProgressBar progress(err, "rendering " + request.animation, count);
+  ProgressBar progress(err, "rendering " + request.animation, count, err_is_terminal);
   for (std::size_t n = 0; n < count; ++n) {
     writer->add(playing.picture_at(request.from + double(n) / request.fps));
     progress.step();
@@ -201,16 +264,21 @@ void animate(const Request& request, Playing& playing, std::ostream& out, std::o
       << scenario::clock_time(request.from) << " to " << scenario::clock_time(*request.to) << "\n";
 }
 
-int play(const Request& request, std::ostream& out, std::ostream& err) {
+int play(const Request& request, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   const scenario::Scenario flight = scenario::read_scenario_file(request.scenario);
+  for (const std::string& warning : flight.warnings) err << "gauge_render: warning: " << warning << "\n";
   Playing playing(request, flight);
   if (!request.animation.empty()) {
-    animate(request, playing, out, err);
+    animate(request, playing, out, err, err_is_terminal);
   } else {
-    const host::Image picture = playing.picture_at(request.at);
-    host::render::write_png(picture, request.output);
-    out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "): " << request.scenario
-        << " at " << scenario::clock_time(request.at) << "\n";
+    ProgressBar progress(err, "flying " + request.scenario + " to " + scenario::clock_time(request.at),
+                         std::size_t(playing.frames_to(request.at)), err_is_terminal);
+    const host::Image picture = playing.picture_at(request.at, progress);
+    if (!request.output.empty()) {
+      host::render::write_png(picture, request.output);
+      out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "): " << request.scenario
+          << " at " << scenario::clock_time(request.at) << "\n";
+    }
   }
   if (request.print_variables) out << flight_variable_values(playing.panel());
   return 0;
@@ -222,14 +290,20 @@ bool asks_for_scenario(const std::vector<std::string>& arguments) {
   return std::find(arguments.begin(), arguments.end(), "--scenario") != arguments.end();
 }
 
-int scenario_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int scenario_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                     bool err_is_terminal) {
   try {
     const Request request = parse(arguments);
     if (request.help) {
       out << usage;
       return 0;
     }
-    return play(request, out, err);
+#if !defined(_WIN32)
+    if (std::ranges::any_of(request.modules, is_windows_module)) {
+      return run_request_under_wine("gauge_render", request.modules, arguments, out, err);
+    }
+#endif
+    return play(request, out, err, err_is_terminal);
   } catch (const UsageError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --scenario FILE --help for the usage)\n";
     return 2;

@@ -14,6 +14,7 @@ bool asks_for_scenario(const std::vector<std::string>& arguments);
 
 // Runs the request; the exit status as for render_command: 0 done, 2 a
 // request or a scenario file it cannot make sense of, 1 a failure on the way.
-int scenario_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int scenario_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                     bool err_is_terminal);
 
 }  // namespace tools

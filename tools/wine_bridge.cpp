@@ -14,6 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+#include "tools/flight_state.h"
+#include "tools/progress_bar.h"
 
 extern char** environ;
 
@@ -48,17 +54,117 @@ std::string on_path(const std::string& program) {
 }
 
 // Our environment, with wine's own diagnostics off unless the user asks for
-// them: what the tool writes is relayed as its own.
+// them: what the tool writes is relayed as its own. The tool writes to a
+// pipe, so it is told when what it writes reaches a terminal.
 std::vector<std::string> child_environment() {
   std::vector<std::string> variables;
   bool has_debug = false;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    variables.emplace_back(*variable);
-    has_debug = has_debug || variables.back().starts_with("WINEDEBUG=");
+    const std::string_view text = *variable;
+    if (text.starts_with("GAUGES_STDERR_TERMINAL=")) continue;
+    variables.emplace_back(text);
+    has_debug = has_debug || text.starts_with("WINEDEBUG=");
   }
   if (!has_debug) variables.emplace_back("WINEDEBUG=-all");
+  if (stderr_is_terminal()) variables.emplace_back("GAUGES_STDERR_TERMINAL=1");
   return variables;
 }
+
+// What the tool writes on one pipe, passed on as it comes, with Windows'
+// line ends made Linux ones. Lines that begin as wine's own messages do
+// go to the log instead; a line is passed on as soon as it cannot be one,
+// so that a progress bar redrawn in place shows as it moves.
+class Relay {
+ public:
+  Relay(std::ostream& to, std::vector<std::string_view> wine_messages, const std::string& log)
+      : to_(to), wine_messages_(std::move(wine_messages)), log_path_(log) {}
+
+  void take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (held_return_) {
+        held_return_ = false;
+        if (c != '\n') put('\r');
+      }
+      if (c == '\r') {
+        held_return_ = true;
+        continue;
+      }
+      put(c);
+      if (c == '\n') line_ = Line::undecided;
+    }
+    flush();
+  }
+
+  void finish() {
+    if (held_return_) put('\r');
+    held_return_ = false;
+    if (!line_start_.empty()) passed_ += line_start_;
+    line_start_.clear();
+    flush();
+  }
+
+  // Whether any of wine's messages were kept in the log.
+  bool logged() const { return logged_; }
+
+ private:
+  enum class Line { undecided, passed, logged };
+
+  void put(char c) {
+    if (line_ == Line::passed) {
+      passed_ += c;
+    } else if (line_ == Line::logged) {
+      kept_ += c;
+    } else {
+      line_start_ += c;
+      decide();
+    }
+  }
+
+  void decide() {
+    for (const std::string_view message : wine_messages_) {
+      if (std::string_view(line_start_).starts_with(message)) {
+        line_ = Line::logged;
+        kept_ += line_start_;
+        line_start_.clear();
+        return;
+      }
+    }
+    const auto may_become = [this](std::string_view message) { return message.starts_with(line_start_); };
+    if (line_start_.back() == '\n' || std::none_of(wine_messages_.begin(), wine_messages_.end(), may_become)) {
+      line_ = Line::passed;
+      passed_ += line_start_;
+      line_start_.clear();
+    }
+  }
+
+  void flush() {
+    if (!passed_.empty()) to_.write(passed_.data(), std::streamsize(passed_.size())).flush();
+    passed_.clear();
+    if (kept_.empty()) return;
+    if (!log_) log_.emplace(log_path_, std::ios::app);
+    if (*log_) {
+      log_->write(kept_.data(), std::streamsize(kept_.size())).flush();
+      logged_ = true;
+    } else {
+      to_.write(kept_.data(), std::streamsize(kept_.size())).flush();  // nowhere else to keep them
+    }
+    kept_.clear();
+  }
+
+  std::ostream& to_;
+  std::vector<std::string_view> wine_messages_;
+  std::string log_path_;
+  std::optional<std::ofstream> log_;
+  std::string line_start_, passed_, kept_;
+  Line line_ = Line::undecided;
+  bool held_return_ = false;
+  bool logged_ = false;
+};
+
+// How wine's own messages begin: the loader's and the server's notes (the
+// first run's "created the configuration directory") and the sound
+// library's complaints when the machine has no sound card.
+const std::vector<std::string_view> wine_messages = {"wine: ", "wineserver: ", "ALSA lib "};
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
@@ -130,11 +236,10 @@ class StopSignals {
 // it comes, until the tool has exited and what it wrote is read. Not until
 // both pipes close: wine starts its server on the first run, which keeps
 // them open for a while after the tool is gone.
-int relay_until_exit(pid_t child, const StopSignals& signals, Pipe& out_pipe, std::ostream& out, Pipe& err_pipe,
-                     std::ostream& err) {
+int relay_until_exit(pid_t child, const StopSignals& signals, Pipe& out_pipe, Relay& out, Pipe& err_pipe, Relay& err) {
   constexpr int check_every_ms = 20;
   pollfd ends[3] = {{out_pipe.read, POLLIN, 0}, {err_pipe.read, POLLIN, 0}, {signals.fd(), POLLIN, 0}};
-  std::ostream* streams[2] = {&out, &err};
+  Relay* relays[2] = {&out, &err};
   char buffer[4096];
   const auto read_ready = [&](int timeout_ms) {
     bool any = false;
@@ -144,7 +249,7 @@ int relay_until_exit(pid_t child, const StopSignals& signals, Pipe& out_pipe, st
       if (ends[i].fd < 0 || ends[i].revents == 0) continue;
       const ssize_t count = read(ends[i].fd, buffer, sizeof buffer);
       if (count > 0) {
-        streams[i]->write(buffer, count).flush();
+        relays[i]->take(std::string_view(buffer, std::size_t(count)));
         any = true;
       } else if (count == 0 || errno != EINTR) {
         ends[i].fd = -1;  // closed: poll passes it by
@@ -157,11 +262,16 @@ int relay_until_exit(pid_t child, const StopSignals& signals, Pipe& out_pipe, st
     read_ready(check_every_ms);
     const pid_t done = waitpid(child, &status, WNOHANG);
     if (done == child) break;
-    if (done < 0 && errno != EINTR) return -1;
+    if (done < 0 && errno != EINTR) {
+      status = -1;
+      break;
+    }
   }
   // The tool is gone: what it wrote is in the pipes already.
   while (read_ready(0)) {
   }
+  out.finish();
+  err.finish();
   return status;
 }
 
@@ -181,6 +291,8 @@ WineTool find_wine_tool(const std::string& tool) {
   const char* folder = std::getenv("GAUGES_WIN32_BUILD");
   const std::string build = folder != nullptr && *folder != '\0' ? folder : GAUGES_WIN32_BUILD;
   found.program = build + "/" + tool + ".exe";
+  const char* log = std::getenv("GAUGES_WINE_LOG");
+  found.log = log != nullptr && *log != '\0' ? log : build + "/wine.log";
   if (!std::filesystem::is_regular_file(found.program)) {
     throw BridgeError("the Windows build of " + tool + " is missing: there is no " + found.program +
                       " (build it with: cmake --preset win32 && cmake --build --preset win32; or set"
@@ -221,11 +333,26 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
   }
   out_pipe.close_write();
   err_pipe.close_write();
-  const int status = relay_until_exit(child, signals, out_pipe, out, err_pipe, err);
-  if (status < 0) return 1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  err << tool.program << " under wine ended by signal " << WTERMSIG(status) << "\n";
-  return 1;
+  Relay out_relay(out, {}, tool.log), err_relay(err, wine_messages, tool.log);
+  const int status = relay_until_exit(child, signals, out_pipe, out_relay, err_pipe, err_relay);
+  int exit_status = 1;
+  if (status >= 0 && WIFEXITED(status)) {
+    exit_status = WEXITSTATUS(status);
+  } else if (status >= 0) {
+    err << tool.program << " under wine ended by signal " << WTERMSIG(status) << "\n";
+  }
+  if (exit_status != 0 && err_relay.logged()) err << "(what wine said for itself is in " << tool.log << ")\n";
+  return exit_status;
+}
+
+int run_request_under_wine(const std::string& tool, const std::vector<std::string>& modules,
+                           const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  for (const std::string& module : modules) {
+    if (!is_windows_module(module) && module.find('/') != std::string::npos) {
+      throw UsageError("a Windows module (.gau) cannot be drawn beside a Linux module file (" + module + ")");
+    }
+  }
+  return run_under_wine(find_wine_tool(tool), arguments, out, err);
 }
 
 }  // namespace tools

@@ -24,19 +24,30 @@ bool is_windows_module(const std::string& module);
 struct WineTool {
   std::string wine;     // the wine program
   std::string program;  // the Windows build of the tool
+  std::string log;      // where wine's own messages go
 };
 
 // Finds wine on the PATH and the Windows build of a tool ("gauge_render"):
 // in the folder $GAUGES_WIN32_BUILD names, else in the project's win32
-// build folder. Throws BridgeError naming what is missing.
+// build folder. Wine's own messages go to the file $GAUGES_WINE_LOG names,
+// else to wine.log in that folder. Throws BridgeError naming what is missing.
 WineTool find_wine_tool(const std::string& tool);
 
 // Runs the tool under wine with these arguments, each passed as it is (no
-// shell reads them), relaying what it writes to out and err as it comes.
-// Ctrl-C and SIGTERM meanwhile are passed to the tool as Ctrl-C, so that it
-// stops cleanly. Returns its exit status; 1 when it could not be started or
-// did not exit.
+// shell reads them), relaying what it writes to out and err as it comes,
+// its lines ended as on Linux. What wine says for itself (its first run's
+// setup, the sound system's complaints on a machine without sound) goes to
+// the tool's log instead, which err names when the tool fails. Ctrl-C and
+// SIGTERM meanwhile are passed to the tool as Ctrl-C, so that it stops
+// cleanly. Returns its exit status; 1 when it could not be started or did
+// not exit.
 int run_under_wine(const WineTool& tool, const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err);
+
+// A request that names a Windows module, run by the Windows build of the
+// tool: the modules it names, then all its arguments. Beside a Windows
+// module only modules by name can go, not a Linux module file (UsageError).
+int run_request_under_wine(const std::string& tool, const std::vector<std::string>& modules,
+                           const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tools

@@ -170,9 +170,12 @@ struct RowSampler {
   }
 
   // Two texels side by side, in every 64-bit lane: a broadcast load takes
-  // no shuffle.
+  // no shuffle. The pair lies on a texel's 4-byte boundary, not a double's:
+  // it is read by memcpy, which the compiler makes the same one broadcast.
   [[gnu::always_inline]] static __m256i broadcast_pair(const Word* at) {
-    return _mm256_castpd_si256(_mm256_broadcast_sd(reinterpret_cast<const double*>(at)));
+    std::int64_t pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return _mm256_set1_epi64x(pair);
   }
   // into with 64-bit lane lane taken from pair.
   [[gnu::always_inline]] static __m256i blend_lane(__m256i into, __m256i pair, int lane) {

@@ -85,8 +85,12 @@ std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::
     root.insert("variables", std::move(start));
   }
   root.insert("event", std::move(entries));
+  // Every string as a basic string, escaped: toml++ 3.3.0 writes one that
+  // holds three apostrophes in a row as a literal string, which ends there.
+  constexpr toml::format_flags flags = toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings &
+                                       ~toml::format_flags::allow_multi_line_strings;
   std::ostringstream text;
-  text << toml::toml_formatter(root) << "\n";
+  text << toml::toml_formatter(root, flags) << "\n";
   return text.str();
 }
 

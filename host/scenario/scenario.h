@@ -82,6 +82,8 @@ struct Scenario {
   // Set before the gauges start, as a live panel's starting settings are.
   std::vector<SetVariable> variables;
   std::vector<TimedEvent> events;  // in frame order
+  // "FILE:LINE:COLUMN: what" of each value set that no instrument shows.
+  std::vector<std::string> warnings;
 };
 
 // A scenario refused: the message says where (FILE:LINE:COLUMN) and what.
@@ -93,6 +95,8 @@ class ScenarioError : public std::runtime_error {
 // Scenarios are flown at the panel's own 20 frames a second; times as they
 // write them are h:mm:ss with an optional fraction of a second.
 constexpr double frame_seconds = 0.05;
+// The longest time a scenario runs to: a year of frames is plenty.
+constexpr double longest_seconds = 366 * 86400.0;
 std::uint64_t frame_at(double seconds);
 // "1:02:03.5" to 3723.5; nullopt for anything else.
 std::optional<double> parse_clock_time(const std::string& text);

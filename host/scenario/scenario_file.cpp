@@ -4,11 +4,16 @@
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 
+#include "host/simulation/flight_value.h"
 #include "host/simulation/systems.h"
+#include "host/toml_text.h"
 #include "host/world/world_variables.h"
 
 namespace host::scenario {
@@ -16,14 +21,23 @@ namespace {
 
 using world::GeoPoint;
 
+std::string shown(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 // Reads one file's tables, naming the place of every refusal.
 class Reader {
  public:
   explicit Reader(std::string source) : source_(std::move(source)) {}
 
+  // "FILE:LINE:COLUMN: ", for a message about what is there.
+  std::string place(const toml::source_region& where) const {
+    return source_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": ";
+  }
   [[noreturn]] void fail(const toml::source_region& where, const std::string& what) const {
-    throw ScenarioError(source_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) +
-                        ": " + what);
+    throw ScenarioError(place(where) + what);
   }
   [[noreturn]] void fail(const toml::node& node, const std::string& what) const { fail(node.source(), what); }
 
@@ -135,11 +149,6 @@ class Reader {
     constexpr double year = 366 * 86400.0;
     if (seconds < 0 || seconds > year) fail(node, name + " must be from 0 to a year (8784:00:00)");
     return seconds;
-  }
-  static std::string shown(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
   }
   std::string source_;
 };
@@ -267,7 +276,7 @@ class ScenarioReader {
       }
       station.ident = read_.string(*ident, "ident");
       if (station.ident.empty()) read_.fail(*ident, "ident must not be empty");
-      if (world::find_station(stations, station.ident) != nullptr) {
+      if (stations.find(station.ident) != nullptr) {
         read_.fail(*ident, "a second station named \"" + station.ident + "\"");
       }
       station.kind = world::StationKind(read_.choice(*kind, "kind", {"VOR", "VOR-DME", "DME", "NDB"}));
@@ -282,7 +291,7 @@ class ScenarioReader {
       if (const toml::node* n = table.get("range"))
         station.range_nautical_miles = read_.number_in(*n, "range", 0, 1000);
       if (const toml::node* n = table.get("variation")) station.variation = read_.number_in(*n, "variation", -180, 180);
-      stations.push_back(std::move(station));
+      stations.add(std::move(station));
     });
   }
 
@@ -299,8 +308,17 @@ class ScenarioReader {
     }
     const bool adf = receiver == world::Receiver::adf;
     if (world::tuned_station(scenario_.world->stations, tuning, adf) == nullptr) {
+      std::ostringstream frequency;
+      if (tuning.frequency) frequency << *tuning.frequency;
+      std::string receivable;
+      for (const world::Station& station : scenario_.world->stations) {
+        if ((station.kind == world::StationKind::ndb) != adf) continue;
+        receivable += (receivable.empty() ? "" : ", ") + station.ident;
+      }
       read_.fail(node, std::string(adf ? "the ADF receives NDBs" : "NAV receivers receive VOR and DME stations") +
-                           ": no such station is " + (tuning.ident.empty() ? "on that frequency" : "named so"));
+                           ", and none is " +
+                           (tuning.ident.empty() ? "on " + frequency.str() : "named " + tuning.ident) +
+                           " (the scenario's: " + (receivable.empty() ? "none" : receivable) + ")");
     }
     return tuning;
   }
@@ -315,7 +333,7 @@ class ScenarioReader {
 
   GeoPoint leg_target(const toml::node& node) {
     if (node.is_string()) {
-      const world::Station* station = world::find_station(scenario_.world->stations, node.as_string()->get());
+      const world::Station* station = scenario_.world->stations.find(node.as_string()->get());
       if (station == nullptr) read_.fail(node, "no station named \"" + node.as_string()->get() + "\" to fly to");
       return station->position;
     }
@@ -359,6 +377,18 @@ class ScenarioReader {
     });
   }
 
+  // A value the host would refuse when the event acts is refused now, at its
+  // place; one that no instrument shows is flown as given, with a warning.
+  double checked(const FlightVariable& variable, const toml::node& node, double value) {
+    if (const std::optional<std::string> refused = refusal(variable, value)) read_.fail(node, *refused);
+    if (!variable.range.shows(value)) {
+      scenario_.warnings.push_back(read_.place(node.source()) + variable.name + " = " + shown(value) + " " +
+                                   variable.units[0].name + " is beyond what the instruments show (" +
+                                   shown_range(variable) + "); flown as given");
+    }
+    return value;
+  }
+
   // The value of a set event in the variable's first unit: a number, with
   // unit = "NAME" for another of its units.
   double variable_value(const FlightVariable& variable, const toml::table& table) {
@@ -366,11 +396,17 @@ class ScenarioReader {
     if (value == nullptr) read_.fail(table, "set needs a value");
     const double number = read_.number(*value, "value");
     const toml::node* unit = table.get("unit");
-    if (unit == nullptr) return number;
+    if (unit == nullptr) return checked(variable, *value, number);
     const std::string name = read_.string(*unit, "unit");
     std::string known;
     for (const FlightUnit& candidate : variable.units) {
-      if (strcasecmp(candidate.name.c_str(), name.c_str()) == 0) return number * candidate.scale;
+      if (strcasecmp(candidate.name.c_str(), name.c_str()) == 0) {
+        const double scaled = number * candidate.scale;
+        if (!std::isfinite(scaled)) {
+          read_.fail(*value, "value is beyond the range of a number in " + variable.units[0].name);
+        }
+        return checked(variable, *value, scaled);
+      }
       known += (known.empty() ? "" : ", ") + candidate.name;
     }
     read_.fail(*unit, "unknown unit \"" + name + "\" (" + variable.name + " takes " + known + ")");
@@ -395,8 +431,8 @@ class ScenarioReader {
   void read_variables(const toml::table& table) {
     for (auto&& [key, value] : table) {
       const std::string name(key.str());
-      settable(name, value);
-      scenario_.variables.push_back({name, read_.number(value, name)});
+      const FlightVariable& variable = settable(name, value);
+      scenario_.variables.push_back({name, checked(variable, value, read_.number(value, name))});
     }
   }
 
@@ -493,7 +529,7 @@ class ScenarioReader {
 }  // namespace
 
 Scenario parse_scenario(const std::string& text, const std::string& source) {
-  toml::parse_result parsed = toml::parse(text, source);
+  toml::parse_result parsed = parse_toml(text, source);
   if (!parsed) {
     const toml::parse_error& error = parsed.error();
     const auto& begin = error.source().begin;
@@ -505,7 +541,7 @@ Scenario parse_scenario(const std::string& text, const std::string& source) {
 
 Scenario read_scenario_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScenarioError("cannot read the scenario " + path);
+  if (!file) throw ScenarioError("cannot read the scenario " + path + ": " + std::strerror(errno));
   std::ostringstream text;
   text << file.rdbuf();
   return parse_scenario(text.str(), path);

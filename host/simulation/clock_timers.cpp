@@ -10,10 +10,13 @@
 namespace host::clock_timers {
 namespace {
 
+constexpr ValueRange float32_values = {-double(std::numeric_limits<float>::max()),
+                                       double(std::numeric_limits<float>::max())};
+
 // Any value a float32 field holds: finite values in its range, infinities
 // and NaN. Larger finite values are refused rather than narrowed.
 float float32_field(const std::string& variable, double value) {
-  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+  if (std::isfinite(value) && !float32_values.shows(value)) {
     throw HostError(variable + " is too large for its float32 field");
   }
   return static_cast<float>(value);
@@ -34,7 +37,9 @@ FlightVariable flag(const char* name, std::size_t offset, const char* descriptio
             record(panel).write<std::int32_t>(offset, word);
           },
           range,
-          field_reader<std::int32_t>(offset)};
+          field_reader<std::int32_t>(offset),
+          {},
+          word_values<std::int32_t>};
 }
 
 FlightVariable hours(const char* name, std::size_t offset, const char* description) {
@@ -47,8 +52,10 @@ FlightVariable hours(const char* name, std::size_t offset, const char* descripti
         record(panel).write<float>(offset, field);
       },
       // No timer runs backwards.
-      {0, double(std::numeric_limits<float>::max())},
-      field_reader<float>(offset)};
+      {0, float32_values.max},
+      field_reader<float>(offset),
+      {},
+      float32_values};
 }
 
 }  // namespace

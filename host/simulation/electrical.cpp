@@ -17,7 +17,8 @@ std::vector<FlightVariable> variables() {
        [](Panel& panel, double state) { set_state(panel, whole_number<std::int32_t>("electrical_state", state)); },
        any_int32,
        [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, state_offset); },
-       {{0, "unlit"}, {1, "lit"}, {2, "powered"}}},
+       {{0, "unlit"}, {1, "lit"}, {2, "powered"}},
+       word_values<std::int32_t>},
   };
 }
 

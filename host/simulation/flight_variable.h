@@ -53,6 +53,10 @@ struct FlightVariable {
   // the variable lives in is not published.
   std::function<std::optional<double>(Panel&)> read = {};
   std::vector<FlightChoice> choices = {};
+  // What set takes: the values of the word or field the variable is written
+  // to. set throws HostError for others (host/simulation/flight_value.h says
+  // so before).
+  ValueRange taken = any_number;
 };
 
 }  // namespace host

@@ -51,7 +51,9 @@ FlightVariable unit_variable(const UnitField& field, int unit) {
           [offset, whole](Panel& panel) {
             return whole ? panel.records().number<std::int32_t>(record_name, offset)
                          : panel.records().number<double>(record_name, offset);
-          }};
+          },
+          {},
+          whole ? word_values<std::int32_t> : any_number};
 }
 
 }  // namespace
@@ -66,7 +68,9 @@ std::vector<FlightVariable> variables() {
          record(panel).write<std::int32_t>(selected_unit_at, word);
        },
        {0, unit_count - 1, true},
-       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); }},
+       [](Panel& panel) { return panel.records().number<std::int32_t>(record_name, selected_unit_at); },
+       {},
+       word_values<std::int32_t>},
   };
   for (int unit = 0; unit < unit_count; ++unit) {
     for (const UnitField& field : unit_fields) all.push_back(unit_variable(field, unit));

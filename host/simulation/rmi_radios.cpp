@@ -1,7 +1,5 @@
 #include "host/simulation/rmi_radios.h"
 
-#include <limits>
-
 #include "host/panel.h"
 #include "host/simulation/whole_number.h"
 
@@ -29,8 +27,10 @@ FlightVariable status_word(const char* name, const char* description, unsigned t
           [name = std::string(name), token](Panel& panel, double bits) {
             panel.tokens().set_status(token, whole_number<std::uint32_t>(name, bits));
           },
-          {0, double(std::numeric_limits<std::uint32_t>::max()), true},
-          [token](Panel& panel) -> std::optional<double> { return double(std::uint32_t(panel.tokens().raw(token))); }};
+          word_values<std::uint32_t>,
+          [token](Panel& panel) -> std::optional<double> { return double(std::uint32_t(panel.tokens().raw(token))); },
+          {},
+          word_values<std::uint32_t>};
 }
 
 }  // namespace

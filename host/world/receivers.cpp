@@ -24,11 +24,17 @@ bool in_reach(const Station& station, const Aircraft& aircraft, double ground_mi
 }  // namespace
 
 const Station* tuned_station(const Stations& stations, const Tuning& tuning, bool direction_finder) {
+  const auto usable = [direction_finder](const Station& station) {
+    return (station.kind == StationKind::ndb) == direction_finder;
+  };
+  if (!tuning.ident.empty()) {
+    const Station* station = stations.find(tuning.ident);
+    return station != nullptr && usable(*station) ? station : nullptr;
+  }
+  if (!tuning.frequency) return nullptr;
+  const double half_channel = direction_finder ? adf_half_channel_khz : nav_half_channel_mhz;
   for (const Station& station : stations) {
-    if ((station.kind == StationKind::ndb) != direction_finder) continue;
-    if (!tuning.ident.empty() && station.ident == tuning.ident) return &station;
-    const double half_channel = direction_finder ? adf_half_channel_khz : nav_half_channel_mhz;
-    if (tuning.frequency && std::fabs(station.frequency - *tuning.frequency) < half_channel) return &station;
+    if (usable(station) && std::fabs(station.frequency - *tuning.frequency) < half_channel) return &station;
   }
   return nullptr;
 }

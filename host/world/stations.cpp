@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace host::world {
 
@@ -11,11 +12,21 @@ double radio_horizon_nautical_miles(double first_height_feet, double second_heig
          (std::sqrt(std::max(first_height_feet, 0.0)) + std::sqrt(std::max(second_height_feet, 0.0)));
 }
 
-const Station* find_station(const Stations& stations, const std::string& ident) {
+Stations::Stations(std::initializer_list<Station> stations) {
   for (const Station& station : stations) {
-    if (station.ident == ident) return &station;
+    if (!add(station)) throw std::invalid_argument("a second station named \"" + station.ident + "\"");
   }
-  return nullptr;
+}
+
+bool Stations::add(Station station) {
+  if (!by_ident_.emplace(station.ident, stations_.size()).second) return false;
+  stations_.push_back(std::move(station));
+  return true;
+}
+
+const Station* Stations::find(const std::string& ident) const {
+  const auto found = by_ident_.find(ident);
+  return found == by_ident_.end() ? nullptr : &stations_[found->second];
 }
 
 }  // namespace host::world

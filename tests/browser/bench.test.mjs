@@ -10,7 +10,7 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
-const benchProgram = process.env.GAUGE_BENCH || path.join(root, 'build/native/gauge_bench');
+const benchProgram = process.env.GAUGE_BENCH || path.join(root, 'build/check/gauge_bench');
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

@@ -8,7 +8,7 @@
 namespace tools::datasheet {
 
 // Frames a scratch panel runs before the datasheet looks: enough for every
-// gauge to show the host's defaults (pointers swung to their bearings, the
+// gauge to show the host's defaults (pointers on their bearings, the
 // clock's RESET knob image gone).
 constexpr int settle_frames = 50;
 
