@@ -17,6 +17,8 @@
 #include "tests/bench_process.h"
 #include "tests/flightgear_support.h"
 #include "tests/tool_run.h"
+#include "tools/flight_state.h"
+#include "tools/panel_file.h"
 
 namespace {
 
@@ -165,6 +167,33 @@ TEST(FlightGearBench, RefusesAPortItCannotHaveAndAnAddressThatIsNotOne) {
     const int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 2) << command << "\n" << output;
     EXPECT_NE(output.find(said), std::string::npos) << command << "\n" << output;
+  }
+}
+
+TEST(FlightGearBench, APanelFileSaysWhereFlightGearIsAndIsRefusedWhereItSaysItWrong) {
+  const std::string panel = "[panel]\nwidth = 400\nheight = 400\n[[gauge]]\nmodule = \"rmi_gauge\"\nx = 0\ny = 0\n";
+  const tools::PanelPlan plan =
+      tools::parse_panel(panel + "[flightgear]\naddress = \"127.0.0.1:5600\"\nhttp_port = 5601\n", "p.toml");
+  ASSERT_TRUE(plan.flightgear);
+  EXPECT_EQ(plan.flightgear->address, "127.0.0.1");
+  EXPECT_EQ(plan.flightgear->port, 5600);
+  EXPECT_EQ(plan.flightgear->http_port, 5601);
+  EXPECT_EQ(tools::parse_panel(panel + "[flightgear]\naddress = \"5700\"\n", "p.toml").flightgear->port, 5700);
+  EXPECT_FALSE(tools::parse_panel(panel, "p.toml").flightgear) << "no [flightgear]: the stand-in's systems";
+
+  const std::pair<const char*, const char*> wrong[] = {
+      {"[flightgear]\naddress = \"fg.example:5500\"\n", "p.toml:9:11: FlightGear's address is [ADDR:]PORT"},
+      {"[flightgear]\naddress = \"127.0.0.1:99999\"\n", "p.toml:9:11: FlightGear's address takes a port number"},
+      {"[flightgear]\nhttp_port = 0\n", "p.toml:9:13: \"http_port\" must be a port from 1 to 65535"},
+      {"[flightgear]\nport = 5500\n", "p.toml:9:1: unknown key \"port\" in [flightgear]"},
+  };
+  for (const auto& [table, said] : wrong) {
+    try {
+      tools::parse_panel(panel + table, "p.toml");
+      ADD_FAILURE() << "took " << table;
+    } catch (const tools::UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(said), std::string::npos) << error.what();
+    }
   }
 }
 

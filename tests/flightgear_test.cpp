@@ -65,7 +65,7 @@ struct Flown {
 
 TEST(FlightGearProtocol, TheShippedProtocolFileIsTheColumnTableWritten) {
   EXPECT_EQ(file_text(PROTOCOL_FILE), flightgear::protocol_xml())
-      << "write it again: build/native/gauge_bench --flightgear-protocol > flightgear/gauges_panel.xml";
+      << "write it again: build/release/gauge_bench --flightgear-protocol > flightgear/gauges_panel.xml";
 }
 
 // The capture's 200th datagram, the c172p 1.7 nm north-east of Honolulu VOR

@@ -12,7 +12,7 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
-const benchProgram = process.env.GAUGE_BENCH || path.join(root, 'build/native/gauge_bench');
+const benchProgram = process.env.GAUGE_BENCH || path.join(root, 'build/check/gauge_bench');
 const chromiumPath = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 // The capture's datagrams, each line's \xNN made bytes again.
