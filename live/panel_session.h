@@ -79,7 +79,8 @@ class PanelSession {
   // While recording, what was recorded so far.
   std::function<std::string()> recorded_scenario() const;
 
-  // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}]}
+  // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [...]}],
+  //  "source": {"source", "state", "text"} or null: how an outside source of flight data (FlightGear) is doing}
   nlohmann::json description() const;
   nlohmann::json controls_json() const;
   // Applies {"paused", "step", "night", "speed", "reset"}; throws
@@ -97,6 +98,7 @@ class PanelSession {
   void send_events();
   void send_picture();
   void send_variables();
+  void send_source();
   void send(const nlohmann::json& message);
   void reset();
 
@@ -114,6 +116,7 @@ class PanelSession {
   // Changed since the picture last went out.
   std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
+  nlohmann::json sent_source_;
   std::chrono::steady_clock::time_point values_sent_at_{};
   bool recording_ = false;
   bool has_recording_ = false;

@@ -376,6 +376,16 @@ async function loadLog() {
   log.entries.forEach(showEntry);
 }
 
+// An outside source of flight data (FlightGear): whether the panel hears it.
+function showSource(source) {
+  const shown = $('source');
+  shown.hidden = !source;
+  if (!source) return;
+  shown.textContent = source.state === 'live' ? `${source.source} live` : `${source.source} ${source.state}`;
+  shown.title = source.text;
+  shown.className = source.state;
+}
+
 // ---- The WebSocket --------------------------------------------------------------------
 
 function connect() {
@@ -390,6 +400,7 @@ function connect() {
       $('connection').textContent = 'live';
       $('connection').className = 'online';
       layOut(message.panel);
+      showSource(message.panel.source);
       showControl(message.control);
       showRecording(message.recording);
       if (single === null) { loadVariables(); loadLog(); }
@@ -402,6 +413,8 @@ function connect() {
     } else if (message.type === 'log') {
       showEntry(message.entry);
       if (bench.control) bench.control.frame = message.entry.frame;
+    } else if (message.type === 'source') {
+      showSource(message.source);
     } else if (message.type === 'sound') {
       play(message.url);
     } else if (message.type === 'variables') {
