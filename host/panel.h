@@ -78,6 +78,7 @@ class Panel {
 
   // The system of that name, or null.
   System* system(const std::string& name);
+  const Systems& systems() const { return systems_; }
   // Installed at once; advanced after the systems before it.
   void add_system(std::unique_ptr<System> system);
   // In the place of the system of that name, whose key event actions go;

@@ -5,12 +5,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace host {
 
 class Panel;
+
+// How a source of flight data from outside the panel is doing, for its user:
+// "FlightGear", "live" (or "waiting", "lost"), one line of detail.
+struct SourceState {
+  std::string source, state, text;
+};
 
 class System {
  public:
@@ -23,6 +30,11 @@ class System {
   virtual void install(Panel&) {}
   // Each frame, before the gauges run, by the frame's time step.
   virtual void advance(Panel&, double /*seconds*/) {}
+  // What the system has to tell its user since it was last asked (a source
+  // lost or back, input it refused), one line each, for a log.
+  virtual std::vector<std::string> take_notes() { return {}; }
+  // For a system fed from outside the panel: how its source is doing.
+  virtual std::optional<SourceState> source_state() const { return std::nullopt; }
 };
 
 using Systems = std::vector<std::unique_ptr<System>>;

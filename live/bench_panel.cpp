@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "host/flightgear/flightgear_system.h"
 #include "host/render/panel_picture.h"
 #include "host/scenario/scenario_run.h"
-#include "host/simulation/ready_aircraft.h"
 #ifndef _WIN32
 #include "host/winapi_standin/standin.h"
 #endif
+#include "live/flightgear_link.h"
 #include "tools/planned_panel.h"
 
 namespace live {
@@ -67,18 +68,20 @@ std::vector<PlayedSound> sounds_played(host::Panel& panel) {
 
 #endif
 
+// FlightGear flies the panel in the place of the stand-in's systems when
+// the plan says so.
+host::Systems bench_systems(const tools::PanelPlan& plan) {
+  if (!plan.flightgear) return host::standin_systems();
+  return host::flightgear::flown_by(flightgear_system(*plan.flightgear));
+}
+
 }  // namespace
 
-BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings) {
+BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings)
+    : panel_(bench_systems(plan)) {
   panel_.set_renderer(&renderer_);
   forget_sounds();
-  const std::vector<host::Gauge*> gauges = tools::load_planned_gauges(panel_, plan);
-  // As when a scenario is flown: a recorded session starts from the same
-  // state.
-  host::publish_ready_aircraft(panel_);
-  for (const tools::FlightSetting& setting : settings) setting.variable->set(panel_, setting.value);
-  for (host::Gauge* gauge : gauges) gauge->start();
-  tools::lay_out_planned(panel_, plan, gauges);
+  tools::start_planned_panel(panel_, plan, settings);
   records_seen_ = panel_.records().names();
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/detail/abi_macros.hpp>
 
+#include "host/flightgear/columns.h"
 #include "live/live_bench.h"
 #include "tools/about.h"
 #if !defined(_WIN32)
@@ -28,6 +29,15 @@ constexpr const char* usage =
     "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
     "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
     "  --listen ADDR      the address to serve on (default 127.0.0.1, this machine only)\n"
+    "  --flightgear [ADDR:]PORT  FlightGear flies the panel: its generic protocol's datagrams from\n"
+    "                     ADDR (default 127.0.0.1; others are ignored) on UDP PORT (5500 by default\n"
+    "                     in a panel file's [flightgear]); see flightgear/ and the README\n"
+    "  --flightgear-http PORT  FlightGear's HTTP interface (fgfs --httpd), which the knobs\n"
+    "                     command (default 5501)\n"
+    "  --flightgear-capture FILE  write the datagrams taken, with their frames, to FILE for\n"
+    "                     gauge_render --flightgear-replay\n"
+    "  --flightgear-protocol  print the protocol file FlightGear streams to the panel with\n"
+    "                     (flightgear/gauges_panel.xml) and stop\n"
     "  --version          the version, and the libraries and faces the bench holds with their\n"
     "                     licences; with --verbose, their notices and licences in full\n"
     "  -h, --help         this text\n";
@@ -48,7 +58,7 @@ std::vector<tools::Component> bench_components() {
 }
 
 struct Asked {
-  bool help = false, version = false, verbose = false;
+  bool help = false, version = false, verbose = false, protocol = false;
 };
 
 unsigned short port_number(const std::string& text) {
@@ -64,6 +74,7 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
   live::BenchOptions options;
   std::vector<std::string> modules;
   std::string panel_file;
+  std::optional<std::string> flightgear, flightgear_http, flightgear_capture;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const auto next = [&]() -> const std::string& {
@@ -79,6 +90,14 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
       if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
     } else if (argument == "--panel") {
       panel_file = next();
+    } else if (argument == "--flightgear") {
+      flightgear = next();
+    } else if (argument == "--flightgear-http") {
+      flightgear_http = next();
+    } else if (argument == "--flightgear-capture") {
+      flightgear_capture = next();
+    } else if (argument == "--flightgear-protocol") {
+      asked.protocol = true;
     } else if (argument == "-h" || argument == "--help") {
       asked.help = true;
     } else if (argument == "--version") {
@@ -94,11 +113,23 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
     }
   }
   if (asked.verbose && !asked.version) throw tools::UsageError("--verbose goes with --version");
-  if (asked.help || asked.version) return options;
+  if (asked.help || asked.version || asked.protocol) return options;
   if (!panel_file.empty() && !modules.empty()) {
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
   options.plan = panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(panel_file);
+  if (flightgear) {
+    options.plan.flightgear.emplace();
+    tools::parse_flightgear_address(*flightgear, *options.plan.flightgear);
+  }
+  if ((flightgear_http || flightgear_capture) && !options.plan.flightgear) {
+    throw tools::UsageError("--flightgear-http and --flightgear-capture go with --flightgear (or a panel file's [flightgear])");
+  }
+  if (flightgear_http) options.plan.flightgear->http_port = tools::port_number(*flightgear_http, "--flightgear-http");
+  if (flightgear_capture) {
+    if (flightgear_capture->empty()) throw tools::UsageError("--flightgear-capture needs a file name");
+    options.plan.flightgear->capture = *flightgear_capture;
+  }
   return options;
 }
 
@@ -110,6 +141,10 @@ int main(int argc, char** argv) {
     live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), asked);
     if (asked.help) {
       std::cout << usage;
+      return 0;
+    }
+    if (asked.protocol) {
+      std::cout << host::flightgear::protocol_xml();
       return 0;
     }
     if (asked.version) {

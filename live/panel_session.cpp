@@ -33,6 +33,16 @@ nlohmann::json box_json(const host::Box& box) {
   return {{"x", box.x}, {"y", box.y}, {"width", box.width}, {"height", box.height}};
 }
 
+// The first system fed from outside the panel, as the page shows it.
+nlohmann::json source_json(const host::Panel& panel) {
+  for (const auto& system : panel.systems()) {
+    if (const std::optional<host::SourceState> state = system->source_state()) {
+      return {{"source", state->source}, {"state", state->state}, {"text", state->text}};
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet)
@@ -89,6 +99,17 @@ void PanelSession::run_frames(int count) {
     damaged_.insert(damaged_.end(), damage.begin(), damage.end());
   }
   send_events();
+  send_source();
+}
+
+void PanelSession::send_source() {
+  for (const auto& system : panel_->host().systems()) {
+    for (const std::string& text : system->take_notes()) note("source", text);
+  }
+  nlohmann::json source = source_json(panel_->host());
+  if (source == sent_source_) return;
+  sent_source_ = source;
+  send({{"type", "source"}, {"source", source}});
 }
 
 void PanelSession::note(const std::string& kind, const std::string& text) {
@@ -240,7 +261,11 @@ nlohmann::json PanelSession::description() const {
     gauge["areas"] = areas;
     gauges.push_back(gauge);
   }
-  return {{"width", layout.width}, {"height", layout.height}, {"frame", frame()}, {"gauges", gauges}};
+  return {{"width", layout.width},
+          {"height", layout.height},
+          {"frame", frame()},
+          {"gauges", gauges},
+          {"source", source_json(panel_->host())}};
 }
 
 nlohmann::json PanelSession::controls_json() const {

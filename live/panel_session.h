@@ -81,8 +81,9 @@ class PanelSession {
   std::function<std::string()> recorded_scenario() const;
 
   // {"width", "height", "frame", "gauges": [{"module", "name", "x", "y", "width", "height", "areas": [{"x", "y",
-  // "width", "height", "cursor", "name", "knob": {"up", "down"}}]}]}: "knob" for an area that turns one, with
-  // the areas that turn it up and down
+  // "width", "height", "cursor", "name", "knob": {"up", "down"}}]}], "source": {"source", "state", "text"} or
+  // null}: "knob" for an area that turns one, with the areas that turn it up and down; "source" how an outside
+  // source of flight data (FlightGear) is doing
   nlohmann::json description() const;
   nlohmann::json controls_json() const;
   // Applies {"paused", "step", "night", "speed", "reset"}; throws
@@ -100,6 +101,7 @@ class PanelSession {
   void send_events();
   void send_picture();
   void send_variables();
+  void send_source();
   void send(const nlohmann::json& message);
   void reset();
 
@@ -119,6 +121,7 @@ class PanelSession {
   // Changed since the picture last went out.
   std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
+  nlohmann::json sent_source_;
   std::chrono::steady_clock::time_point values_sent_at_{};
   bool recording_ = false;
   bool has_recording_ = false;

@@ -20,6 +20,19 @@ packages=(
   wine wine32 file
 )
 
+# FlightGear, for flying the panel with a real simulator and for its test:
+# 1.8 GB to fetch, 3 GB installed, so only with --flightgear (the test
+# command and scripts/flightgear.sh ask for it).
+# Installed with what they recommend: the Mesa drivers that draw its window
+# come that way.
+flightgear_packages=()
+for argument in "$@"; do
+  case "$argument" in
+    --flightgear) flightgear_packages=(flightgear xvfb dbus-x11) ;;
+    *) echo "usage: bash scripts/install-deps.sh [--flightgear]" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,6 +49,17 @@ if [ ${#missing[@]} -gt 0 ] || [ -n "${need_update:-}" ]; then
   echo "Installing: ${missing[*]:-(package lists only)}"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+missing_flightgear=()
+for p in "${flightgear_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing_flightgear+=("$p")
+done
+if [ ${#missing_flightgear[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  echo "Installing FlightGear (1.8 GB to fetch): ${missing_flightgear[*]}"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing_flightgear[@]}" >/dev/null
 fi
 
 # Debian's source packages, unpacked with Debian's patches applied, each under

@@ -10,7 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --flightgear
+# CI has FlightGear installed just above: its test must run there, not skip.
+[ "${CI:-}" = true ] && export GAUGES_REQUIRE_FLIGHTGEAR=1
 export WINEDEBUG=-all
 # A program that faults under wine ends with its fault rather than waiting
 # for a debugger nobody attends.

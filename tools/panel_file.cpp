@@ -1,6 +1,7 @@
 #include "tools/panel_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -58,8 +59,11 @@ int pixels(const toml::table& table, std::string_view key, int lowest, std::opti
   }
   const std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
   if (!value || *value < lowest || *value > host::Layout::max_side) {
-    error.at(node->source(), "\"" + std::string(key) + "\" must be a whole number of pixels from " +
-                                 std::to_string(lowest) + " to " + std::to_string(host::Layout::max_side));
+    // Appended piece by piece: GCC 12 misreads "\"" + text + ... as an
+    // overlapping copy and warns.
+    std::string message = "\"";
+    message.append(key).append("\" must be a whole number of pixels from ").append(std::to_string(lowest));
+    error.at(node->source(), message.append(" to ").append(std::to_string(host::Layout::max_side)));
   }
   return int(*value);
 }
@@ -91,7 +95,63 @@ PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, con
   return gauge;
 }
 
+FlightGearLink flightgear_link(const toml::table& table, const FileError& error) {
+  refuse_unknown_keys(table, {"address", "http_port"}, "[flightgear]", error);
+  FlightGearLink link;
+  if (table.contains("address")) {
+    try {
+      parse_flightgear_address(text(table, "address", true, error), link);
+    } catch (const UsageError& refused) {
+      error.at(table.get("address")->source(), refused.what());
+    }
+  }
+  if (const toml::node* port = table.get("http_port")) {
+    const std::optional<std::int64_t> value = port->value_exact<std::int64_t>();
+    if (!value || *value < 1 || *value > 65535) error.at(port->source(), "\"http_port\" must be a port from 1 to 65535");
+    link.http_port = static_cast<unsigned short>(*value);
+  }
+  return link;
+}
+
+// Four numbers from 0 to 255 with dots between: no host name, which could
+// be made to point anywhere.
+bool ipv4_address(const std::string& text) {
+  std::size_t start = 0;
+  for (int part = 0; part < 4; ++part) {
+    const std::size_t dot = text.find('.', start);
+    if ((dot == std::string::npos) != (part == 3)) return false;
+    const std::string field = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || field.size() > 3 || error != std::errc() || end != field.data() + field.size() ||
+        value > 255) {
+      return false;
+    }
+    start = dot + 1;
+  }
+  return true;
+}
+
 }  // namespace
+
+unsigned short port_number(const std::string& text, const std::string& what) {
+  unsigned port = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
+    throw UsageError(what + " takes a port number from 1 to 65535, not \"" + text + "\"");
+  }
+  return static_cast<unsigned short>(port);
+}
+
+void parse_flightgear_address(const std::string& text, FlightGearLink& link) {
+  const std::size_t colon = text.rfind(':');
+  const std::string address = colon == std::string::npos ? link.address : text.substr(0, colon);
+  if (!ipv4_address(address)) {
+    throw UsageError("FlightGear's address is [ADDR:]PORT with ADDR an IPv4 address, not \"" + text + "\"");
+  }
+  link.port = port_number(colon == std::string::npos ? text : text.substr(colon + 1), "FlightGear's address");
+  link.address = address;
+}
 
 std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
   const auto size = [](int width, int height) { return std::to_string(width) + " x " + std::to_string(height); };
@@ -104,7 +164,7 @@ PanelPlan parse_panel(const std::string& text, const std::string& path) {
   toml::parse_result parsed = host::parse_toml(text, path);
   if (!parsed) error.at(parsed.error().source(), std::string(parsed.error().description()));
   const toml::table& file = parsed.table();
-  refuse_unknown_keys(file, {"panel", "gauge"}, "the panel file", error);
+  refuse_unknown_keys(file, {"panel", "gauge", "flightgear"}, "the panel file", error);
   const toml::table& size = table_at(file, "panel", error);
   refuse_unknown_keys(size, {"width", "height"}, "[panel]", error);
   PanelPlan plan{pixels(size, "width", 1, std::nullopt, error), pixels(size, "height", 1, std::nullopt, error), {}};
@@ -114,6 +174,10 @@ PanelPlan parse_panel(const std::string& text, const std::string& path) {
   }
   for (const toml::node& gauge : *gauges->as_array())
     plan.gauges.push_back(planned_gauge(*gauge.as_table(), plan, error));
+  if (const toml::node* flightgear = file.get("flightgear")) {
+    if (!flightgear->is_table()) error.at(flightgear->source(), "\"flightgear\" must be a table");
+    plan.flightgear = flightgear_link(*flightgear->as_table(), error);
+  }
   return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/planned_panel.h"
 
 #include "host/error.h"
+#include "host/simulation/ready_aircraft.h"
 #include "tools/flight_state.h"
 #include "tools/panel_modules.h"
 
@@ -46,6 +47,16 @@ void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vecto
     layout.place(*gauges[i], box);
   }
   panel.set_layout(std::move(layout));
+}
+
+std::vector<host::Gauge*> start_planned_panel(host::Panel& panel, const PanelPlan& plan,
+                                              const std::vector<FlightSetting>& settings) {
+  const std::vector<host::Gauge*> gauges = load_planned_gauges(panel, plan);
+  host::publish_ready_aircraft(panel);
+  for (const FlightSetting& setting : settings) setting.variable->set(panel, setting.value);
+  for (host::Gauge* gauge : gauges) gauge->start();
+  lay_out_planned(panel, plan, gauges);
+  return gauges;
 }
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/panel.h"
+#include "tools/flight_state.h"
 #include "tools/panel_file.h"
 
 namespace tools {
@@ -20,5 +21,13 @@ std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPla
 // plan gives none); a plan without a panel size leaves the panel's own row.
 // Throws UsageError for a gauge whose own size leaves the panel.
 void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vector<host::Gauge*>& gauges);
+
+// The whole start of a planned panel, as the live bench makes it and a
+// replay of its capture makes it again: the gauges loaded, the records of an
+// aircraft ready to fly published where no system publishes them (a
+// recorded session starts from the same state), the settings applied, the
+// gauges started and laid out.
+std::vector<host::Gauge*> start_planned_panel(host::Panel& panel, const PanelPlan& plan,
+                                              const std::vector<FlightSetting>& settings);
 
 }  // namespace tools

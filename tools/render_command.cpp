@@ -16,6 +16,7 @@
 #include "tools/animation.h"
 #include "tools/datasheet/write_datasheet.h"
 #include "tools/flight_state.h"
+#include "tools/flightgear_replay.h"
 #include "tools/panel_file.h"
 #include "tools/panel_modules.h"
 #include "tools/picture_file.h"
@@ -47,6 +48,7 @@ constexpr const char* usage =
     "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
     "                     folder -o names (default the current one)\n"
     "  --scenario FILE    play a scenario (with --help: its options)\n"
+    "  --flightgear-replay FILE  draw the panel from gauge_bench's FlightGear capture (with --help: its options)\n"
     "  --version          the version, and the libraries and faces the tool holds with their\n"
     "                     licences; with --verbose, their notices and licences in full\n"
     "  -h, --help         this text\n"
@@ -238,6 +240,7 @@ std::vector<Component> render_components() {
 int render_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                    bool err_is_terminal) {
   if (asks_for_scenario(arguments)) return scenario_command(arguments, out, err, err_is_terminal);
+  if (asks_for_flightgear_replay(arguments)) return flightgear_replay_command(arguments, out, err, err_is_terminal);
   try {
     const Request request = parse(arguments);
     if (request.help) {

@@ -21,9 +21,9 @@ class BaroSetting : public System {
       set_millibars(panel, panel.tokens().number(millibar_token) + millibars);
     };
     panel.key_events().on(
-        setting_down_event, "barometric setting down", [step](std::uint32_t) { step(-millibars_per_step); }, this);
+        setting_down_event, setting_down_name, [step](std::uint32_t) { step(-millibars_per_step); }, this);
     panel.key_events().on(
-        setting_up_event, "barometric setting up", [step](std::uint32_t) { step(millibars_per_step); }, this);
+        setting_up_event, setting_up_name, [step](std::uint32_t) { step(millibars_per_step); }, this);
   }
 };
 

@@ -19,6 +19,9 @@ constexpr unsigned inch_token = 76;
 
 constexpr std::uint32_t setting_down_event = 65884;
 constexpr std::uint32_t setting_up_event = 65883;
+// What the events do, in a pilot's words.
+constexpr const char* setting_down_name = "barometric setting down";
+constexpr const char* setting_up_name = "barometric setting up";
 
 constexpr double millibars_per_inch = 33.8638866667;
 constexpr double standard_millibars = 1013.25;

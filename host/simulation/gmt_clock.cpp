@@ -77,10 +77,10 @@ class GmtClock : public System {
     const auto stepping = [&panel](double seconds) {
       return [&panel, seconds](std::uint32_t) { step(panel, seconds); };
     };
-    panel.key_events().on(hours_back_event, "GMT hours back", stepping(-seconds_per_hour), this);
-    panel.key_events().on(hours_forward_event, "GMT hours forward", stepping(seconds_per_hour), this);
-    panel.key_events().on(minutes_back_event, "GMT minutes back", stepping(-seconds_per_minute), this);
-    panel.key_events().on(minutes_forward_event, "GMT minutes forward", stepping(seconds_per_minute), this);
+    panel.key_events().on(hours_back_event, hours_back_name, stepping(-seconds_per_hour), this);
+    panel.key_events().on(hours_forward_event, hours_forward_name, stepping(seconds_per_hour), this);
+    panel.key_events().on(minutes_back_event, minutes_back_name, stepping(-seconds_per_minute), this);
+    panel.key_events().on(minutes_forward_event, minutes_forward_name, stepping(seconds_per_minute), this);
   }
   void advance(Panel& panel, double seconds) override { step(panel, seconds); }
 };

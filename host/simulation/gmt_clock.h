@@ -25,6 +25,11 @@ constexpr std::uint32_t hours_back_event = 65657;
 constexpr std::uint32_t hours_forward_event = 65658;
 constexpr std::uint32_t minutes_back_event = 65659;
 constexpr std::uint32_t minutes_forward_event = 65660;
+// What the events do, in a pilot's words.
+constexpr const char* hours_back_name = "GMT hours back";
+constexpr const char* hours_forward_name = "GMT hours forward";
+constexpr const char* minutes_back_name = "GMT minutes back";
+constexpr const char* minutes_forward_name = "GMT minutes forward";
 
 struct GmtTime {
   double day, hours, minutes, seconds;

@@ -8,8 +8,8 @@
 namespace host {
 
 void publish_ready_aircraft(Panel& panel) {
-  electrical::set_state(panel, electrical::powered);
-  irs_units::publish_aligned(panel);
+  if (panel.records().find(electrical::record_name) == nullptr) electrical::set_state(panel, electrical::powered);
+  if (panel.records().find(irs_units::record_name) == nullptr) irs_units::publish_aligned(panel);
   clock_timers::record(panel);
 }
 

@@ -3,7 +3,8 @@
 // IRS unit aligned and navigating with unit 0 feeding the RMI, the clock's
 // timers reset. Published before the gauges start, the records are bound
 // by every gauge that reads them, so that setting any of their fields later
-// acts at once.
+// acts at once. A record a system publishes already (FlightGear's unpowered
+// bus until it is heard) is left as it is.
 #pragma once
 
 namespace host {

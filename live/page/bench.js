@@ -534,6 +534,16 @@ async function loadLog() {
   log.entries.forEach(showEntry);
 }
 
+// An outside source of flight data (FlightGear): whether the panel hears it.
+function showSource(source) {
+  const shown = $('source');
+  shown.hidden = !source;
+  if (!source) return;
+  shown.textContent = source.state === 'live' ? `${source.source} live` : `${source.source} ${source.state}`;
+  shown.title = source.text;
+  shown.className = source.state;
+}
+
 // ---- The WebSocket --------------------------------------------------------------------
 
 function connect() {
@@ -548,6 +558,7 @@ function connect() {
       $('connection').textContent = 'live';
       $('connection').className = 'online';
       layOut(message.panel);
+      showSource(message.panel.source);
       showControl(message.control);
       showRecording(message.recording);
       if (alone()) keepAwake(); else loadVariables();
@@ -563,6 +574,8 @@ function connect() {
     } else if (message.type === 'log') {
       showEntry(message.entry);
       if (bench.control) bench.control.frame = message.entry.frame;
+    } else if (message.type === 'source') {
+      showSource(message.source);
     } else if (message.type === 'sound') {
       play(message.url);
     } else if (message.type === 'variables') {

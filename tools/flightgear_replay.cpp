@@ -1,0 +1,223 @@
+#include "tools/flightgear_replay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "host/flightgear/replay.h"
+#include "host/render/panel_picture.h"
+#include "host/render/png_file.h"
+#include "host/render/renderer.h"
+#include "host/scenario/scenario.h"
+#include "tools/animation.h"
+#include "tools/flight_state.h"
+#include "tools/panel_file.h"
+#include "tools/picture_file.h"
+#include "tools/planned_panel.h"
+#include "tools/progress_bar.h"
+#if !defined(_WIN32)
+#include "tools/wine_bridge.h"
+#endif
+
+namespace tools {
+namespace {
+
+namespace scenario = host::scenario;
+namespace flightgear = host::flightgear;
+
+constexpr const char* usage =
+    "usage: gauge_render --flightgear-replay FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
+    "                    [--night] [MODULE ... | --panel FILE] [NAME=VALUE[UNIT] ...]\n"
+    "Draws the panel from a capture of FlightGear's datagrams that gauge_bench wrote\n"
+    "(--flightgear-capture), as the bench showed it. Give the modules or panel file and\n"
+    "the settings the bench ran with (default the build's whole panel). Times are\n"
+    "h:mm:ss of the bench's frames, 20 a second from 0:00:00 at its start.\n"
+    "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
+    "  -o, --output FILE  the PNG to write (default panel.png)\n"
+    "  --animate OUT      write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0\n"
+    "                     (default 0:00:00) to --to T1 at --fps N frames a second (default 10)\n"
+    "  --night, --day     panel lighting: at night only backlit elements at full brightness\n"
+    "  -h, --help         this text\n";
+
+struct Request {
+  std::string capture;
+  std::vector<std::string> modules;
+  std::string panel_file;
+  std::vector<FlightSetting> settings;
+  double at = 0;
+  std::string output = "panel.png";
+  std::string animation;
+  double from = 0;
+  std::optional<double> to;
+  int fps = 10;
+  host::render::PanelLighting lighting = host::render::PanelLighting::day;
+  bool help = false;
+};
+
+double replay_time(const std::string& option, const std::string& text) {
+  const std::optional<double> seconds = scenario::parse_clock_time(text);
+  if (!seconds) throw UsageError(option + " takes a time as h:mm:ss, not \"" + text + "\"");
+  return *seconds;
+}
+
+int frames_per_second(const std::string& text) {
+  int fps = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
+  if (error != std::errc() || end != text.data() + text.size() || fps < 1 || fps > 20) {
+    throw UsageError("--fps takes a whole number from 1 to the panel's 20, not \"" + text + "\"");
+  }
+  return fps;
+}
+
+Request parse(const std::vector<std::string>& arguments) {
+  Request request;
+  bool animation_times = false, output_given = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const auto next = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "--flightgear-replay") {
+      request.capture = next();
+    } else if (argument == "--at") {
+      request.at = replay_time(argument, next());
+    } else if (argument == "-o" || argument == "--output") {
+      request.output = png_file(argument, next());
+      output_given = true;
+    } else if (argument == "--animate") {
+      request.animation = next();
+    } else if (argument == "--from") {
+      request.from = replay_time(argument, next());
+      animation_times = true;
+    } else if (argument == "--to") {
+      request.to = replay_time(argument, next());
+      animation_times = true;
+    } else if (argument == "--fps") {
+      request.fps = frames_per_second(next());
+      animation_times = true;
+    } else if (argument == "--panel") {
+      request.panel_file = next();
+    } else if (argument == "--night") {
+      request.lighting = host::render::PanelLighting::night;
+    } else if (argument == "--day") {
+      request.lighting = host::render::PanelLighting::day;
+    } else if (argument == "-h" || argument == "--help") {
+      request.help = true;
+    } else if (argument.starts_with("-")) {
+      throw UsageError("unknown option " + argument + " with --flightgear-replay");
+    } else if (argument.find('=') != std::string::npos) {
+      request.settings.push_back(parse_flight_setting(argument));
+    } else {
+      request.modules.push_back(argument);
+    }
+  }
+  if (request.help) return request;
+  if (!request.panel_file.empty() && !request.modules.empty()) {
+    throw UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+  }
+  if (request.animation.empty()) {
+    if (animation_times) throw UsageError("--from, --to and --fps go with --animate");
+  } else {
+    if (!request.to) throw UsageError("--animate needs --to, the time the animation ends");
+    if (*request.to <= request.from) throw UsageError("--to must come after --from");
+    if (output_given) throw UsageError("--animate names its own file; -o is for a picture");
+  }
+  return request;
+}
+
+// The bench's panel made again, flown by the capture in place of the socket.
+class Replaying {
+ public:
+  Replaying(const Request& request, const PanelPlan& plan, std::vector<flightgear::CapturedDatagram> datagrams)
+      : panel_(flightgear::flown_by(std::make_unique<flightgear::FlightGearSystem>(
+            std::make_unique<flightgear::Replay>(std::move(datagrams), request.capture), nullptr))) {
+    renderer_.set_lighting(request.lighting);
+    panel_.set_renderer(&renderer_);
+    try {
+      start_planned_panel(panel_, plan, request.settings);
+    } catch (const host::HostError& refused) {
+      throw UsageError(refused.what());
+    }
+  }
+
+  // Time 0 is the bench's first frame.
+  host::Image picture_at(double seconds) {
+    const std::uint64_t frame = std::max<std::uint64_t>(1, scenario::frame_at(seconds));
+    while (panel_.frame_number() < frame) {
+      try {
+        panel_.run_frames(1);
+      } catch (const host::HostError&) {
+        // A gauge that stops is drawn as it last was, as the bench shows it.
+      }
+    }
+    return host::render::compose_panel(panel_);
+  }
+
+ private:
+  host::Panel panel_;
+  host::render::PixelRenderer renderer_;
+};
+
+int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err,
+           bool err_is_terminal) {
+  Replaying replaying(request, plan, flightgear::read_capture(request.capture));
+  if (request.animation.empty()) {
+    const host::Image picture = replaying.picture_at(request.at);
+    host::render::write_png(picture, request.output);
+    out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "): " << request.capture
+        << " at " << scenario::clock_time(request.at) << "\n";
+    return 0;
+  }
+  const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;
+  std::unique_ptr<AnimationWriter> writer = animation_writer(request.animation, request.fps);
+  ProgressBar progress(err, "rendering " + request.animation, count, err_is_terminal);
+  for (std::size_t n = 0; n < count; ++n) {
+    writer->add(replaying.picture_at(request.from + double(n) / request.fps));
+    progress.step();
+  }
+  writer->finish();
+  out << "wrote " << request.animation << ": " << count << " frames at " << request.fps << " a second, "
+      << scenario::clock_time(request.from) << " to " << scenario::clock_time(*request.to) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+bool asks_for_flightgear_replay(const std::vector<std::string>& arguments) {
+  return std::find(arguments.begin(), arguments.end(), "--flightgear-replay") != arguments.end();
+}
+
+int flightgear_replay_command(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                              bool err_is_terminal) {
+  try {
+    const Request request = parse(arguments);
+    if (request.help) {
+      out << usage;
+      return 0;
+    }
+    const PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
+#if !defined(_WIN32)
+    // The shipped .gau modules are replayed by the Windows build, as the bench ran them.
+    std::vector<std::string> modules;
+    for (const PlannedGauge& gauge : plan.gauges) modules.push_back(gauge.module);
+    if (std::ranges::any_of(modules, is_windows_module)) {
+      return run_request_under_wine("gauge_render", modules, arguments, out, err);
+    }
+#endif
+    return replay(request, plan, out, err, err_is_terminal);
+  } catch (const UsageError& error) {
+    err << "gauge_render: " << error.what() << "\n(gauge_render --flightgear-replay FILE --help for the usage)\n";
+    return 2;
+  } catch (const flightgear::CaptureError& error) {
+    err << "gauge_render: " << error.what() << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    err << "gauge_render: " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace tools
