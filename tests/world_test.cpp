@@ -74,7 +74,9 @@ TEST(Stations, EachIsFoundByItsIdentifierAndASecondOfANameIsRefused) {
   host::world::Stations stations;
   for (int i = 0; i < 1000; ++i) {
     const StationKind kind = i % 2 == 0 ? StationKind::vor : StationKind::ndb;
-    ASSERT_TRUE(stations.add(Station{"S" + std::to_string(i), kind, {0, 0}, 0, 110.0 + i % 8, std::nullopt, {}}));
+    // Appended: GCC 12 for win32 misreads "S" + text as an overlapping copy and warns.
+    const std::string ident = std::string("S").append(std::to_string(i));
+    ASSERT_TRUE(stations.add(Station{ident, kind, {0, 0}, 0, 110.0 + i % 8, std::nullopt, {}}));
   }
   EXPECT_FALSE(stations.add(Station{"S7", StationKind::dme, {1, 1}, 0, 117.0, std::nullopt, {}}));
   ASSERT_EQ(stations.size(), 1000u);
