@@ -96,7 +96,9 @@ std::string click_text(const Area& area, const Click& click) {
   }
   for (const std::string& item : effect_items(click.effect)) items.push_back(item);
   for (const EffectElsewhere& other : click.elsewhere) {
-    items.push_back("*" + state_text(other.state) + ":*");
+    // Appended piece by piece: GCC 12 at -O3 misreads "*" + text + ":*" as
+    // an overlapping copy and warns.
+    items.push_back(std::string("*").append(state_text(other.state)).append(":*"));
     for (const std::string& item : effect_items(other.effect)) items.push_back(item);
   }
   return listed(items, "<br>");
