@@ -4,10 +4,10 @@
 // 20), as the frames of the pictures a page of its own receives show them.
 // The figures mean something only from the bench preset's build.
 #include <algorithm>
-#include <iterator>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -333,7 +333,12 @@ Figures measure(const Address& address, const Load& load) {
 int main() {
   try {
     live::LiveBench bench({tools::row_plan({}), {}, "127.0.0.1", 0});
-    std::thread serving([&bench] { bench.run(); });
+    const std::jthread serving([&bench] { bench.run(); });
+    // However the loads end, the bench stops before it is waited for.
+    const struct Stopping {
+      live::LiveBench& bench;
+      ~Stopping() { bench.stop(); }
+    } stopping{bench};
     const Address address{{asio::ip::make_address("127.0.0.1"), bench.port()},
                           "127.0.0.1:" + std::to_string(bench.port())};
     // The chronograph runs: its sweep hand moves, and a picture goes to
@@ -367,8 +372,6 @@ int main() {
       // What the last load left in the bench's queue drains before the next.
       std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    bench.stop();
-    serving.join();
     return failed == 0 ? 0 : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "live_load_benchmark: %s\n", error.what());

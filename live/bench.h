@@ -4,6 +4,7 @@
 // rest waits for the next gap.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,8 +32,9 @@ class Bench {
 
   // Runs the task on the panel thread between frames, in the order posted.
   void post(Task task);
-  // Runs the task on the panel thread once the next frame has been drawn
-  // and has gone out to the pages; the frame keeps its time.
+  // Runs the task on the panel thread at the end of the next frame period,
+  // once its frame (none while paused) has been drawn and has gone out to
+  // the pages; the frame keeps its time.
   void after_frame(Task task);
   // Runs the task on the panel thread after the frame in which the last
   // frame of every step asked for so far has run.

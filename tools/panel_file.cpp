@@ -59,8 +59,11 @@ int pixels(const toml::table& table, std::string_view key, int lowest, std::opti
   }
   const std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
   if (!value || *value < lowest || *value > host::Layout::max_side) {
-    error.at(node->source(), "\"" + std::string(key) + "\" must be a whole number of pixels from " +
-                                 std::to_string(lowest) + " to " + std::to_string(host::Layout::max_side));
+    // Appended piece by piece: GCC 12 misreads "\"" + text + ... as an
+    // overlapping copy and warns.
+    std::string message = "\"";
+    message.append(key).append("\" must be a whole number of pixels from ").append(std::to_string(lowest));
+    error.at(node->source(), message.append(" to ").append(std::to_string(host::Layout::max_side)));
   }
   return int(*value);
 }
