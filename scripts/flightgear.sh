@@ -35,19 +35,22 @@ http_port=${FLIGHTGEAR_HTTP_PORT:-5501}
 bench_port=${BENCH_PORT:-8080}
 
 bash scripts/install-deps.sh --flightgear
+# Built (or brought up to date) first; what the compilers say goes to a log.
 source scripts/build-jobs.sh
-if [ ! -x build/release/gauge_bench ]; then
-  echo "== building what a user runs (build/release)"
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(build_jobs 1100)"
-fi
+mkdir -p build/logs
+build() {
+  local preset=$1 peak_mb=$2
+  echo "== building $preset (log: build/logs/flightgear-$preset.log)"
+  if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$(build_jobs "$peak_mb")"; } \
+      >"build/logs/flightgear-$preset.log" 2>&1; then
+    tail -n 20 "build/logs/flightgear-$preset.log" >&2
+    exit 1
+  fi
+}
+build release 1100
 bench=(build/release/gauge_bench)
 if [ "$gau" = 1 ]; then
-  if [ ! -f build/win32/gauges/rmi_gauge.gau ]; then
-    echo "== building the win32 target (the .gau modules)"
-    cmake --preset win32 >/dev/null
-    cmake --build --preset win32 -j "$(build_jobs 1100)"
-  fi
+  build win32 1100
   export WINEDEBUG=-all
   bench+=(build/win32/gauges/*.gau)
 fi

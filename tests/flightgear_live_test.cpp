@@ -2,13 +2,15 @@
 // it (flightgear/*.options), streaming to the bench through a relay of the
 // test's own that notes when each datagram came, a page on the bench's
 // WebSocket that notes when each picture went out, and FlightGear's own
-// HTTP interface read beside the bench's. Every process is started here and
-// stopped by its process id. Without FlightGear installed it is skipped,
-// unless GAUGES_REQUIRE_FLIGHTGEAR=1 says it must run.
+// values beside the bench's: as its PropertyListener WebSocket pushes them,
+// and over its HTTP interface. Every process is started here and stopped by
+// its process id. Without FlightGear installed it is skipped, unless
+// GAUGES_REQUIRE_FLIGHTGEAR=1 says it must run.
 //
 // It prints the figures of a flight: FlightGear's start to its first live
 // datagram, a datagram's arrival to the picture of it pushed to the page
-// (median and 90th percentile), and the processor the bench used.
+// (median and 90th percentile), and the processor the bench used. They are
+// figures, not limits: nothing here fails for being slow.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
