@@ -16,6 +16,7 @@
 #include "tools/panel_file.h"
 #include "tools/picture_file.h"
 #include "tools/planned_panel.h"
+#include "tools/timed_animation.h"
 #include "tools/progress_bar.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
@@ -171,16 +172,8 @@ int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std
         << " at " << scenario::clock_time(request.at) << "\n";
     return 0;
   }
-  const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;
-  std::unique_ptr<AnimationWriter> writer = animation_writer(request.animation, request.fps);
-  ProgressBar progress(err, "rendering " + request.animation, count, err_is_terminal);
-  for (std::size_t n = 0; n < count; ++n) {
-    writer->add(replaying.picture_at(request.from + double(n) / request.fps));
-    progress.step();
-  }
-  writer->finish();
-  out << "wrote " << request.animation << ": " << count << " frames at " << request.fps << " a second, "
-      << scenario::clock_time(request.from) << " to " << scenario::clock_time(*request.to) << "\n";
+  write_animation({request.animation, request.fps, request.from, *request.to},
+                  [&replaying](double seconds) { return replaying.picture_at(seconds); }, out, err, err_is_terminal);
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "tools/panel_modules.h"
 #include "tools/picture_file.h"
 #include "tools/progress_bar.h"
+#include "tools/timed_animation.h"
 #if !defined(_WIN32)
 #include "tools/wine_bridge.h"
 #endif
@@ -251,25 +252,13 @@ std::string flight_variable_values(host::Panel& panel) {
   return lines;
 }
 
-void animate(const Request& request, Playing& playing, std::ostream& out, std::ostream& err, bool err_is_terminal) {
-  const std::size_t count = std::size_t(std::floor((*request.to - request.from) * request.fps + 1e-9)) + 1;
-  std::unique_ptr<AnimationWriter> writer = animation_writer(request.animation, request.fps);
-  ProgressBar progress(err, "rendering " + request.animation, count, err_is_terminal);
-  for (std::size_t n = 0; n < count; ++n) {
-    writer->add(playing.picture_at(request.from + double(n) / request.fps));
-    progress.step();
-  }
-  writer->finish();
-  out << "wrote " << request.animation << ": " << count << " frames at " << request.fps << " a second, "
-      << scenario::clock_time(request.from) << " to " << scenario::clock_time(*request.to) << "\n";
-}
-
 int play(const Request& request, std::ostream& out, std::ostream& err, bool err_is_terminal) {
   const scenario::Scenario flight = scenario::read_scenario_file(request.scenario);
   for (const std::string& warning : flight.warnings) err << "gauge_render: warning: " << warning << "\n";
   Playing playing(request, flight);
   if (!request.animation.empty()) {
-    animate(request, playing, out, err, err_is_terminal);
+    write_animation({request.animation, request.fps, request.from, *request.to},
+                    [&playing](double seconds) { return playing.picture_at(seconds); }, out, err, err_is_terminal);
   } else {
     ProgressBar progress(err, "flying " + request.scenario + " to " + scenario::clock_time(request.at),
                          std::size_t(playing.frames_to(request.at)), err_is_terminal);
