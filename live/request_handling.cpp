@@ -34,12 +34,15 @@ namespace {
 
 constexpr const char* foreign_page = "a page of another site cannot drive the bench";
 
-std::optional<HttpReply> refused_sender(const HttpRequest& request, unsigned short port) {
+// Who sent the request: refused unless it names the bench by its own
+// address and, where it may act, comes from the bench's own page (or from no
+// page); `acts` says whether it may.
+std::optional<HttpReply> refused_sender(const HttpRequest& request, unsigned short port, bool acts) {
   const std::string_view host = request[http::field::host];
   if (!trusted_host(host, port)) {
     return refusal(421, "the bench answers only to its own address", request.version(), false);
   }
-  if (!own_origin(request[http::field::origin], host, port) && request.method() != http::verb::get) {
+  if (acts && !own_origin(request[http::field::origin], host, port)) {
     return refusal(403, foreign_page, request.version(), false);
   }
   return std::nullopt;
@@ -48,10 +51,8 @@ std::optional<HttpReply> refused_sender(const HttpRequest& request, unsigned sho
 }  // namespace
 
 std::optional<HttpReply> refused_upgrade(const HttpRequest& request, unsigned short port) {
-  if (!trusted_host(request[http::field::host], port)) {
-    return refusal(421, "the bench answers only to its own address", request.version(), false);
-  }
-  if (!own_origin(request[http::field::origin], request[http::field::host], port) || request.target() != "/ws") {
+  if (std::optional<HttpReply> refused = refused_sender(request, port, true)) return refused;
+  if (request.target() != "/ws") {
     return refusal(403, foreign_page, request.version(), false);
   }
   return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<HttpReply> refused_upgrade(const HttpRequest& request, unsigned sh
 void handle(HttpRequest request, unsigned short port, Bench& bench, SendReply send) {
   const unsigned version = request.version();
   const bool keep_alive = request.keep_alive();
-  if (std::optional<HttpReply> refused = refused_sender(request, port)) {
+  if (std::optional<HttpReply> refused = refused_sender(request, port, request.method() != http::verb::get)) {
     return send([reply = std::move(*refused)]() mutable { return std::move(reply); });
   }
   answer(bench, {std::string(request.method_string()), std::string(request.target()), std::move(request.body())},
