@@ -19,9 +19,7 @@ namespace {
 // few times a second, which is as often as anyone reads a number.
 constexpr std::chrono::milliseconds values_interval{250};
 
-constexpr int speeds[] = {1, 10, 60};
 constexpr std::size_t most_boxes = 24;
-constexpr int most_steps = 100000;
 
 std::string hex(std::uint32_t value) {
   char text[16];
@@ -273,35 +271,18 @@ nlohmann::json PanelSession::controls_json() const {
       {"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night}, {"frame", frame()}};
 }
 
-nlohmann::json PanelSession::control(const nlohmann::json& body) {
-  if (!body.is_object()) throw tools::UsageError("the body must be an object of controls");
-  for (const auto& [key, value] : body.items()) {
-    if (key == "paused" || key == "night" || key == "reset") {
-      if (!value.is_boolean()) throw tools::UsageError("\"" + key + "\" takes true or false");
-    } else if (key == "step") {
-      if (!value.is_number_integer() || value.get<std::int64_t>() < 1 || value.get<std::int64_t>() > most_steps) {
-        throw tools::UsageError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
-      }
-    } else if (key == "speed") {
-      if (!value.is_number_integer() ||
-          std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) == std::end(speeds)) {
-        throw tools::UsageError("\"speed\" takes 1, 10 or 60");
-      }
-    } else {
-      throw tools::UsageError("unknown control \"" + key + "\" (known: paused, step, night, speed, reset)");
-    }
-  }
-  if (body.value("reset", false)) reset();
-  if (body.contains("paused")) controls_.paused = body["paused"];
-  if (body.contains("speed")) controls_.speed = body["speed"];
-  if (body.contains("night")) {
-    controls_.night = body["night"];
+nlohmann::json PanelSession::control(const ControlCommand& command) {
+  if (command.reset.value_or(false)) reset();
+  if (command.paused) controls_.paused = *command.paused;
+  if (command.speed) controls_.speed = *command.speed;
+  if (command.night) {
+    controls_.night = *command.night;
     built().set_night(controls_.night);
   }
   std::vector<host::scenario::Action> actions;
-  if (body.contains("night")) actions.push_back(host::scenario::Lighting{controls_.night});
-  applied("control", body, actions);
-  if (body.contains("step")) controls_.steps_left += body["step"].get<int>();
+  if (command.night) actions.push_back(host::scenario::Lighting{controls_.night});
+  applied("control", control_json(command), actions);
+  controls_.steps_left += command.step;
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();
 }

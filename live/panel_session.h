@@ -18,6 +18,7 @@
 #include "host/scenario/scenario.h"
 #include "live/area_names.h"
 #include "live/bench_panel.h"
+#include "live/commands.h"
 #include "live/event_log.h"
 
 namespace live {
@@ -86,10 +87,8 @@ class PanelSession {
   // source of flight data (FlightGear) is doing
   nlohmann::json description() const;
   nlohmann::json controls_json() const;
-  // Applies {"paused", "step", "night", "speed", "reset"}; throws
-  // tools::UsageError for anything else, before any of it is applied. The
-  // frames stepped are left to step().
-  nlohmann::json control(const nlohmann::json& body);
+  // Applies the controls; the frames stepped are left to step().
+  nlohmann::json control(const ControlCommand& command);
 
   // The picture as it is now, whole, as a picture message.
   std::string full_picture() const;

@@ -58,11 +58,7 @@ struct Altimeter : ::testing::Test {
   host::Panel panel;
   host::Gauge& gauge = panel.load_module("altimeter_gauge", "TRaltimeter");
 
-  frame::ElementHeader* element(int number) {
-    frame::ElementHeader* at = gauge.root();
-    for (int n = 1; n < number; ++n) at = at->children[0];
-    return at;
-  }
+  frame::ElementHeader* element(int number) { return support::chain_element(gauge, number); }
   double value(int number) { return gauge.value(element(number)); }
   // The four drums of a counter, read left to right.
   std::vector<double> drums(std::initializer_list<int> numbers) {
@@ -226,41 +222,16 @@ TEST_F(Altimeter, DrumsKnobsAndNeedlesCarryTheirBindings) {
 
 TEST_F(Altimeter, MouseListHoldsTheFourKnobHalves) {
   gauge.start();
-  const frame::MouseRect* list = gauge.mouse().list;
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0].kind, frame::mouse_parent);
-  EXPECT_EQ(list[0].cursor, -1);
-  EXPECT_EQ(list[0].help_id, 0u);
-  EXPECT_EQ(list[0].width, 0);
-  struct Area {
-    int x, y, width, height, cursor;
-    std::uint32_t key_event;
-    bool handler;
+  EXPECT_EQ(gauge.mouse().list[0].width, 0);
+  // Either button turns the knobs.
+  constexpr std::uint32_t either = 0x20200000;
+  const support::ExpectedArea areas[] = {
+      {3, 115, 15, 25, 2, either, 65884, false},
+      {18, 115, 15, 25, 1, either, 65883, false},
+      {110, 115, 15, 25, 2, either},
+      {125, 115, 15, 25, 1, either},
   };
-  const Area areas[] = {
-      {3, 115, 15, 25, 2, 65884, false},
-      {18, 115, 15, 25, 1, 65883, false},
-      {110, 115, 15, 25, 2, 0, true},
-      {125, 115, 15, 25, 1, 0, true},
-  };
-  for (int i = 0; i < 4; ++i) {
-    const frame::MouseRect& rect = list[i + 1];
-    SCOPED_TRACE("area " + std::to_string(i + 1));
-    EXPECT_EQ(rect.kind, frame::mouse_child);
-    EXPECT_EQ(rect.x, areas[i].x);
-    EXPECT_EQ(rect.y, areas[i].y);
-    EXPECT_EQ(rect.width, areas[i].width);
-    EXPECT_EQ(rect.height, areas[i].height);
-    EXPECT_EQ(rect.cursor, areas[i].cursor);
-    EXPECT_EQ(rect.help_id, 0u);
-    EXPECT_EQ(rect.button_flags, 0x20200000u);
-    EXPECT_EQ(rect.key_event, areas[i].key_event);
-    const frame::MouseHandler handler = rect.handler;
-    EXPECT_EQ(handler != nullptr, areas[i].handler);
-    EXPECT_EQ(rect.data, 0u);
-  }
-  EXPECT_EQ(list[5].kind, frame::mouse_end);
-  EXPECT_EQ(list[5].cursor, -1);
+  support::expect_mouse_list(gauge.mouse().list, 0, areas);
 
   // Each point belongs to at most one area: the halves meet without overlap.
   struct Hit {

@@ -60,11 +60,7 @@ struct ClockGauge : ::testing::Test {
     return *gauge;
   }
 
-  frame::ElementHeader* element(int number) {
-    frame::ElementHeader* element = gauge->root();
-    for (int i = 1; i < number; ++i) element = element->children[0];
-    return element;
-  }
+  frame::ElementHeader* element(int number) { return support::chain_element(*gauge, number); }
   double shown(int number) { return gauge->value(element(number)); }
   // Hours, colon, minutes tens, minutes units.
   std::vector<double> upper_window() {
@@ -186,41 +182,13 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
 
 TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
   load().start();
-  const frame::MouseRect* list = gauge->mouse().list;
-  EXPECT_EQ(list[0].kind, frame::mouse_parent);
-  EXPECT_EQ(list[0].help_id, 41996u);
-  EXPECT_EQ(list[0].cursor, -1);
-  const frame::MouseHandler parent_handler = list[0].handler;
-  EXPECT_EQ(parent_handler, nullptr);
-  struct Row {
-    int x, y, width, height, cursor;
+  constexpr std::uint32_t left = 0x20000000;
+  const support::ExpectedArea areas[] = {
+      {54, 43, 10, 15, 2, left}, {64, 43, 10, 15, 1, left},  {74, 43, 10, 15, 2, left},  {84, 43, 10, 15, 1, left},
+      {54, 89, 10, 15, 2, left}, {64, 89, 10, 15, 1, left},  {74, 89, 10, 15, 2, left},  {84, 89, 10, 15, 1, left},
+      {4, 90, 20, 20, 5, left},  {-6, 120, 20, 20, 5, left}, {14, 120, 20, 20, 5, left}, {8, 12, 15, 15, 5, left},
   };
-  const Row rows[] = {
-      {54, 43, 10, 15, 2}, {64, 43, 10, 15, 1},  {74, 43, 10, 15, 2},  {84, 43, 10, 15, 1},
-      {54, 89, 10, 15, 2}, {64, 89, 10, 15, 1},  {74, 89, 10, 15, 2},  {84, 89, 10, 15, 1},
-      {4, 90, 20, 20, 5},  {-6, 120, 20, 20, 5}, {14, 120, 20, 20, 5}, {8, 12, 15, 15, 5},
-  };
-  for (int area = 1; area <= 12; ++area) {
-    const frame::MouseRect& rect = list[area];
-    const Row& row = rows[area - 1];
-    const std::string at = "area " + std::to_string(area);
-    EXPECT_EQ(rect.kind, frame::mouse_child) << at;
-    EXPECT_EQ((std::vector<int>{rect.x, rect.y, rect.width, rect.height, rect.cursor}),
-              (std::vector<int>{row.x, row.y, row.width, row.height, row.cursor}))
-        << at;
-    EXPECT_EQ(rect.help_id, 0u) << at;
-    EXPECT_EQ(rect.button_flags, 0x20000000u) << at;
-    EXPECT_EQ(rect.key_event, 0u) << at;
-    const frame::MouseHandler handler = rect.handler;
-    EXPECT_NE(handler, nullptr) << at;
-    for (int other = 1; other < area; ++other) {
-      const Row& o = rows[other - 1];
-      const bool overlap =
-          row.x < o.x + o.width && o.x < row.x + row.width && row.y < o.y + o.height && o.y < row.y + row.height;
-      EXPECT_FALSE(overlap) << at << " overlaps area " << other;
-    }
-  }
-  EXPECT_EQ(list[13].kind, frame::mouse_end);
+  support::expect_mouse_list(gauge->mouse().list, 41996, areas);
 }
 
 TEST_F(ClockGauge, GmtDrumsShowHoursAndMinutesWithTheirLeadingZeros) {

@@ -25,6 +25,7 @@
 #include "tools/render_command.h"
 #include "tools/wine_bridge.h"
 
+#include "support.h"
 #include "tool_run.h"
 
 namespace {
@@ -42,13 +43,6 @@ std::string fixture_file(const std::string& module) {
   return host::program_folder() + "fixtures/" + host::module_file_name(module);
 }
 
-std::string file_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // A page and its pictures go stale whenever a gauge or the host changes
 // what it declares or does; scripts/datasheets.sh writes them anew.
 TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
@@ -64,7 +58,7 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
       expected_files.insert(name);
       ASSERT_TRUE(fs::exists(committed / name)) << name << " is not committed: run scripts/datasheets.sh";
       if (suffix == ".md") {
-        EXPECT_EQ(file_text(committed / name), file_text(written / name)) << name << ": run scripts/datasheets.sh";
+        EXPECT_EQ(support::file_text(committed / name), support::file_text(written / name)) << name << ": run scripts/datasheets.sh";
       } else {
         const host::Image old_picture = host::render::read_png((committed / name).string());
         const host::Image new_picture = host::render::read_png((written / name).string());
@@ -85,14 +79,14 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
 // it into the README.
 TEST(Datasheet, TheReadmeHoldsEveryGaugesKnobTable) {
   const fs::path source(GAUGES_SOURCE_DIR);
-  const std::string readme = file_text(source / "README.md");
+  const std::string readme = support::file_text(source / "README.md");
   const std::string begin = "<!-- knob tables: begin -->\n", end = "<!-- knob tables: end -->";
   ASSERT_NE(readme.find(begin), std::string::npos);
   const std::size_t first = readme.find(begin) + begin.size();
   const std::string tables = readme.substr(first, readme.find(end, first) - first);
   std::size_t expected = 0;
   for (const std::string& module : tools::panel_modules()) {
-    const std::string page = file_text(source / "docs" / "gauges" / (module + ".md"));
+    const std::string page = support::file_text(source / "docs" / "gauges" / (module + ".md"));
     const std::string heading = "## What each knob does\n\n";
     ASSERT_NE(page.find(heading), std::string::npos) << module;
     const std::size_t start = page.find(heading) + heading.size();
@@ -131,12 +125,7 @@ std::string without_sounds(std::string page) {
 TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
   // Without wine or the win32 build there is no bridge, which
   // scripts/run-tests.sh requires.
-  try {
-    tools::find_wine_tool("gauge_render");
-  } catch (const tools::BridgeError& missing) {
-    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
-    GTEST_SKIP() << missing.what();
-  }
+  REQUIRE_WINE_TOOL("gauge_render");
   const fs::path committed = fs::path(GAUGES_SOURCE_DIR) / "docs" / "gauges";
   const fs::path written = fs::path(::testing::TempDir()) / "gau_datasheets";
   fs::remove_all(written);
@@ -144,10 +133,10 @@ TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
     const std::string gau = std::string(GAUGES_WIN32_BUILD) + "/gauges/" + module + ".gau";
     const ToolRun result = run({"--datasheet", gau, "-o", written.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    std::string linux_page = file_text(committed / (module + ".md"));
+    std::string linux_page = support::file_text(committed / (module + ".md"));
     const std::string so = "`" + module + ".so`";
     linux_page.replace(linux_page.find(so), so.size(), "`" + module + ".gau`");
-    const std::string gau_page = file_text(written / (module + ".md"));
+    const std::string gau_page = support::file_text(written / (module + ".md"));
     EXPECT_EQ(without_sounds(gau_page), without_sounds(linux_page)) << module;
     if (linux_page.find("played \"") != std::string::npos) {
       EXPECT_NE(gau_page.find("sounds: this host cannot see them"), std::string::npos) << module;

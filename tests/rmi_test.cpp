@@ -39,14 +39,7 @@ struct RmiGauge : ::testing::Test {
   host::Panel panel;
   host::Gauge& gauge = panel.load_module("rmi_gauge", "nq52xa.TRrmi");
 
-  // Rows 2 to 10 hang from the background as a chain; 11 and 12 beside it.
-  frame::ElementHeader* row(int number) {
-    if (number == 1) return gauge.root();
-    if (number >= 11) return gauge.root()->children[number - 10];
-    frame::ElementHeader* element = gauge.root()->children[0];
-    for (int n = 2; n < number; ++n) element = element->children[0];
-    return element;
-  }
+  frame::ElementHeader* row(int number) { return support::rmi_row(gauge, number); }
   frame::ElementHeader* card() { return row(2); }
   frame::ElementHeader* right_knob() { return row(4); }
   frame::ElementHeader* left_knob() { return row(5); }
@@ -232,34 +225,8 @@ TEST_F(RmiGauge, DeclaresItsElementRecords) {
 
 TEST_F(RmiGauge, DeclaresTheTwoKnobAreas) {
   gauge.start();
-  const frame::MouseRect* list = gauge.mouse().list;
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0].kind, frame::mouse_parent);
-  EXPECT_EQ(list[0].help_id, 42022u);
-  EXPECT_EQ(list[0].cursor, -1);
-  const frame::MouseHandler parent_handler = list[0].handler;
-  EXPECT_EQ(parent_handler, nullptr);
-  struct Area {
-    std::int32_t x, y, width, height;
-  };
-  const Area areas[] = {{15, 220, 50, 50}, {145, 220, 50, 50}};
-  for (int i = 0; i < 2; ++i) {
-    const frame::MouseRect& child = list[i + 1];
-    EXPECT_EQ(child.kind, frame::mouse_child);
-    EXPECT_EQ(child.x, areas[i].x);
-    EXPECT_EQ(child.y, areas[i].y);
-    EXPECT_EQ(child.width, areas[i].width);
-    EXPECT_EQ(child.height, areas[i].height);
-    EXPECT_EQ(child.cursor, 5);
-    EXPECT_EQ(child.help_id, 0u);
-    EXPECT_EQ(child.button_flags, 0x20000000u);
-    EXPECT_EQ(child.key_event, 0u);
-    const frame::MouseHandler handler = child.handler;
-    EXPECT_NE(handler, nullptr);
-    EXPECT_EQ(child.data, 0u);
-  }
-  EXPECT_EQ(list[3].kind, frame::mouse_end);
-  EXPECT_EQ(list[3].cursor, -1);
+  const support::ExpectedArea areas[] = {{15, 220, 50, 50, 5, 0x20000000}, {145, 220, 50, 50, 5, 0x20000000}};
+  support::expect_mouse_list(gauge.mouse().list, 42022, areas);
   EXPECT_EQ(gauge.mouse().gauge_size.width, 229u);
   EXPECT_EQ(gauge.mouse().gauge_size.height, 330u);
 }

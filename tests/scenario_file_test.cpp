@@ -152,4 +152,73 @@ TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns
   }
 }
 
+// Times as scenarios write them: minutes and seconds below 60, and what is
+// written reads back as the same time however long the flight.
+TEST(ScenarioTime, ClockTimesReadAndWriteWithMinutesAndSecondsBelowSixty) {
+  const struct {
+    const char* text;
+    std::optional<double> seconds;
+  } read[] = {
+      {"0:00:00", 0},          {"1:02:03.5", 3723.5}, {"0:59:59", 3599}, {"100:00:00", 360000},
+      {"0:60:00", std::nullopt}, {"0:65:00", std::nullopt}, {"0:69:59", std::nullopt}, {"0:00:60", std::nullopt},
+      {"0:00:65", std::nullopt}, {"1:5:00", std::nullopt},  {"1:05", std::nullopt},    {"1:05:00.", std::nullopt},
+      {":05:00", std::nullopt},  {"-1:05:00", std::nullopt},
+  };
+  for (const auto& c : read) EXPECT_EQ(scenario::parse_clock_time(c.text), c.seconds) << c.text;
+  const struct {
+    double seconds;
+    const char* text;
+  } written[] = {{0, "0:00:00"},       {59.5, "0:00:59.50"}, {3599, "0:59:59"},         {3600, "1:00:00"},
+                 {3900, "1:05:00"},    {7199.99, "1:59:59.99"}, {86400 + 61, "24:01:01"}, {36 * 3600 + 65 * 60, "37:05:00"}};
+  for (const auto& c : written) {
+    EXPECT_EQ(scenario::clock_time(c.seconds), c.text) << c.seconds << " s";
+    EXPECT_NEAR(scenario::parse_clock_time(scenario::clock_time(c.seconds)).value_or(-1), c.seconds, 1e-9) << c.text;
+  }
+}
+
+// The host's day number counts 1 for 1 January; a leap year's 29 February
+// adds a day from March on, not before.
+TEST(ScenarioStart, TheDateIsTheDayOfTheYearWithTheLeapDayFromMarch) {
+  const struct {
+    const char* date;
+    double day;
+  } cases[] = {
+      {"2026-01-01", 1},  {"2024-02-10", 41}, {"2024-02-28", 59}, {"2024-02-29", 60}, {"2024-03-01", 61},
+      {"2023-03-01", 60}, {"2000-03-01", 61}, {"1900-03-01", 60}, {"2024-12-31", 366}, {"2023-12-31", 365},
+  };
+  for (const auto& c : cases) {
+    const scenario::Scenario plan =
+        scenario::parse_scenario(std::string("[start]\ndate = ") + c.date + "\n", "x.toml");
+    EXPECT_EQ(plan.start.day, c.day) << c.date;
+  }
+}
+
+// Events act in the order of their frames, whatever the file's order; those
+// of one frame in the file's.
+TEST(ScenarioEvents, EventsAreSortedByTheirFramesKeepingTheFilesOrderWithinOne) {
+  const scenario::Scenario plan = scenario::parse_scenario(R"(
+[[event]]
+at = "0:00:10"
+key = 1
+[[event]]
+frame = 20
+key = 2
+[[event]]
+frame = 5
+key = 3
+[[event]]
+at = "0:00:01"
+key = 4
+[[event]]
+frame = 200
+key = 5
+)",
+                                                           "x.toml");
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  for (const scenario::TimedEvent& event : plan.events) {
+    order.emplace_back(event.frame, std::get<scenario::KeyEvent>(event.action).event);
+  }
+  EXPECT_EQ(order, (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{5, 3}, {20, 2}, {20, 4}, {200, 1}, {200, 5}}));
+}
+
 }  // namespace

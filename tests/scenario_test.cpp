@@ -2,8 +2,10 @@
 // what the gauges show, and a recorded session replayed to the same pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "host/render/renderer.h"
 #include "host/scenario/recording.h"
@@ -43,19 +45,8 @@ struct Flight {
     return panel.records().find(record)->read<std::int32_t>(offset);
   }
 
-  // RMI rows 2 to 10 are a chain below the background, 11 and 12 beside it;
-  // the altimeter's elements one chain.
-  frame::ElementHeader* rmi_row(int number) {
-    if (number >= 11) return rmi.root()->children[number - 10];
-    frame::ElementHeader* element = rmi.root()->children[0];
-    for (int n = 2; n < number; ++n) element = element->children[0];
-    return element;
-  }
-  frame::ElementHeader* altimeter_element(int number) {
-    frame::ElementHeader* element = altimeter.root();
-    for (int n = 1; n < number; ++n) element = element->children[0];
-    return element;
-  }
+  frame::ElementHeader* rmi_row(int number) { return support::rmi_row(rmi, number); }
+  frame::ElementHeader* altimeter_element(int number) { return support::chain_element(altimeter, number); }
   double pointer1() { return rmi.value(rmi_row(6)); }
   double pointer2() { return rmi.value(rmi_row(7)); }
   bool heading_flag_shown() { return !support::hidden(rmi_row(10)); }
@@ -84,25 +75,28 @@ TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme
   EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(13)), 10, 1e-6);  // hundreds: 0
   EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(12)), 7.92, 0.01);
 
-  // The DME counts down to its least, the slant range over the station at
-  // 14,000 ft (12,700 ft above it), and up again.
-  double least = 1e9, previous = flight.token(dme1);
+  // The DME counts down steadily to its least, the slant range over the
+  // station at 14,000 ft (12,700 ft above it), and up again: the other way
+  // from there on, and never more in a frame than 250 kt takes it.
+  std::vector<double> distances = {flight.token(dme1)};
+  double least = 1e9;
   std::uint64_t least_at = 0;
   std::string least_text;
-  bool counting_down = true;
   for (std::uint64_t frame = flight.run->frames_run(); frame < frame_at(7 * 60); ++frame) {
     flight.run->run_to(frame + 1);
     const double dme = flight.token(dme1);
-    if (dme < least) {
-      least = dme, least_at = frame + 1, least_text = flight.rmi.text(flight.rmi_row(11));
-    } else {
-      counting_down = false;
-    }
-    if (counting_down) {
-      EXPECT_LE(dme, previous);
-    }
-    previous = dme;
+    if (dme < least) least = dme, least_at = frame + 1, least_text = flight.rmi.text(flight.rmi_row(11));
+    distances.push_back(dme);
   }
+  const auto lowest = std::min_element(distances.begin(), distances.end());
+  EXPECT_TRUE(std::is_sorted(distances.begin(), lowest + 1, std::greater<>())) << "down all the way to the station";
+  EXPECT_TRUE(std::is_sorted(lowest, distances.end())) << "up all the way from it";
+  double largest_step = 0;
+  for (std::size_t i = 1; i < distances.size(); ++i) {
+    largest_step = std::max(largest_step, std::fabs(distances[i] - distances[i - 1]));
+  }
+  EXPECT_LT(largest_step, 250.0 / 3600 * scenario::frame_seconds * 1.01);
+  const double previous = distances.back();
   EXPECT_NEAR(least, 12700 * 0.3048 / 1852, 0.02);
   EXPECT_EQ(least_text, "002.1");
   EXPECT_GT(previous, least + 1) << "counting up again after the station";
