@@ -123,26 +123,32 @@ TEST(WineBridge, WinesDiagnosticsAreOffUnlessTheUserAsksForThem) {
 
 TEST(WineBridge, PassesOnEverythingTheToolWroteToItsLastLineWhenItExitsAtOnce) {
   Folder folder("bridge_relay");
-  // More than a pipe holds, written as fast as it goes, then an exit at
-  // once: what is still in the pipes must come through. The last line has
-  // no end; Windows' line ends become Linux ones; wine's own lines go to the log.
-  const Relayed relayed = run_wine(folder,
-                                   "echo \"$1|$2|$3\"\n"
-                                   "seq 1 30000\n"
-                                   "printf 'wine: a note of its own\\r\\n' >&2\n"
-                                   "printf 'error line\\r\\n' >&2\n"
-                                   "printf 'last'\n"
-                                   "exit 3\n",
-                                   std::nullopt);
-  EXPECT_EQ(relayed.status, 3);
+  // Lines that fill a pipe, written at once by the tool as its last act:
+  // what is still in the pipes when it has exited must come through. A
+  // last line may have no end; Windows' line ends become Linux ones; wine's
+  // own lines go to the log, and a line's start that could be one waits
+  // for the rest.
+  std::string lines;
+  for (int i = 1; i <= 12000; ++i) lines += std::to_string(i) + "\r\n";
+  lines += "last";
+  std::ofstream(folder.path() / "lines", std::ios::binary) << lines;
+  const std::string body = "echo \"$1|$2|$3\"\n"
+                           "printf 'wine: a note of its own\\r\\nerror line\\r\\nwi' >&2\n"
+                           "exec cat lines\n";
   std::string expected = "gauge_render.exe|one|two words\n";
-  for (int i = 1; i <= 30000; ++i) expected += std::to_string(i) + "\n";
+  for (int i = 1; i <= 12000; ++i) expected += std::to_string(i) + "\n";
   expected += "last";
-  EXPECT_EQ(relayed.out.size(), expected.size());
-  EXPECT_TRUE(relayed.out == expected) << relayed.out.substr(relayed.out.size() > 100 ? relayed.out.size() - 100 : 0);
-  EXPECT_EQ(relayed.err, "error line\n(what wine said for itself is in " + (folder.path() / "wine.log").string() +
-                             ")\n");
-  EXPECT_EQ(relayed.log, "wine: a note of its own\n");
+  // The tool's exit races the reading of its last bytes: a few runs give
+  // each way its chance.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::filesystem::remove(folder.path() / "wine.log");
+    const Relayed relayed = run_wine(folder, body, std::nullopt);
+    ASSERT_EQ(relayed.status, 0);
+    ASSERT_EQ(relayed.out.size(), expected.size()) << "run " << attempt;
+    ASSERT_TRUE(relayed.out == expected) << "run " << attempt;
+    EXPECT_EQ(relayed.err, "error line\nwi");
+    EXPECT_EQ(relayed.log, "wine: a note of its own\n");
+  }
 }
 
 }  // namespace
