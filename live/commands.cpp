@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "live/received_text.h"
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace live {
 namespace {

@@ -99,7 +99,7 @@ inline std::string file_text(const std::string& path) {
 
 }  // namespace support
 
-// In a test of a suite that includes the bridge (tools/wine_bridge.h): wine
+// In a test of a suite that includes the bridge (bridge/wine_bridge.h): wine
 // and the Windows build of the tool are there, or the test is skipped, unless
 // the run says they must be (scripts/run-tests.sh does).
 #define REQUIRE_WINE_TOOL(tool)                                                    \

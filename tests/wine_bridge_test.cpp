@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 
 namespace {
 
