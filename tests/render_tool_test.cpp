@@ -36,7 +36,7 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"latitude=51.5ft"}, "unknown unit \"ft\" (latitude takes deg)"},
       {{"--frames", "0"}, "--frames takes a whole number"},
       {{"--frames", "2x"}, "--frames takes a whole number"},
-      {{"--frames"}, "--frames needs a value"},
+      {{"--frames"}, "--frames: 1 required N missing"},
       {{"--colour"}, "unknown option --colour"},
       {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
       {{"ins_gauge", "-o", "ins.jpg"}, "-o ins.jpg: the picture is written as a PNG, so its name ends in .png"},
