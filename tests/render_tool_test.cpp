@@ -263,6 +263,28 @@ TEST(RenderTool, DrawsASettledPictureByDefault) {
   for (const std::string& path : {settled, fifty, first}) std::remove(path.c_str());
 }
 
+// Options as the command-line library takes them: the last of --day and
+// --night counts, and an option's value may follow an "=".
+TEST(RenderTool, TakesTheLastLightingAskedAndValuesAfterAnEqualsSign) {
+  const std::string path = temporary("render_tool_lighting.png");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--night", "--day"}, ", by day"},
+      {{"--day", "--night"}, ", at night"},
+      {{"--night", "--frames=1"}, ", at night, after 1 frame"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"ins_gauge", "--output=" + path};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolRun result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+  }
+  std::remove(path.c_str());
+}
+
 TEST(RenderTool, PicksAGaugeOfAModuleByNameAndDrawsItAtItsOwnSize) {
   const std::string module = host::program_folder() + "fixtures/" + host::module_file_name("fixture_elsewhere_pair");
   struct Case {
