@@ -34,6 +34,7 @@ std::vector<tools::Component> bench_components() {
   };
   components.push_back({"Boost (Beast and Asio)", dotted(BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100),
                         "Boost Software License 1.0", tools::notice("Boost.txt")});
+  components.push_back({"CLI11", CLI11_VERSION, "BSD-3-Clause", tools::notice("CLI11.txt")});
   components.push_back({"nlohmann-json",
                         dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH),
                         "MIT", tools::notice("nlohmann-json.txt")});

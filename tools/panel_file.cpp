@@ -10,9 +10,7 @@
 namespace tools {
 namespace {
 
-using FileError = host::TomlReader;
-
-const toml::table& table_at(const toml::table& parent, std::string_view key, const FileError& error) {
+const toml::table& table_at(const toml::table& parent, std::string_view key, const host::TomlReader& error) {
   const toml::node* node = parent.get(key);
   if (node == nullptr) error.fail(parent.source(), "no [" + std::string(key) + "] table with the panel's size");
   if (!node->is_table()) error.fail(node->source(), "\"" + std::string(key) + "\" must be a table");
@@ -22,7 +20,7 @@ const toml::table& table_at(const toml::table& parent, std::string_view key, con
 // A whole number of pixels from lowest to the most a panel's side may have;
 // absent is `absent`.
 int pixels(const toml::table& table, std::string_view key, int lowest, std::optional<int> absent,
-           const FileError& error) {
+           const host::TomlReader& error) {
   const toml::node* node = table.get(key);
   if (node == nullptr) {
     if (absent) return *absent;
@@ -39,7 +37,7 @@ int pixels(const toml::table& table, std::string_view key, int lowest, std::opti
   return int(*value);
 }
 
-std::string text(const toml::table& table, std::string_view key, bool required, const FileError& error) {
+std::string text(const toml::table& table, std::string_view key, bool required, const host::TomlReader& error) {
   const toml::node* node = table.get(key);
   if (node == nullptr) {
     if (required) error.fail(table.source(), "\"" + std::string(key) + "\" is missing");
@@ -50,7 +48,7 @@ std::string text(const toml::table& table, std::string_view key, bool required, 
   return *value;
 }
 
-PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const FileError& error) {
+PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const host::TomlReader& error) {
   error.only(table, "a [[gauge]]", {"module", "name", "x", "y", "width", "height"});
   PlannedGauge gauge{
       text(table, "module", true, error), text(table, "name", false, error), {}, error.place(table.source())};
@@ -66,7 +64,7 @@ PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, con
   return gauge;
 }
 
-FlightGearLink flightgear_link(const toml::table& table, const FileError& error) {
+FlightGearLink flightgear_link(const toml::table& table, const host::TomlReader& error) {
   error.only(table, "[flightgear]", {"address", "http_port"});
   FlightGearLink link;
   if (table.contains("address")) {
@@ -131,7 +129,7 @@ std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
 }
 
 PanelPlan parse_panel(const std::string& text, const std::string& path) {
-  const FileError error(path);
+  const host::TomlReader error(path);
   try {
     const toml::table file = error.parse(text);
     error.only(file, "the panel file", {"panel", "gauge", "flightgear"});

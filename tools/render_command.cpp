@@ -245,6 +245,7 @@ int render(const Request& request, const PanelPlan& plan, std::ostream& out, std
 
 std::vector<Component> render_components() {
   std::vector<Component> components = host_components();
+  components.push_back({"CLI11", CLI11_VERSION, "BSD-3-Clause", notice("CLI11.txt")});
   components.push_back(geodesy_component());
   for (Component& component : animation_components()) components.push_back(std::move(component));
   return components;
