@@ -1,4 +1,4 @@
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 #include "host/simulation/flight_value.h"
 #include "host/simulation/systems.h"

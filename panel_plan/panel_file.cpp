@@ -1,11 +1,11 @@
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 #include <charconv>
 
 #include "host/layout.h"
 #include "host/toml_reader.h"
-#include "tools/flight_state.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_modules.h"
 
 namespace tools {
 namespace {
