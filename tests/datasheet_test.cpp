@@ -387,7 +387,7 @@ TEST(Datasheet, RefusesWhatItCannotDoAndSaysWhy) {
   };
   const Case cases[] = {
       {{"--datasheet", "no_such_gauge", "-o", folder}, 2, "unknown gauge \"no_such_gauge\""},
-      {{"-o", folder, "--datasheet"}, 2, "--datasheet needs a value"},
+      {{"-o", folder, "--datasheet"}, 2, "--datasheet: 1 required MODULE missing"},
       {{"--datasheet", "ins_gauge", "rmi_gauge", "-o", folder}, 2, "takes no other module"},
       {{"--datasheet", "ins_gauge", "latitude=50", "-o", folder}, 2, "no flight variable"},
       {{"--datasheet", fixture_file("fixture_no_linkage"), "-o", folder}, 1, "exports no Linkage"},

@@ -49,7 +49,7 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"latitude=51.5ft"}, "unknown unit \"ft\" (latitude takes deg)"},
       {{"--frames", "0"}, "--frames takes a whole number"},
       {{"--frames", "2x"}, "--frames takes a whole number"},
-      {{"--frames"}, "--frames needs a value"},
+      {{"--frames"}, "--frames: 1 required N missing"},
       {{"--colour"}, "unknown option --colour"},
       {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
       {{"ins_gauge", "-o", "ins.jpg"}, "-o ins.jpg: the picture is written as a PNG, so its name ends in .png"},
@@ -261,6 +261,28 @@ TEST(RenderTool, DrawsASettledPictureByDefault) {
   }
   EXPECT_NE(run({"--help"}).out.find("--day"), std::string::npos);
   for (const std::string& path : {settled, fifty, first}) std::remove(path.c_str());
+}
+
+// Options as the command-line library takes them: the last of --day and
+// --night counts, and an option's value may follow an "=".
+TEST(RenderTool, TakesTheLastLightingAskedAndValuesAfterAnEqualsSign) {
+  const std::string path = temporary("render_tool_lighting.png");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--night", "--day"}, ", by day"},
+      {{"--day", "--night"}, ", at night"},
+      {{"--night", "--frames=1"}, ", at night, after 1 frame"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"ins_gauge", "--output=" + path};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolRun result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+  }
+  std::remove(path.c_str());
 }
 
 TEST(RenderTool, PicksAGaugeOfAModuleByNameAndDrawsItAtItsOwnSize) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/panel.h"
+#include "host/scenario/recording.h"
 #include "host/scenario/scenario_file.h"
 #include "host/scenario/scenario_run.h"
 
@@ -78,7 +79,15 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {"[variables]\naltitude = nan\n", "x.toml:2:12: altitude must be a finite number"},
       {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = -inf\n", "x.toml:4:9: value must be a finite number"},
       {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = 1e308\nunit = \"inHg\"\n",
-       "x.toml:4:9: value is beyond the range of a number in mb"},
+       "x.toml:4:9: 1e+308 inHg is beyond the range of a number in mb"},
+      // A chronograph event presses the button the file names, and only that.
+      {"[[event]]\nframe = 3\nchronograph = \"start\"\n",
+       "x.toml:3:15: a chronograph event presses the chronograph's button: say which gauge's click area that is"},
+      {"[actions]\nchronograph = { area = 12 }\n",
+       "x.toml:2:15: the chronograph's button needs the gauge it is on, click = GAUGE"},
+      {"[actions]\nchronograph = { click = \"TRClock\" }\n", "x.toml:2:15: a click on a gauge needs the area number"},
+      {"[actions]\nstopwatch = { click = \"TRClock\", area = 12 }\n",
+       "x.toml:2:1: unknown key \"stopwatch\" in [actions] (known: chronograph)"},
       {"[variables]\ngmt_hours = 1.5\n", "x.toml:2:13: gmt_hours takes a whole number"},
       {"[[event]]\nat = \"2:00:00\"\nset = \"gmt_minutes\"\nvalue = 0.5\n", "x.toml:4:9: gmt_minutes takes a whole number"},
       {"[[event]]\nat = \"2:00:00\"\nset = \"irs_selected_unit\"\nvalue = 3e9\n",
@@ -124,6 +133,52 @@ TEST(ScenarioFile, TakesAnyCharacterInStringsAndCommentsAndWarnsOfUnshownValues)
                                "as given"}));
 }
 
+// Every action a scenario can hold, each kind with each of its words and
+// buttons, written as a recording writes it and read back the same.
+TEST(ScenarioFile, EveryActionWrittenReadsBackTheSame) {
+  using namespace scenario;
+  using host::MouseButton;
+  using host::world::Receiver;
+  const ClickArea chronograph_button{"TRClock", 12, MouseButton::right};
+  const std::vector<Action> actions = {
+      SetVariable{"baro_setting", 1018.5},
+      ClickArea{"rmi_gauge", 2},
+      ClickArea{"nq52xa.TRrmi", 1, MouseButton::right},
+      ClickArea{"altimeter_gauge", 4, MouseButton::right, GaugePoint{130, 118}},
+      ClickArea{"altimeter_gauge", 3, MouseButton::left, GaugePoint{0, 0}},
+      ClickPanel{17, -3},
+      ClickPanel{400, 120, MouseButton::right},
+      KeyEvent{65883},
+      KeyEvent{65658, 4294967295u},
+      SetSwitch{BusSwitch::battery, false},
+      SetSwitch{BusSwitch::generator, true},
+      SetSwitch{BusSwitch::lights, false},
+      AlignIrs{2},
+      Chronograph{ChronographAction::start, chronograph_button},
+      Chronograph{ChronographAction::stop, chronograph_button},
+      Chronograph{ChronographAction::reset, chronograph_button},
+      Tune{Receiver::nav1, {"VO", std::nullopt}},
+      Tune{Receiver::nav2, {"", 113.1}},
+      Tune{Receiver::adf, {"NB", std::nullopt}},
+      Tune{Receiver::adf, {"", 400.5}},
+      Lighting{true},
+      Lighting{false},
+  };
+  std::vector<TimedEvent> events;
+  for (const Action& action : actions) events.push_back({3 * events.size(), action});
+  // The world the switches, units and receivers need, after the recording.
+  const std::string text = recorded_scenario(events, "every action") +
+                           "[aircraft]\nposition = [46.5, 8.5]\n"
+                           "[[station]]\nident = \"NB\"\nkind = \"NDB\"\nposition = [46.6, 8.6]\nfrequency = 400.5\n"
+                           "[[station]]\nident = \"VO\"\nkind = \"VOR\"\nposition = [46.6, 8.6]\nfrequency = 113.1\n";
+  const Scenario read = parse_scenario(text, "every.toml");
+  ASSERT_EQ(read.events.size(), events.size()) << text;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(read.events[i].frame, events[i].frame);
+    EXPECT_TRUE(read.events[i].action == events[i].action) << "event " << i << " of\n" << text;
+  }
+}
+
 TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns) {
   const struct {
     const char* text;
@@ -135,6 +190,10 @@ TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns
       // The knob's area 1 lies at (15, 220) and is 50 pixels square.
       {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 1\npoint = [14, 230]\n",
        "the event of line 1: rmi_gauge has no mouse area 1 for that button at that point"},
+      {"[actions]\nchronograph = { click = \"TRClock\", area = 12 }\n[[event]]\nframe = 3\nchronograph = \"stop\"\n",
+       "the event of line 3: the chronograph's button: no gauge TRClock on the panel to click"},
+      {"[actions]\nchronograph = { click = \"rmi_gauge\", area = 12 }\n[[event]]\nframe = 3\nchronograph = \"stop\"\n",
+       "the event of line 3: the chronograph's button: rmi_gauge has no mouse area 12"},
   };
   for (const auto& [text, says] : cases) {
     host::Panel panel;

@@ -174,6 +174,8 @@ TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
 
 TEST(ScenarioEvents, TheChronographEventsPressTheButtonUntilItStandsAsAsked) {
   const scenario::Scenario plan = scenario::parse_scenario(R"(
+[actions]
+chronograph = { click = "clock_gauge", area = 12 }
 [[event]]
 frame = 2
 chronograph = "start"
@@ -229,7 +231,7 @@ TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
       {4, scenario::ClickArea{"rmi_gauge", 1}},
       {6, scenario::KeyEvent{65883, 0}},
       {6, scenario::SetVariable{"dme1_distance", 12.25}},
-      {9, scenario::Chronograph{scenario::ChronographAction::start}},
+      {9, scenario::Chronograph{scenario::ChronographAction::start, {"TRClock", 12}}},
       {11, scenario::ClickArea{"altimeter_gauge", 4}},
       {14, scenario::KeyEvent{65658, 1}},
       {17, scenario::SetVariable{"electrical_state", 0}},

@@ -13,10 +13,6 @@
 namespace host::scenario {
 namespace {
 
-constexpr const char* clock_gauge_name = "TRClock";
-// The chronograph's push button is the clock's twelfth child area.
-constexpr int chronograph_button_area = 12;
-
 template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
@@ -84,17 +80,17 @@ void light(Panel& panel, const Lighting& lighting) {
 
 // The chronograph's one button steps reset, running, stopped, reset; the
 // panel's "TR_Data" record says where it stands.
-void chronograph(Panel& panel, ChronographAction action) {
+void chronograph(Panel& panel, const Chronograph& press) {
   const ByteRecord& timers = clock_timers::record(panel);
   const bool running = timers.read<std::int32_t>(clock_timers::chr_running_offset) != 0;
   const bool stopped = !running && timers.read<float>(clock_timers::chr_hours_offset) != 0;
   int presses = 0;
-  switch (action) {
+  switch (press.action) {
     case ChronographAction::start: presses = running ? 0 : stopped ? 2 : 1; break;
     case ChronographAction::stop: presses = running ? 1 : 0; break;
     case ChronographAction::reset: presses = running ? 2 : stopped ? 1 : 0; break;
   }
-  for (int i = 0; i < presses; ++i) click_area(panel, {clock_gauge_name, chronograph_button_area});
+  for (int i = 0; i < presses; ++i) click_area(panel, press.button);
 }
 
 world::World& need(world::World* world) {
@@ -122,7 +118,7 @@ void apply(Panel& panel, world::World* world, const Action& action) {
                    which = set.on;
                  },
                  [&](const AlignIrs& align) { need(world).align_irs(align.unit); },
-                 [&](const Chronograph& press) { chronograph(panel, press.action); },
+                 [&](const Chronograph& press) { chronograph(panel, press); },
                  [&](const Tune& tune) { need(world).tune(tune.receiver, tune.tuning); },
                  [&](const Lighting& lighting) { light(panel, lighting); },
              },
@@ -148,13 +144,13 @@ void ScenarioRun::check_events() const {
     throw ScenarioError("the event of line " + std::to_string(event.line) + ": " + what);
   };
   for (const TimedEvent& event : scenario_.events) {
-    if (const auto* click = std::get_if<ClickArea>(&event.action)) {
-      Gauge* gauge = find_gauge(panel_, click->gauge);
-      if (gauge == nullptr) refuse(event, "no gauge " + click->gauge + " on the panel to click");
-      if (!point_of_click(*gauge, *click)) refuse(event, no_such_area(*click));
-    } else if (std::holds_alternative<Chronograph>(event.action) && find_gauge(panel_, clock_gauge_name) == nullptr) {
-      refuse(event, "the chronograph is the clock's, and the clock is not on the panel");
-    }
+    const auto* press = std::get_if<Chronograph>(&event.action);
+    const ClickArea* click = press != nullptr ? &press->button : std::get_if<ClickArea>(&event.action);
+    if (click == nullptr) continue;
+    const std::string whose = press != nullptr ? "the chronograph's button: " : "";
+    Gauge* gauge = find_gauge(panel_, click->gauge);
+    if (gauge == nullptr) refuse(event, whose + "no gauge " + click->gauge + " on the panel to click");
+    if (!point_of_click(*gauge, *click)) refuse(event, whose + no_such_area(*click));
   }
 }
 
