@@ -117,7 +117,10 @@ void measure_panel(const char* name, const tools::PanelPlan& plan) {
   session.panel().host().set_frame_seconds(host::Panel::default_frame_seconds);
   // Its chronograph started, the clock's sweep hand moves every frame.
   for (const nlohmann::json& gauge : session.description()["gauges"]) {
-    if (gauge["module"].get<std::string>().ends_with("clock_gauge")) session.panel().click_area(gauge["name"], 12, {});
+    if (!gauge["module"].get<std::string>().ends_with("clock_gauge")) continue;
+    const nlohmann::json& button = gauge["areas"][11];
+    session.panel().click(button["x"].get<int>() + button["width"].get<int>() / 2,
+                          button["y"].get<int>() + button["height"].get<int>() / 2, host::MouseButton::left);
   }
   print_row(name, "typical", measured(ticks_measured, outlet, [&] { session.tick(); }), true);
   long step = 0;
