@@ -49,7 +49,9 @@ constexpr std::chrono::seconds measured_time{5};
 // their whole pictures.
 constexpr std::chrono::seconds most_settling_time{60};
 constexpr std::chrono::milliseconds click_pause{50};
-constexpr int client_threads = 4;
+// As many as the bench's own network threads, so that a thousand pages read
+// as fast as the bench writes.
+constexpr int client_threads = 8;
 
 // The bench as its clients name it.
 struct Address {

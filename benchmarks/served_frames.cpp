@@ -10,6 +10,7 @@
 #include <functional>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/simulation/systems.h"
@@ -29,12 +30,17 @@ constexpr int connections_measured = 10;
 constexpr int copies = 16;
 constexpr int grid_columns = 8;
 
-// Counts what the session sends every page.
+// Counts what the session sends every page; a page may be made to wait
+// for the whole picture.
 class CountingOutlet : public live::Outlet {
  public:
   void send_picture(std::shared_ptr<const std::string> message) override { bytes += message->size(); }
   void send_text(std::shared_ptr<const std::string> message) override { bytes += message->size(); }
+  bool whole_picture_wanted() override { return std::exchange(page_waits, false); }
+  void send_whole_picture(host::Image picture, std::uint64_t) override { taken = std::move(picture); }
   std::size_t bytes = 0;
+  bool page_waits = false;
+  host::Image taken;
 };
 
 double thread_ms() {
@@ -108,15 +114,26 @@ void print_row(const char* panel, const char* kind, const Summary& figures, bool
 void measure_panel(const char* name, const tools::PanelPlan& plan) {
   CountingOutlet outlet;
   live::PanelSession session(plan, {}, outlet);
-  // A connecting page is sent the whole picture, as the page's greeting
-  // has it made.
-  print_row(name, "connecting",
-            measured(connections_measured, outlet, [&] { outlet.bytes += session.full_picture().size(); }), false);
+  session.panel().host().set_frame_seconds(0);
+  // What a connecting page costs the panel thread: its greeting and the
+  // picture taken, both once a frame however many connect; the whole
+  // picture is encoded beside it.
+  print_row(name, "connecting", measured(connections_measured, outlet, [&] {
+              outlet.bytes += session.greeting()->size();
+              outlet.page_waits = true;
+              session.tick();
+            }),
+            false);
+  print_row(name, "whole", measured(connections_measured, outlet, [&] {
+              outlet.bytes += session.full_picture().size();
+            }),
+            false);
   session.panel().host().set_frame_seconds(0);
   print_row(name, "unchanged", measured(ticks_measured, outlet, [&] { session.tick(); }), true);
   session.panel().host().set_frame_seconds(host::Panel::default_frame_seconds);
   // Its chronograph started, the clock's sweep hand moves every frame.
-  for (const nlohmann::json& gauge : session.description()["gauges"]) {
+  const nlohmann::json description = session.description();
+  for (const nlohmann::json& gauge : description["gauges"]) {
     if (!gauge["module"].get<std::string>().ends_with("clock_gauge")) continue;
     const nlohmann::json& button = gauge["areas"][11];
     session.panel().click(button["x"].get<int>() + button["width"].get<int>() / 2,
