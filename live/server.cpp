@@ -29,9 +29,11 @@ namespace {
 
 // A page that reads nothing for this long has gone.
 constexpr std::chrono::seconds idle_limit{30};
-// Pictures a page may fall behind by before the newest whole picture
-// replaces them: a page that cannot keep up sees fewer frames, never old ones.
-constexpr std::ptrdiff_t most_pictures_behind = 2;
+// Pictures a page may fall behind by (half a second's) before the newest
+// whole picture replaces them: a page that cannot keep up sees fewer frames,
+// never old ones. Fewer would send a whole picture, three times the bytes
+// of a moving frame's parts, to every page the network thread is late for.
+constexpr std::ptrdiff_t most_pictures_behind = 10;
 // Parts held for a page while it waits for a whole picture; past these it
 // waits for a newer one.
 constexpr std::size_t most_held = 40;
