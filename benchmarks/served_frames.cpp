@@ -15,8 +15,8 @@
 
 #include "host/simulation/systems.h"
 #include "live/panel_session.h"
-#include "tools/flight_state.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_modules.h"
 
 namespace served_frames {
 namespace {
