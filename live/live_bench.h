@@ -25,12 +25,14 @@ class LiveBench {
   explicit LiveBench(BenchOptions options);
   std::string url() const { return server_.url(); }
   unsigned short port() const { return server_.port(); }
-  // Serves on the calling thread until stop().
+  // Serves on the calling thread, and on others it starts, until stop().
   void run();
   // From any thread.
   void stop();
 
  private:
+  void serve();
+
   boost::asio::io_context io_;
   Pages pages_;
   Bench bench_;

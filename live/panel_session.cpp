@@ -72,6 +72,9 @@ void PanelSession::tick() {
   if (!panel_) return;
   if (!controls_.paused) run_frames(controls_.speed);
   send_picture();
+  // However many pages connect or fall behind, the panel thread takes the
+  // picture for them once a frame at most.
+  if (outlet_.whole_picture_wanted()) outlet_.send_whole_picture(built().picture(), frame());
   send_variables();
 }
 
@@ -84,6 +87,7 @@ void PanelSession::step(std::chrono::steady_clock::time_point until) {
 }
 
 void PanelSession::run_frames(int count) {
+  greeting_ = nullptr;
   for (int i = 0; i < count; ++i) {
     try {
       built().run_frame();
@@ -169,6 +173,7 @@ std::function<std::string()> PanelSession::recorded_scenario() const {
 }
 
 void PanelSession::send(const nlohmann::json& message) {
+  greeting_ = nullptr;
   outlet_.send_text(std::make_shared<const std::string>(json_text(message)));
 }
 
@@ -229,6 +234,14 @@ void PanelSession::send_variables() {
 std::string PanelSession::full_picture() const {
   const host::Image picture = built().picture();
   return picture_update(picture, {{0, 0, picture.width, picture.height}}, frame(), true);
+}
+
+std::shared_ptr<const std::string> PanelSession::greeting() const {
+  if (!greeting_) {
+    greeting_ = std::make_shared<const std::string>(json_text(
+        {{"type", "hello"}, {"panel", description()}, {"control", controls_json()}, {"recording", recording_json()}}));
+  }
+  return greeting_;
 }
 
 const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
@@ -308,7 +321,7 @@ void PanelSession::reset() {
   // from a whole picture, in order after the panel's description.
   damaged_.clear();
   send({{"type", "panel"}, {"panel", description()}});
-  outlet_.send_picture(std::make_shared<const std::string>(full_picture()));
+  outlet_.send_new_panel_picture(std::make_shared<const std::string>(full_picture()));
 }
 
 }  // namespace live

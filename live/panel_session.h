@@ -27,8 +27,16 @@ namespace live {
 class Outlet {
  public:
   virtual ~Outlet() = default;
+  // The parts of the picture that a frame changed.
   virtual void send_picture(std::shared_ptr<const std::string> message) = 0;
   virtual void send_text(std::shared_ptr<const std::string> message) = 0;
+  // The whole picture of a panel built again: every page starts from it.
+  virtual void send_new_panel_picture(std::shared_ptr<const std::string> message) { send_picture(std::move(message)); }
+  // Whether a page waits for the whole picture, asked once a frame after
+  // its parts have gone out; if so, the picture as it is then, for every
+  // page that waits, to be encoded off the panel thread.
+  virtual bool whole_picture_wanted() { return false; }
+  virtual void send_whole_picture(host::Image /*picture*/, std::uint64_t /*frame*/) {}
 };
 
 struct Controls {
@@ -92,6 +100,9 @@ class PanelSession {
 
   // The picture as it is now, whole, as a picture message.
   std::string full_picture() const;
+  // The "hello" message a page is greeted with, made once for all the pages
+  // that connect while nothing changes.
+  std::shared_ptr<const std::string> greeting() const;
   // The WAVE behind /api/sounds/N, or null.
   const std::vector<std::uint8_t>* sound(std::size_t number) const;
 
@@ -121,6 +132,7 @@ class PanelSession {
   std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
   nlohmann::json sent_source_;
+  mutable std::shared_ptr<const std::string> greeting_;  // null once anything has changed
   std::chrono::steady_clock::time_point values_sent_at_{};
   bool recording_ = false;
   bool has_recording_ = false;
