@@ -18,7 +18,7 @@ using support::lit;
 constexpr std::uint32_t altitude_token = 74;
 constexpr std::uint32_t millibar_token = 75;
 constexpr std::uint32_t inch_token = 76;
-constexpr std::size_t power_offset = 44;
+namespace electrical = frame::schema::electrical;
 
 // Element numbers, from the background down the chain.
 enum Element {
@@ -78,8 +78,8 @@ struct Altimeter : ::testing::Test {
     gauge.run_frame();
   }
   host::ByteRecord& electrical(std::int32_t state) {
-    host::ByteRecord& record = panel.records().publish("ELECTRICAL");
-    record.write<std::int32_t>(power_offset, state);
+    host::ByteRecord& record = panel.records().publish(electrical::name);
+    record.write(electrical::state, state);
     return record;
   }
   void click(Point at, int times = 1) {
@@ -325,14 +325,14 @@ TEST_F(Altimeter, PointerFollowsAltitudeOnlyWhilePowered) {
   // The draw routine reads the power after the update, so the hold starts
   // with the next frame.
   for (std::int32_t state : {1, 0}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     gauge.run_frame();
     show(altitude_token, 600 + state);
     EXPECT_NEAR(value(lit_pointer), 4370.4, 1e-9) << "held at state " << state;
     EXPECT_EQ(value(unlit_pointer), value(lit_pointer));
     EXPECT_NEAR(value(alt_hundreds), 4, 1e-9) << "the drums still move";
   }
-  record.write<std::int32_t>(power_offset, 2);
+  record.write(electrical::state, 2);
   gauge.run_frame();
   EXPECT_NEAR(value(lit_pointer), 4370.4, 1e-9);
   gauge.run_frame();
@@ -473,7 +473,7 @@ TEST_F(Altimeter, OffFlagCoversTheAltitudeDrumsUnlessPowered) {
   host::ByteRecord& record = electrical(2);
   gauge.start();
   for (std::int32_t state : {2, 1, 0, 2}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     gauge.run_frame();
     EXPECT_EQ((plotted_flags(off_flag) & frame::draw_hidden) != 0, state == 2) << "state " << state;
   }
@@ -490,7 +490,7 @@ TEST_F(Altimeter, LightingSwitchesItsThreeSets) {
   gauge.start();
   gauge.run_frame();
   for (std::int32_t state : {1, 0, 2}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     gauge.run_frame();
     SCOPED_TRACE("state " + std::to_string(state));
     const bool is_lit = state != 0;
@@ -511,7 +511,7 @@ TEST_F(Altimeter, ValuesBeyondAnyAltitudeOrSettingNeverBreakTheGauge) {
   host::ByteRecord& record = electrical(2);
   gauge.start();
   for (std::int32_t state : {2, 0}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     for (double v : {nan, inf, -inf, 1e300, -1e300}) {
       for (std::uint32_t token : {altitude_token, millibar_token, inch_token}) panel.tokens().set_number(token, v);
       gauge.run_frame();

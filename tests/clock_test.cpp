@@ -18,7 +18,7 @@ namespace {
 using support::hidden;
 using support::lit;
 namespace gmt = host::gmt_clock;
-namespace timer_fields = host::clock_timers;
+namespace tr_data = frame::schema::tr_data;
 
 constexpr double blank = -1;
 constexpr double hand_at_top = -90;
@@ -51,7 +51,7 @@ struct ClockGauge : ::testing::Test {
   host::Panel panel;
   host::Gauge* gauge = nullptr;
 
-  ClockGauge() { timer_fields::record(panel); }
+  ClockGauge() { host::clock_timers::publish(panel); }
 
   host::Gauge& load() { return *(gauge = &panel.load_module("clock_gauge", "TRClock")); }
   host::Gauge& start_at(double hours) {
@@ -94,11 +94,11 @@ struct ClockGauge : ::testing::Test {
     gauge->run_frame();
   }
 
-  host::ByteRecord& timers() { return timer_fields::record(panel); }
-  std::int32_t et_running() { return timers().read<std::int32_t>(timer_fields::et_running_offset); }
-  std::int32_t chr_running() { return timers().read<std::int32_t>(timer_fields::chr_running_offset); }
-  double et_hours() { return timers().read<float>(timer_fields::et_hours_offset); }
-  double chr_hours() { return timers().read<float>(timer_fields::chr_hours_offset); }
+  host::ByteRecord& timers() { return host::clock_timers::publish(panel); }
+  std::int32_t et_running() { return timers().read(tr_data::et_running); }
+  std::int32_t chr_running() { return timers().read(tr_data::chr_running); }
+  double et_hours() { return timers().read(tr_data::et_hours); }
+  double chr_hours() { return timers().read(tr_data::chr_hours); }
 };
 
 TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
@@ -587,7 +587,7 @@ TEST_F(ClockReload, AHeldEtStaysHeldAndAStoppedChronographStaysStopped) {
 }
 
 TEST_F(ClockReload, WithoutTheSharedRecordTimersLastOnlyAsLongAsTheModule) {
-  panel.records().unpublish(timer_fields::record_name);
+  panel.records().unpublish(tr_data::name);
   start_at(start);
   press(et_run);
   frame_at(start + hms(0, 20));
@@ -608,10 +608,10 @@ TEST_F(ClockGauge, BadTimeValuesNeverUpsetTheGauge) {
                         1e300,
                         -1e300,
                         4e9};
-  timers().write<std::int32_t>(timer_fields::et_running_offset, 1);
-  timers().write<float>(timer_fields::et_hours_offset, std::numeric_limits<float>::quiet_NaN());
-  timers().write<std::int32_t>(timer_fields::chr_running_offset, 1);
-  timers().write<float>(timer_fields::chr_hours_offset, std::numeric_limits<float>::infinity());
+  timers().write(tr_data::et_running, 1);
+  timers().write(tr_data::et_hours, std::numeric_limits<float>::quiet_NaN());
+  timers().write(tr_data::chr_running, 1);
+  timers().write(tr_data::chr_hours, std::numeric_limits<float>::infinity());
   start_at(start);
   for (double value : bad) {
     for (unsigned token : {gmt::seconds_token, gmt::hours_token, gmt::minutes_token, gmt::day_token, 1u}) {
@@ -702,14 +702,14 @@ TEST(ClockFlightVariables, SetTheTokensAndRecordFieldsTheGaugeReads) {
   set("chr_running", 1);
   set("et_hours", 1.25);
   set("chr_hours", 0.5);
-  host::ByteRecord& record = timer_fields::record(panel);
-  EXPECT_EQ(record.read<std::int32_t>(timer_fields::et_running_offset), 1);
-  EXPECT_EQ(record.read<std::int32_t>(timer_fields::chr_running_offset), 1);
-  EXPECT_EQ(record.read<float>(timer_fields::et_hours_offset), 1.25f);
-  EXPECT_EQ(record.read<float>(timer_fields::chr_hours_offset), 0.5f);
+  host::ByteRecord& record = host::clock_timers::publish(panel);
+  EXPECT_EQ(record.read(tr_data::et_running), 1);
+  EXPECT_EQ(record.read(tr_data::chr_running), 1);
+  EXPECT_EQ(record.read(tr_data::et_hours), 1.25f);
+  EXPECT_EQ(record.read(tr_data::chr_hours), 0.5f);
   set("electrical_state", 0);
-  ASSERT_NE(panel.records().find("ELECTRICAL"), nullptr);
-  EXPECT_EQ(panel.records().find("ELECTRICAL")->read<std::int32_t>(host::electrical::state_offset), 0);
+  ASSERT_NE(panel.records().find(host::electrical::record::name), nullptr);
+  EXPECT_EQ(panel.records().find(host::electrical::record::name)->read(host::electrical::record::state), 0);
 
   // Values the fields cannot hold are refused, not converted.
   for (auto [name, value] : {std::pair{"electrical_state", 1.5},

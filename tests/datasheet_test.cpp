@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/named_records.h"
+#include "frame/record_schema.h"
 #include "host/library.h"
+#include "host/named_records.h"
 #include "host/render/png_file.h"
 #include "datasheet/area_picture.h"
 #include "datasheet/click_effects.h"
@@ -35,6 +38,9 @@ using support::ToolRun;
 
 namespace fs = std::filesystem;
 using namespace tools::datasheet;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
+namespace tr_data = frame::schema::tr_data;
 
 std::string gauge_file(const std::string& module) {
   return host::program_folder() + "gauges/" + host::module_file_name(module);
@@ -92,8 +98,7 @@ TEST(Datasheet, TheReadmeHoldsEveryGaugesKnobTable) {
     const std::size_t start = page.find(heading) + heading.size();
     std::string table = page.substr(start, page.find("\n## ", start) - start);
     while (!table.empty() && table.back() == '\n') table.pop_back();
-    const std::string block =
-        "#### `" + module + "` ([datasheet](docs/gauges/" + module + ".md))\n\n" + table + "\n";
+    const std::string block = "#### `" + module + "` ([datasheet](docs/gauges/" + module + ".md))\n\n" + table + "\n";
     EXPECT_NE(tables.find(block), std::string::npos) << module << ": run scripts/datasheets.sh";
     expected += block.size() + 1;
   }
@@ -234,9 +239,9 @@ TEST(Datasheet, EachClickIsTriedFromTheStatesOtherClicksLeadTo) {
     const char* named;       // one thing it changed there
   };
   const Case cases[] = {
-      {"clock_gauge", 5, true, {9, 6}, "et_hours"},   {"clock_gauge", 6, true, {9}, "et_hours"},
-      {"clock_gauge", 7, true, {9, 6}, "et_hours"},   {"clock_gauge", 8, true, {9}, "et_hours"},
-      {"clock_gauge", 10, true, {9}, "et_running"},  {"clock_gauge", 3, false, {9}, "et_hours"},
+      {"clock_gauge", 5, true, {9, 6}, "et_hours"}, {"clock_gauge", 6, true, {9}, "et_hours"},
+      {"clock_gauge", 7, true, {9, 6}, "et_hours"}, {"clock_gauge", 8, true, {9}, "et_hours"},
+      {"clock_gauge", 10, true, {9}, "et_running"}, {"clock_gauge", 3, false, {9}, "et_hours"},
       {"altimeter_gauge", 3, true, {4}, ""},
   };
   std::map<std::string, Sheet> sheets;
@@ -305,43 +310,57 @@ TEST(Datasheet, TheClickPointIsWhereTheHostRoutesTheClickToTheArea) {
 }
 
 TEST(Datasheet, NamesAreWhatTheHostsVariablesWrite) {
-  const HostNames names({"ELECTRICAL", "TR_Data"});
+  const HostNames names({electrical::name, tr_data::name});
   EXPECT_EQ(names.token_names(75), (std::vector<std::string>{"baro_setting"}));
   EXPECT_EQ(names.token_names(76), (std::vector<std::string>{"baro_setting"}));
   EXPECT_EQ(names.token_names(8),
             (std::vector<std::string>{"gmt_day"}));  // starts at 1: the probe of 1 alone misses it
   EXPECT_TRUE(names.token_names(0).empty());
   // Every variable of a record publishes it, not only the first one set.
-  EXPECT_EQ(names.publishers("TR_Data"),
+  EXPECT_EQ(names.publishers(tr_data::name),
             (std::vector<std::string>{"et_running", "chr_running", "et_hours", "chr_hours"}));
-  EXPECT_EQ(names.publishers("ELECTRICAL"), (std::vector<std::string>{"electrical_state"}));
+  EXPECT_EQ(names.publishers(electrical::name), (std::vector<std::string>{"electrical_state"}));
   // A field is found whichever of its bytes a change touched.
-  EXPECT_EQ(names.field_names("TR_Data", 40, 40), (std::vector<std::string>{"et_hours"}));
-  EXPECT_EQ(names.field_names("TR_Data", 43, 43), (std::vector<std::string>{"et_hours"}));
-  EXPECT_TRUE(names.field_names("TR_Data", 0, 31).empty());
+  const std::size_t et_hours = tr_data::et_hours.offset;
+  EXPECT_EQ(names.field_names(tr_data::name, et_hours, et_hours), (std::vector<std::string>{"et_hours"}));
+  EXPECT_EQ(names.field_names(tr_data::name, et_hours + 3, et_hours + 3), (std::vector<std::string>{"et_hours"}));
+  EXPECT_TRUE(names.field_names(tr_data::name, 0, tr_data::et_running.offset - 1).empty());
 }
 
+// A record's changes are listed by the fields the record schema gives it,
+// each value whole and as the gauges read it, however few of its bytes
+// changed; bytes outside every field as bytes.
 TEST(Datasheet, HostChangesAreNamedAfterTheVariablesThatWriteThem) {
-  const HostNames names({"TR_Data"});
+  const HostNames names({tr_data::name, starters_irs::name});
   Snapshot twin, clicked;
   twin.tokens = {{75, std::bit_cast<std::uint64_t>(1013.25)}, {46, 0x1}, {900, std::bit_cast<std::uint64_t>(2.0)}};
   clicked.tokens = {{75, std::bit_cast<std::uint64_t>(1012.25)},
                     {46, 0x81},
                     {900, std::bit_cast<std::uint64_t>(2.0)},
                     {901, std::bit_cast<std::uint64_t>(5.0)}};
-  twin.records["TR_Data"] = std::vector<std::uint8_t>(64, 0);
-  clicked.records["TR_Data"] = twin.records["TR_Data"];
-  clicked.records["TR_Data"][32] = 1;  // et_running
-  clicked.records["TR_Data"][60] = 7;  // no variable's
-  clicked.records["ELECTRICAL"] = std::vector<std::uint8_t>(64, 0);
+  const std::vector<std::uint8_t> zeros(host::NamedRecords::record_size, 0);
+  std::vector<std::uint8_t> timers = zeros, irs = zeros;
+  frame::write_field(timers.data(), tr_data::et_hours, 0.5f);
+  frame::write_field(timers.data(), tr_data::redraw_flags, 0x86);
+  frame::write_field(irs.data(), starters_irs::heading, 90, 1);
+  twin.records = {{tr_data::name, timers}, {starters_irs::name, irs}};
+  frame::write_field(timers.data(), tr_data::et_running, 1);
+  frame::write_field(timers.data(), tr_data::et_hours, 0.75f);  // one byte of the four changes
+  frame::write_field(timers.data(), tr_data::redraw_flags, 0x06);
+  timers[60] = 7;  // in no field
+  frame::write_field(irs.data(), starters_irs::heading, 91, 1);
+  clicked.records = {{tr_data::name, timers}, {starters_irs::name, irs}, {electrical::name, zeros}};
   const std::vector<Change> changes = host_changes(twin, clicked, names);
   const std::vector<std::vector<std::string>> expected = {
       {"nav1_status (token 46)", "0x1", "0x81"},  // a status word, not a denormal number
       {"baro_setting (token 75)", "1013.25", "1012.25"},
       {"token 901", "unset", "5"},
       {"ELECTRICAL", "unpublished", "published"},
-      {"TR_Data bytes 32–32 (et_running)", "00", "01"},
+      {"irs1_heading (STARTERS_IRS.heading[1])", "90", "91"},
+      {"et_running (TR_Data.et_running)", "0", "1"},
+      {"et_hours (TR_Data.et_hours)", "0.5", "0.75"},
       {"TR_Data bytes 60–60", "00", "07"},
+      {"TR_Data.redraw_flags", "0x86", "0x6"},
   };
   ASSERT_EQ(changes.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

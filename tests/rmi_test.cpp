@@ -22,7 +22,8 @@ using support::hidden;
 using support::lit;
 
 constexpr std::uint32_t heading = 81, vor1 = 25, nav1 = 46, vor2 = 59, nav2 = 55, adf = 39, dme1 = 31, dme2 = 35;
-constexpr std::size_t power_at = 44;
+namespace electrical = frame::schema::electrical;
+namespace irs_record = frame::schema::starters_irs;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -55,20 +56,20 @@ struct RmiGauge : ::testing::Test {
   void frame(int count = 1) { panel.run_frames(count); }
 
   host::ByteRecord& electrical(std::int32_t state) {
-    host::ByteRecord& record = panel.records().publish("ELECTRICAL");
-    record.write<std::int32_t>(power_at, state);
+    host::ByteRecord& record = panel.records().publish(electrical::name);
+    record.write(electrical::state, state);
     return record;
   }
-  host::ByteRecord& irs() { return panel.records().publish("STARTERS_IRS"); }
+  host::ByteRecord& irs() { return panel.records().publish(irs_record::name); }
   void write_unit(int unit, const IrsUnit& fields) {
     const auto i = std::size_t(unit);
-    irs().write<std::int32_t>(40 + 4 * i, fields.mode);
-    irs().write<double>(56 + 8 * i, fields.heading_offset);
-    irs().write<double>(128 + 8 * i, fields.heading);
-    irs().write<double>(152 + 8 * i, fields.latitude);
-    irs().write<double>(176 + 8 * i, fields.longitude);
+    irs().write(irs_record::mode, fields.mode, i);
+    irs().write(irs_record::heading_offset, fields.heading_offset, i);
+    irs().write(irs_record::heading, fields.heading, i);
+    irs().write(irs_record::latitude, fields.latitude, i);
+    irs().write(irs_record::longitude, fields.longitude, i);
   }
-  void select_unit(std::int32_t unit) { irs().write<std::int32_t>(200, unit); }
+  void select_unit(std::int32_t unit) { irs().write(irs_record::selected_unit, unit); }
 
   bool pointer1_on_vor() { return gauge.value(left_knob()) == 1; }
   bool pointer2_on_vor() { return gauge.value(right_knob()) == 1; }
@@ -427,7 +428,7 @@ TEST_F(RmiGauge, HeadingFlagWhileNotPowered) {
       {0, {2, 25, 90, 0, 0}, false}, {0, {3, 25, 90, 0, 0}, true},        {2, {0, 25, 90, 0, 0}, false},
   };
   for (const Case& c : cases) {
-    power.write<std::int32_t>(power_at, c.power);
+    power.write(electrical::state, c.power);
     write_unit(0, c.unit);
     frame();
     EXPECT_EQ(!hidden(flag()), c.flag_shown) << "power " << c.power << ", mode " << c.unit.mode;
@@ -441,7 +442,7 @@ TEST_F(RmiGauge, WithoutIrsTheCardShowsTheRawHeading) {
   frame();
   EXPECT_EQ(card_heading(), 720.5);
   EXPECT_TRUE(hidden(flag()));
-  power.write<std::int32_t>(power_at, 1);
+  power.write(electrical::state, 1);
   frame();
   EXPECT_FALSE(hidden(flag())) << "no record to say otherwise";
 }
@@ -565,7 +566,7 @@ TEST_F(RmiGauge, LightingSwitchesOnlyBetweenUnlitAndLit) {
   const Step steps[] = {{1, true, true},  {1, true, false},  {2, true, true},
                         {0, false, true}, {0, false, false}, {5, true, true}};
   for (const Step& step : steps) {
-    power.write<std::int32_t>(power_at, step.state);
+    power.write(electrical::state, step.state);
     frame();
     EXPECT_EQ(lit_showing(), step.lit) << "state " << step.state;
     EXPECT_EQ(unlit_showing(), !step.lit) << "state " << step.state;
@@ -698,11 +699,11 @@ TEST_F(RmiGauge, HostFlightVariablesFeedTheGauge) {
     ASSERT_NE(variable, nullptr) << name;
     variable->set(panel, value);
   }
-  const host::ByteRecord& irs_record = *panel.records().find("STARTERS_IRS");
-  EXPECT_EQ(irs_record.read<std::int32_t>(200), 1);
-  EXPECT_EQ(irs_record.read<std::int32_t>(44), 2);
-  EXPECT_EQ(irs_record.read<double>(64), 25.0);
-  EXPECT_EQ(irs_record.read<double>(136), 361.0);
+  const host::ByteRecord& irs = *panel.records().find(irs_record::name);
+  EXPECT_EQ(irs.read(irs_record::selected_unit), 1);
+  EXPECT_EQ(irs.read(irs_record::mode, 1), 2);
+  EXPECT_EQ(irs.read(irs_record::heading_offset, 1), 25.0);
+  EXPECT_EQ(irs.read(irs_record::heading, 1), 361.0);
   EXPECT_EQ(panel.tokens().number(vor1), 16384);
   EXPECT_EQ(panel.tokens().raw(nav2), 0x80u);
 

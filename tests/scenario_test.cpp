@@ -17,6 +17,9 @@
 namespace {
 
 namespace scenario = host::scenario;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
+namespace tr_data = frame::schema::tr_data;
 using scenario::frame_at;
 
 constexpr std::uint32_t dme1 = 31, adf = 39, altitude_shown = 74;
@@ -41,8 +44,9 @@ struct Flight {
   }
   void to(const char* time) { run->run_to(frame_at(*scenario::parse_clock_time(time))); }
   double token(std::uint32_t number) { return panel.tokens().number(number); }
-  std::int32_t word(const char* record, std::size_t offset) {
-    return panel.records().find(record)->read<std::int32_t>(offset);
+  template <typename Value, std::size_t Count>
+  Value field(const char* record, const frame::schema::Field<Value, Count>& field) {
+    return panel.records().find(record)->read(field);
   }
 
   frame::ElementHeader* rmi_row(int number) { return support::rmi_row(rmi, number); }
@@ -115,10 +119,10 @@ TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) 
   flight.to("0:03:30");
   EXPECT_GT(std::fabs(host::world::turn_between(0, flight.token(adf))), 90) << "passed: the beacon behind";
   flight.to("0:04:30");
-  EXPECT_EQ(flight.word("TR_Data", 36), 1) << "the chronograph runs on the outbound leg";
+  EXPECT_EQ(flight.field(tr_data::name, tr_data::chr_running), 1) << "the chronograph runs on the outbound leg";
   flight.to("0:06:00");
-  EXPECT_EQ(flight.word("TR_Data", 36), 0);
-  EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 60, 2.0, 0.01) << "two minutes outbound";
+  EXPECT_EQ(flight.field(tr_data::name, tr_data::chr_running), 0);
+  EXPECT_NEAR(flight.field(tr_data::name, tr_data::chr_hours) * 60, 2.0, 0.01) << "two minutes outbound";
   EXPECT_NEAR(flight.token(altitude_shown), 2000, 1);
   // The turn back is asked to the right, through south: the short way from
   // 062 to 260 would be to the left, through north.
@@ -133,9 +137,8 @@ TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) 
 
 TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
   Flight flight(shipped("night_power_loss.toml"));
-  constexpr std::size_t power_at = 44, unit0_mode_at = 40;
   flight.to("0:00:59");
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 2);
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 2);
   EXPECT_FALSE(flight.off_flag_shown());
   EXPECT_FALSE(flight.heading_flag_shown());
   // The gauges read the power word a frame late: the frame after the loss
@@ -145,29 +148,29 @@ TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
   const double card = flight.rmi.value(flight.rmi_row(2));
 
   flight.to("0:01:20");
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 1) << "lit on the battery";
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 1) << "lit on the battery";
   EXPECT_TRUE(flight.off_flag_shown());
   EXPECT_EQ(flight.pointer1(), held1);
   EXPECT_EQ(flight.pointer2(), held2);
   EXPECT_EQ(flight.rmi.value(flight.rmi_row(2)), card);
   flight.to("0:01:40");
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 0) << "dark";
-  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 0) << "the IRS stopped";
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 0) << "dark";
+  EXPECT_EQ(flight.field(starters_irs::name, starters_irs::mode), 0) << "the IRS stopped";
 
   // Past midnight: the clock runs on into the next day.
   flight.to("0:02:15");
   EXPECT_EQ(flight.token(8), 16);
   EXPECT_EQ(flight.token(6), 0);
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 2);
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 2);
   EXPECT_FALSE(flight.off_flag_shown());
   EXPECT_TRUE(flight.heading_flag_shown()) << "IRS 1 off";
   EXPECT_EQ(flight.rmi.value(flight.rmi_row(2)), 0);
   EXPECT_NE(flight.pointer1(), held1) << "the pointers follow again";
   flight.to("0:05:19");
-  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 1) << "aligning";
+  EXPECT_EQ(flight.field(starters_irs::name, starters_irs::mode), 1) << "aligning";
   EXPECT_TRUE(flight.heading_flag_shown());
   flight.to("0:05:21");
-  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 3);
+  EXPECT_EQ(flight.field(starters_irs::name, starters_irs::mode), 3);
   EXPECT_FALSE(flight.heading_flag_shown());
   EXPECT_NEAR(flight.rmi.value(flight.rmi_row(2)), flight.token(81), 1e-9);
 }
@@ -208,8 +211,8 @@ chronograph = "stop"
   for (const Moment& m : moments) {
     flight.run->run_to(m.frame + 1);
     SCOPED_TRACE(m.frame);
-    EXPECT_EQ(flight.word("TR_Data", 36) != 0, m.running);
-    EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 3600, m.seconds, 0.06);
+    EXPECT_EQ(flight.field(tr_data::name, tr_data::chr_running) != 0, m.running);
+    EXPECT_NEAR(flight.field(tr_data::name, tr_data::chr_hours) * 3600, m.seconds, 0.06);
   }
 }
 

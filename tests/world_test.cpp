@@ -21,6 +21,8 @@ using host::world::GeoPoint;
 using host::world::Station;
 using host::world::StationKind;
 using host::world::WorldSetup;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
 
 constexpr std::uint32_t heading_token = 81, vor1 = 25, nav1 = 46, dme1 = 31, vor2 = 59, nav2 = 55, dme2 = 35, adf = 39,
                         altitude_token = 74;
@@ -279,9 +281,9 @@ TEST(World, AnIrsUnitIsInvalidWhileItAlignsThenFollowsTheAircraft) {
   setup.irs_alignment_seconds = 30;
   Flying flying(setup, {"rmi_gauge"});
   host::Gauge& rmi = *flying.gauges[0];
-  host::ByteRecord& irs = *flying.panel.records().find("STARTERS_IRS");
+  host::ByteRecord& irs = *flying.panel.records().find(starters_irs::name);
   flying.panel.run_frames(2);
-  EXPECT_EQ(irs.read<std::int32_t>(40), 0) << "unit 0 is off";
+  EXPECT_EQ(irs.read(starters_irs::mode, 0), 0) << "unit 0 is off";
   EXPECT_FALSE(support::hidden(rmi_row(rmi, 10))) << "and the heading flag shows";
 
   flying.world->align_irs(0);
@@ -293,12 +295,12 @@ TEST(World, AnIrsUnitIsInvalidWhileItAlignsThenFollowsTheAircraft) {
   };
   for (const Moment& m : {Moment{20, 1, true, 0}, Moment{579, 1, true, 0}, Moment{1, 3, false, 120}}) {
     flying.panel.run_frames(m.frames);
-    EXPECT_EQ(irs.read<std::int32_t>(40), m.mode);
+    EXPECT_EQ(irs.read(starters_irs::mode, 0), m.mode);
     EXPECT_EQ(!support::hidden(rmi_row(rmi, 10)), m.flag_shown);
     EXPECT_NEAR(rmi.value(rmi_row(rmi, 2)), m.card, 1e-9);
   }
-  EXPECT_NEAR(irs.read<double>(128), 120, 1e-9) << "the magnetic heading";
-  EXPECT_NEAR(irs.read<double>(152), flying.world->aircraft().position.latitude, 1e-7);
+  EXPECT_NEAR(irs.read(starters_irs::heading, 0), 120, 1e-9) << "the magnetic heading";
+  EXPECT_NEAR(irs.read(starters_irs::latitude, 0), flying.world->aircraft().position.latitude, 1e-7);
 }
 
 TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
@@ -319,7 +321,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
   const double dme_at_loss = flying.token(dme1);
   flying.world->switches().generator = false;  // lamps on the battery, instruments unpowered
   flying.panel.run_frames(400);                // 1.7 nm on: the bearings and the distance move
-  EXPECT_EQ(flying.panel.records().find("ELECTRICAL")->read<std::int32_t>(44), 1);
+  EXPECT_EQ(flying.panel.records().find(electrical::name)->read(electrical::state), 1);
   EXPECT_TRUE(off_flag_shown());
   EXPECT_EQ(pointers(), held);
   EXPECT_EQ(flying.token(dme1), dme_at_loss) << "the receivers send nothing new";
@@ -327,7 +329,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
 
   flying.world->switches().battery = false;
   flying.panel.run_frames(2);
-  EXPECT_EQ(flying.panel.records().find("ELECTRICAL")->read<std::int32_t>(44), 0);
+  EXPECT_EQ(flying.panel.records().find(electrical::name)->read(electrical::state), 0);
   EXPECT_EQ(flying.world->irs_unit(0).state, host::world::IrsState::off);
 
   flying.world->switches() = {};

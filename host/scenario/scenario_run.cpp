@@ -81,9 +81,9 @@ void light(Panel& panel, const Lighting& lighting) {
 // The chronograph's one button steps reset, running, stopped, reset; the
 // panel's "TR_Data" record says where it stands.
 void chronograph(Panel& panel, const Chronograph& press) {
-  const ByteRecord& timers = clock_timers::record(panel);
-  const bool running = timers.read<std::int32_t>(clock_timers::chr_running_offset) != 0;
-  const bool stopped = !running && timers.read<float>(clock_timers::chr_hours_offset) != 0;
+  const ByteRecord& timers = clock_timers::publish(panel);
+  const bool running = timers.read(clock_timers::record::chr_running) != 0;
+  const bool stopped = !running && timers.read(clock_timers::record::chr_hours) != 0;
   int presses = 0;
   switch (press.action) {
     case ChronographAction::start: presses = running ? 0 : stopped ? 2 : 1; break;
