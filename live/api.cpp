@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/error.h"
+#include "live/layout_api.h"
 #include "live/page_files.h"
 #include "live/received_text.h"
 #include "live/variables_json.h"
@@ -204,7 +205,9 @@ void panel_png(Bench& bench, Respond respond) {
 
 void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
   if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
-  if (path == "/bench.css" || path == "/bench.js" || path == "/favicon.svg") return respond(page_file(path.substr(1)));
+  if (path == "/bench.css" || path == "/bench.js" || path == "/editor.js" || path == "/favicon.svg") {
+    return respond(page_file(path.substr(1)));
+  }
   // Where a browser looks for the icon of a page that names none.
   if (path == "/favicon.ico") return respond(page_file("favicon.svg"));
   if (path == "/api/panel")
@@ -215,6 +218,9 @@ void get(Bench& bench, const std::string& path, const std::string& query, Respon
   if (path == "/api/log") return on_panel(bench, respond, [query](PanelSession& s) { return log(s, query); });
   if (path == "/api/panel.png") return panel_png(bench, std::move(respond));
   if (path == "/api/recording.toml") return on_panel(bench, respond, recording);
+  if (path == "/api/layout" || path == "/api/layout.toml" || path == "/api/gauges") {
+    return on_panel(bench, respond, [path](PanelSession& s) { return layout_reply(s, path); });
+  }
   if (path.starts_with("/api/sounds/")) {
     return on_panel(bench, respond, [number = path.substr(12)](PanelSession& s) { return sound(s, number); });
   }
@@ -255,7 +261,25 @@ const std::pair<std::string_view, Action> actions[] = {
     {"/api/variables", set_variables},
     {"/api/control", control},
     {"/api/record", record},
+    {"/api/layout/save", save_layout},
 };
+
+// The body as JSON, or the refusal answered.
+std::optional<json> body_json(const std::string& body, const Respond& respond) {
+  try {
+    return parsed_body(body);
+  } catch (const tools::UsageError& error) {
+    respond(error_reply(400, error.what()));
+    return std::nullopt;
+  }
+}
+
+void put(Bench& bench, const std::string& path, const std::string& body, Respond respond) {
+  if (path != "/api/layout") return respond(error_reply(404, "nothing to put at " + path));
+  if (std::optional<json> parsed = body_json(body, respond)) {
+    on_panel(bench, respond, [parsed = std::move(*parsed)](PanelSession& s) { return put_layout(s, parsed); });
+  }
+}
 
 void post(Bench& bench, const std::string& path, const std::string& body, Respond respond) {
   const auto found =
@@ -286,7 +310,8 @@ void answer(Bench& bench, const ApiRequest& request, Respond respond) {
   const std::string query = question == std::string::npos ? "" : request.target.substr(question + 1);
   if (request.method == "GET") return get(bench, path, query, std::move(respond));
   if (request.method == "POST") return post(bench, path, request.body, std::move(respond));
-  respond(error_reply(405, request.method + " is not served: the bench answers GET and POST"));
+  if (request.method == "PUT") return put(bench, path, request.body, std::move(respond));
+  respond(error_reply(405, request.method + " is not served: the bench answers GET, POST and PUT"));
 }
 
 }  // namespace live

@@ -2,7 +2,8 @@
 //   GET  /, /gauge/NAME, /bench.css, /bench.js, /favicon.svg (.ico)   the page
 //   GET  /api/panel, /api/variables, /api/log, /api/panel.png, /api/sounds/N,
 //        /api/recording.toml
-//   POST /api/variables, /api/click, /api/control, /api/record
+//   POST /api/variables, /api/click, /api/control, /api/record, /api/layout/save
+//   GET and PUT /api/layout, GET /api/gauges, /api/layout.toml (see layout_api.h)
 // Nothing else is served: no request names a file.
 #pragma once
 

@@ -27,6 +27,7 @@ constexpr const char* usage =
     "                     a Windows module (.gau) on Linux is run by the Windows build under wine\n"
     "  NAME=VALUE[UNIT]   a flight variable to start with, e.g. altitude=12390ft\n"
     "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
+    "  --editable         with --panel: the page's Save panel writes the panel back to FILE\n"
     "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
     "  --listen ADDR      the address to serve on (default 127.0.0.1, this machine only)\n"
     "  --flightgear [ADDR:]PORT  FlightGear flies the panel: its generic protocol's datagrams from\n"
@@ -74,6 +75,7 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
   live::BenchOptions options;
   std::vector<std::string> modules;
   std::string panel_file;
+  bool editable = false;
   std::optional<std::string> flightgear, flightgear_http, flightgear_capture;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -90,6 +92,8 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
       if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
     } else if (argument == "--panel") {
       panel_file = next();
+    } else if (argument == "--editable") {
+      editable = true;
     } else if (argument == "--flightgear") {
       flightgear = next();
     } else if (argument == "--flightgear-http") {
@@ -117,6 +121,8 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
   if (!panel_file.empty() && !modules.empty()) {
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
+  if (editable && panel_file.empty()) throw tools::UsageError("--editable writes the panel back to --panel FILE: give one");
+  if (editable) options.panel_file = panel_file;
   options.plan = panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(panel_file);
   if (flightgear) {
     options.plan.flightgear.emplace();
