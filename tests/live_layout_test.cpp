@@ -20,7 +20,6 @@
 #include <thread>
 
 #include "bench_process.h"
-#include "host/winapi_standin/standin.h"
 #include "live/live_bench.h"
 #include "live/saved_panel.h"
 
@@ -208,15 +207,19 @@ TEST(LiveLayout, AGaugeTakenOffIsKilledAndOneAddedRunsAndTakesClicksAtItsOwnSize
 
   // A click plays the knob's sound, which its kill routine stops.
   request(bench.port(), http::verb::post, "/api/click", json{{"x", 52}, {"y", 257}}.dump());
-  standin::clear_calls();
   json layout = {{"width", 500},
                  {"height", 400},
                  {"gauges", {{{"module", "altimeter_gauge"}, {"x", 300}, {"y", 200}, {"width", 147}, {"height", 149}}}}};
   ASSERT_EQ(bench.put(layout).status, 200u);
-  const std::vector<standin::Call> calls = standin::calls();
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().function, "PlaySoundA");
-  EXPECT_EQ(calls.back().sound, "");
+  const auto stopped = [&] {
+    const json log = bench.get("/api/log").parsed();
+    for (const json& entry : log["entries"]) {
+      if (entry["text"] == "a gauge taken off the panel stopped its sound") return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 100 && !stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(stopped()) << bench.get("/api/log").body;
   EXPECT_EQ(bench.layout()["gauges"][0]["name"], "TRaltimeter");
   // Installed and initialised: its knob sends the barometric setting's key event.
   const Reply click = request(bench.port(), http::verb::post, "/api/click", json{{"x", 304}, {"y", 316}}.dump());

@@ -223,6 +223,8 @@ const editor = (() => {
   layer.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
     event.preventDefault();
+    // The keys move what is selected, not the control last used.
+    if (document.activeElement) document.activeElement.blur();
     const target = event.target;
     const origin = { x: event.clientX, y: event.clientY };
     if (target.classList.contains('panel-corner')) {
