@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "host/panel.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/panel_modules.h"
 
 namespace live {
 namespace {

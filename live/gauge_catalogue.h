@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/geometry.h"
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 namespace live {
 

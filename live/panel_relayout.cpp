@@ -3,7 +3,7 @@
 
 #include "host/error.h"
 #include "live/bench_panel.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/panel_modules.h"
 
 namespace live {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 namespace live {
 
