@@ -34,23 +34,40 @@ const editor = (() => {
     };
   }
 
+  // Whether the page has heard of the layout from the bench.
+  const canonical = ({ width, height, gauges }) => JSON.stringify({
+    width, height, gauges: gauges.map(({ module, name, x, y, width: w, height: h }) => [module, name, x, y, w, h]),
+  });
+  const shown = (wanted) => canonical(layout()) === canonical(wanted);
+
+  // A layout applied, and heard of by the page (on the WebSocket, which may
+  // come after the answer), so that the next edit starts from it.
   async function put(wanted) {
     try {
       const reply = await fetch('/api/layout', {
         method: 'PUT', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(wanted),
       });
       const answer = await reply.json();
-      if (answer.error) note('error', answer.error);
-      return !answer.error;
+      if (answer.error) { note('error', answer.error); return false; }
+      for (let waited = 0; !shown(answer) && waited < 2000; waited += 20) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      return true;
     } catch (error) {
       note('error', String(error));
       return false;
     }
   }
 
+  // Edits one after another, each from the layout the one before left.
+  let queue = Promise.resolve();
+  const inTurn = (work) => (...args) => { queue = queue.then(() => work(...args)); return queue; };
+
   // An edit of the session, which undo takes back.
-  async function edit(wanted) {
+  // `change` makes the layout wanted from the one the page has in its turn.
+  const edit = inTurn(async (change) => {
     const before = layout();
+    const wanted = change(structuredClone(before));
     if (JSON.stringify(before) === JSON.stringify(wanted)) { show(); return; }
     if (await put(wanted)) {
       state.undo.push(before);
@@ -59,7 +76,7 @@ const editor = (() => {
       show();
     }
     showHistory();
-  }
+  });
 
   async function travel(from, to) {
     if (!from.length) return;
@@ -68,8 +85,8 @@ const editor = (() => {
     if (await put(wanted)) to.push(now); else from.push(wanted);
     showHistory();
   }
-  const undo = () => travel(state.undo, state.redo);
-  const redo = () => travel(state.redo, state.undo);
+  const undo = inTurn(() => travel(state.undo, state.redo));
+  const redo = inTurn(() => travel(state.redo, state.undo));
 
   function showHistory() {
     $('undo').disabled = !state.undo.length;
@@ -267,20 +284,23 @@ const editor = (() => {
       if (drag.size) resize(drag.size.width, drag.size.height);
       return;
     }
-    moveTo(drag.start.name, drag.box);
+    const { x, y, width, height } = drag.box;
+    moveTo(drag.start.name, () => ({ x, y, width, height }));
   }
   layer.addEventListener('pointerup', finishDrag);
   layer.addEventListener('pointercancel', finishDrag);
 
-  function moveTo(name, box) {
-    const wanted = layout();
-    const gauge = wanted.gauges.find((g) => g.name === name);
-    Object.assign(gauge, { x: box.x, y: box.y, width: box.width, height: box.height });
-    edit(wanted);
+  // `placed` gives the gauge's box from the box it has.
+  function moveTo(name, placed) {
+    edit((wanted) => {
+      const gauge = wanted.gauges.find((g) => g.name === name);
+      if (gauge) Object.assign(gauge, placed(gauge));
+      return wanted;
+    });
   }
 
   function resize(width, height) {
-    edit({ ...layout(), width, height });
+    edit((wanted) => ({ ...wanted, width, height }));
   }
   for (const input of [panelWidth, panelHeight]) {
     input.addEventListener('change', () => resize(Number(panelWidth.value), Number(panelHeight.value)));
@@ -329,17 +349,16 @@ const editor = (() => {
     const gauge = state.catalogue.gauges[Number(addChoice.value)];
     addChoice.value = '';
     if (!gauge) return;
-    const wanted = layout();
-    const box = freePlace(wanted, gauge.width, gauge.height);
-    wanted.gauges.push({ module: gauge.module, name: gauge.name, ...box });
     state.selected = gauge.name;
-    edit(wanted);
+    edit((wanted) => {
+      const box = freePlace(wanted, gauge.width, gauge.height);
+      wanted.gauges.push({ module: gauge.module, name: gauge.name, ...box });
+      return wanted;
+    });
   });
 
   function takeOff(name) {
-    const wanted = layout();
-    wanted.gauges = wanted.gauges.filter((gauge) => gauge.name !== name);
-    edit(wanted);
+    edit((wanted) => ({ ...wanted, gauges: wanted.gauges.filter((gauge) => gauge.name !== name) }));
   }
 
   // ---- Keys ------------------------------------------------------------------------
@@ -363,7 +382,10 @@ const editor = (() => {
       event.preventDefault();
       const step = event.shiftKey ? 10 : 1;
       const [dx, dy] = nudges[event.key];
-      moveTo(gauge.name, inPanel({ ...gauge, x: gauge.x + dx * step, y: gauge.y + dy * step }));
+      moveTo(gauge.name, (now) => {
+        const { x, y } = inPanel({ ...now, x: now.x + dx * step, y: now.y + dy * step });
+        return { x, y };
+      });
     }
   });
 
@@ -397,6 +419,7 @@ const editor = (() => {
   showHistory();
   if (state.on) loadCatalogue();
 
-  return { state, laidOut: show, undo, redo };
+  // settled(): once every edit asked for so far is done.
+  return { state, laidOut: show, undo, redo, settled: () => queue };
 })();
 window.editor = editor;

@@ -217,7 +217,7 @@ test('the keys nudge, snap to the grid and delete; a gauge added from the list r
   assert.equal((await layout()).height, first.height - 20);
 
   // Every edit of the session undone, back to the start.
-  const edits = await page.evaluate(() => window.editor.state.undo.length);
+  const edits = await page.evaluate(async () => { await window.editor.settled(); return window.editor.state.undo.length; });
   for (let i = 0; i < edits; i += 1) await page.keyboard.press('Control+z');
   await until(async () => JSON.stringify(await layout()) === JSON.stringify(first), 'the first layout again', 10000);
   await page.close();
