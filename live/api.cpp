@@ -9,6 +9,7 @@
 
 #include "host/error.h"
 #include "live/commands.h"
+#include "live/layout_api.h"
 #include "live/page_files.h"
 #include "live/received_text.h"
 #include "live/variables_json.h"
@@ -104,6 +105,9 @@ Handler posted(Command (*read)(const json&), ApiReply (*carry_out)(PanelSession&
     });
   };
 }
+
+// A body whose schema the session checks.
+json as_given(const json& body) { return body; }
 
 ApiReply click(PanelSession& session, const ClickCommand& command, const json& body) {
   if (const auto* area = std::get_if<AreaClick>(&command)) {
@@ -239,6 +243,7 @@ const std::vector<Route>& routes() {
       {"GET", "/gauge/", page("index.html")},
       {"GET", "/bench.css", page("bench.css")},
       {"GET", "/bench.js", page("bench.js")},
+      {"GET", "/editor.js", page("editor.js")},
       {"GET", "/favicon.svg", page("favicon.svg")},
       // Where a browser looks for the icon of a page that names none.
       {"GET", "/favicon.ico", page("favicon.svg")},
@@ -248,10 +253,19 @@ const std::vector<Route>& routes() {
       {"GET", "/api/panel.png", panel_png},
       {"GET", "/api/recording.toml", from_session(recording)},
       {"GET", "/api/sounds/", from_session(sound)},
+      {"GET", "/api/layout", from_session([](PanelSession& s, const Call&) { return layout_reply(s, "/api/layout"); })},
+      {"GET", "/api/layout.toml",
+       from_session([](PanelSession& s, const Call&) { return layout_reply(s, "/api/layout.toml"); })},
+      {"GET", "/api/gauges", from_session([](PanelSession& s, const Call&) { return layout_reply(s, "/api/gauges"); })},
       {"POST", "/api/click", posted(click_command, click, at_next_frame)},
       {"POST", "/api/variables", posted(parse_settings, set_variables)},
       {"POST", "/api/control", posted(control_command, control, once_stepped)},
       {"POST", "/api/record", posted(record_command, record)},
+      // The layout is checked against the modules the bench can load, which
+      // the session knows: on the panel thread.
+      {"PUT", "/api/layout", posted<json>(as_given, [](PanelSession& s, const json& body, const json&) { return put_layout(s, body); })},
+      {"POST", "/api/layout/save",
+       posted<json>(as_given, [](PanelSession& s, const json& body, const json&) { return save_layout(s, body); })},
   };
   return table;
 }
@@ -278,15 +292,16 @@ void finish(ApiReply& reply) {
 }
 
 void answer(Bench& bench, const ApiRequest& request, Respond respond) {
-  if (request.method != "GET" && request.method != "POST") {
-    return respond(error_reply(405, request.method + " is not served: the bench answers GET and POST"));
+  if (request.method != "GET" && request.method != "POST" && request.method != "PUT") {
+    return respond(error_reply(405, request.method + " is not served: the bench answers GET, POST and PUT"));
   }
   const auto question = request.target.find('?');
   const std::string path = request.target.substr(0, question);
   Call call{{}, question == std::string::npos ? "" : request.target.substr(question + 1), request.body};
   const Route* route = route_of(request.method, path, call.rest);
   if (route == nullptr) {
-    return respond(error_reply(404, (request.method == "GET" ? "nothing at " : "nothing to post to at ") + path));
+    const char* nothing = request.method == "GET" ? "nothing at " : request.method == "PUT" ? "nothing to put at " : "nothing to post to at ";
+    return respond(error_reply(404, nothing + path));
   }
   route->handler(bench, call, std::move(respond));
 }

@@ -4,7 +4,8 @@
 //        /api/recording.toml
 //   POST /api/variables, /api/click, /api/control, /api/record, each body
 //        read into its command (live/commands.h) before the panel thread
-//        carries it out
+//        carries it out; POST /api/layout/save
+//   GET and PUT /api/layout, GET /api/gauges, /api/layout.toml (see layout_api.h)
 // Nothing else is served: no request names a file.
 #pragma once
 

@@ -56,7 +56,8 @@ std::vector<PlayedSound> sounds_played(host::Panel& panel) {
   for (const standin::Call& call : standin::calls()) {
     if (call.function != "PlaySoundA") continue;
     host::Gauge* gauge = panel.gauge_with_handle(call.module);
-    PlayedSound sound{gauge != nullptr ? gauge->name() : "", call.sound, call.flags, {}};
+    // A gauge taken off the panel stops its sound as it goes.
+    PlayedSound sound{gauge != nullptr ? gauge->name() : "a gauge taken off the panel", call.sound, call.flags, {}};
     if (gauge != nullptr && !call.sound.empty()) {
       if (const auto wave = gauge->library().wave(call.sound.c_str())) sound.wave.assign(wave->begin(), wave->end());
     }

@@ -61,6 +61,7 @@ struct Options {
   std::vector<std::string> words;  // MODULEs and NAME=VALUEs, in order
   std::optional<std::string> port, listen, flightgear, flightgear_http, flightgear_capture;
   std::string panel_file;
+  bool editable = false;
 
   Options() {
     command_line::set_up(app, about, usage_line, asked.help);
@@ -70,6 +71,7 @@ struct Options {
                    "with, e.g. altitude=12390ft")
         ->type_name("or NAME=VALUE[UNIT]");
     app.add_option("--panel", panel_file, "the panel a panel file lays out, in place of MODULEs")->type_name("FILE");
+    app.add_flag("--editable", editable, "with --panel: the page's Save panel writes the panel back to FILE");
     app.add_option("--port", port, "the port to serve on (default 8080; 0 picks a free one)")->type_name("N");
     app.add_option("--listen", listen, "the address to serve on (default 127.0.0.1, this machine only)")
         ->type_name("ADDR");
@@ -121,6 +123,10 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
   if (!given.panel_file.empty() && !modules.empty()) {
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
+  if (given.editable && given.panel_file.empty()) {
+    throw tools::UsageError("--editable writes the panel back to --panel FILE: give one");
+  }
+  if (given.editable) options.panel_file = given.panel_file;
   options.plan = given.panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(given.panel_file);
   if (given.flightgear) {
     options.plan.flightgear.emplace();

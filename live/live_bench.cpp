@@ -9,7 +9,7 @@ namespace live {
 
 LiveBench::LiveBench(BenchOptions options)
     : pages_(io_),
-      bench_(std::move(options.plan), std::move(options.settings), pages_),
+      bench_(std::move(options.plan), std::move(options.settings), pages_, std::move(options.panel_file)),
       server_(io_, options.address, options.port, bench_, pages_) {}
 
 namespace {

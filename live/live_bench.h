@@ -17,6 +17,7 @@ struct BenchOptions {
   std::vector<tools::FlightSetting> settings;
   std::string address = "127.0.0.1";
   unsigned short port = 8080;  // 0: any free port
+  std::string panel_file = {};  // --editable: where saving writes the panel; empty for nowhere
 };
 
 class LiveBench {

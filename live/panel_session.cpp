@@ -43,11 +43,14 @@ nlohmann::json source_json(const host::Panel& panel) {
 
 }  // namespace
 
-PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet)
+PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
+                           std::string panel_file)
     : plan_(std::move(plan)),
       settings_(std::move(settings)),
       outlet_(outlet),
-      area_names_(area_names(plan_)),
+      panel_file_(std::move(panel_file)),
+      catalogue_(gauge_catalogue(plan_)),
+      area_names_(area_names(catalogue_plan(catalogue_))),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
   damaged_.clear();  // the pages start from a whole picture
@@ -298,6 +301,24 @@ nlohmann::json PanelSession::control(const ControlCommand& command) {
   controls_.steps_left += command.step;
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();
+}
+
+void PanelSession::lay_out(tools::PanelPlan plan) {
+  for (const std::string& report : built().lay_out(plan)) note("error", report);
+  plan_ = std::move(plan);
+  std::string gauges;
+  for (const tools::PlannedGauge& gauge : plan_.gauges) {
+    gauges += (gauges.empty() ? "" : ", ") + gauge.name + " at (" + std::to_string(gauge.box.x) + ", " +
+              std::to_string(gauge.box.y) + ") " + std::to_string(gauge.box.width) + " x " +
+              std::to_string(gauge.box.height);
+  }
+  note("layout", "the panel laid out at " + std::to_string(plan_.width) + " x " + std::to_string(plan_.height) + ": " +
+                     gauges);
+  // What changed before is in the old places: the pages start again from
+  // a whole picture, in order after the panel's description.
+  damaged_.clear();
+  send({{"type", "panel"}, {"panel", description()}});
+  outlet_.send_picture(std::make_shared<const std::string>(full_picture()));
 }
 
 void PanelSession::reset() {

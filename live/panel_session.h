@@ -20,6 +20,7 @@
 #include "live/bench_panel.h"
 #include "live/commands.h"
 #include "live/event_log.h"
+#include "live/gauge_catalogue.h"
 
 namespace live {
 
@@ -48,8 +49,10 @@ struct Controls {
 
 class PanelSession {
  public:
-  // Builds the panel; throws what BenchPanel throws.
-  PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet);
+  // Builds the panel; throws what BenchPanel throws. Saving writes the
+  // panel to panel_file; empty, it writes nothing.
+  PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
+               std::string panel_file = {});
 
   // One frame period of real time: the panel's frames at the speed set
   // unless paused, then what changed goes out.
@@ -98,6 +101,15 @@ class PanelSession {
   // Applies the controls; the frames stepped are left to step().
   nlohmann::json control(const ControlCommand& command);
 
+  // What a reset builds: the panel as last laid out.
+  const tools::PanelPlan& plan() const { return plan_; }
+  const GaugeCatalogue& catalogue() const { return catalogue_; }
+  const std::string& panel_file() const { return panel_file_; }
+  // The panel laid out as the plan says (see BenchPanel::lay_out), which a
+  // reset then builds; every page hears of it at once, with the whole
+  // picture.
+  void lay_out(tools::PanelPlan plan);
+
   // The picture as it is now, whole, as a picture message.
   std::string full_picture() const;
   // The "hello" message a page is greeted with, made once for all the pages
@@ -121,7 +133,9 @@ class PanelSession {
   BenchPanel& built() const;
   std::string not_built_message() const;
 
+  std::string panel_file_;
   // Found before the panel is built: no other panel may be alive then.
+  GaugeCatalogue catalogue_;
   AreaNames area_names_;
   std::unique_ptr<BenchPanel> panel_;
   std::string not_built_;  // why a reset could not build the panel

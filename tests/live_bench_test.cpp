@@ -321,6 +321,10 @@ TEST_F(LiveBenchTest, RefusesOtherSitesOtherNamesLargeBodiesAndAnythingButItsPag
       {http::verb::post, "/api/control", "{}", {"http://evil.example", ""}, 403},
       {http::verb::post, "/api/control", "{}", {"null", ""}, 403},
       {http::verb::post, "/api/control", "{}", {own, ""}, 200},
+      // Editing the layout acts on the panel as much as a POST does.
+      {http::verb::put, "/api/layout", get("/api/layout").body, {"http://evil.example", ""}, 403},
+      {http::verb::put, "/api/layout", get("/api/layout").body, {own, ""}, 200},
+      {http::verb::post, "/api/layout/save", "{}", {"http://evil.example", ""}, 403},
       // A name that could be made to point here: a rebinding page's request.
       {http::verb::get, "/api/panel", "", {"", "evil.example:" + std::to_string(bench_->port())}, 421},
       {http::verb::get, "/api/panel", "", {"", "localhost:" + std::to_string(bench_->port())}, 200},
@@ -329,6 +333,7 @@ TEST_F(LiveBenchTest, RefusesOtherSitesOtherNamesLargeBodiesAndAnythingButItsPag
       {http::verb::get, "/api/sounds/99", "", {}, 404},
       {http::verb::get, "/gauge/TRaltimeter", "", {}, 200},
       {http::verb::get, "/bench.js", "", {}, 200},
+      {http::verb::get, "/editor.js", "", {}, 200},
       {http::verb::delete_, "/api/log", "", {}, 405},
       {http::verb::get, "/api/log?after=0", "", {}, 200},
       {http::verb::get, "/api/log?before=3", "", {}, 400},
