@@ -136,7 +136,7 @@ ApiReply click(PanelSession& session, const json& body) {
   // A click on no area reaches no handler: there is nothing to replay.
   if (answer.area != 0) {
     actions.push_back(host::scenario::ClickArea{answer.gauge->name(), answer.area, button,
-                                                host::scenario::GaugePoint{answer.gauge_x, answer.gauge_y}});
+                                                host::Point{answer.gauge_x, answer.gauge_y}});
   }
   session.applied("click", body, actions);
   return json_reply(reply);
