@@ -30,8 +30,8 @@
 #include "host/panel.h"
 #include "host/render/renderer.h"
 #include "host/simulation/systems.h"
-#include "tools/flight_state.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_modules.h"
 
 namespace {
 

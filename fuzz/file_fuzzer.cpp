@@ -15,9 +15,9 @@
 #include "host/scenario/recording.h"
 #include "host/scenario/scenario_file.h"
 #include "host/scenario/scenario_run.h"
-#include "tools/flight_state.h"
-#include "tools/panel_file.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_file.h"
+#include "panel_plan/panel_modules.h"
 
 namespace {
 

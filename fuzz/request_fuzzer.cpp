@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "live/request_handling.h"
-#include "tools/panel_modules.h"
-#include "tools/planned_panel.h"
+#include "panel_plan/panel_modules.h"
+#include "panel_plan/planned_panel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "host/panel.h"
 #include "host/simulation/ready_aircraft.h"
-#include "tools/planned_panel.h"
+#include "panel_plan/planned_panel.h"
 
 namespace live {
 namespace {

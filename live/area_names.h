@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 namespace live {
 

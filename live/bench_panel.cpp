@@ -9,7 +9,7 @@
 #include "host/winapi_standin/standin.h"
 #endif
 #include "live/flightgear_link.h"
-#include "tools/planned_panel.h"
+#include "panel_plan/planned_panel.h"
 
 namespace live {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "host/panel.h"
 #include "host/render/renderer.h"
-#include "tools/flight_state.h"
-#include "tools/panel_file.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_file.h"
 
 namespace live {
 

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "host/flightgear/flightgear_system.h"
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 namespace live {
 

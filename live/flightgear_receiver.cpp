@@ -4,7 +4,7 @@
 
 #include <boost/asio/ip/address.hpp>
 
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace live {
 

@@ -9,7 +9,7 @@
 #include <boost/asio/ip/udp.hpp>
 
 #include "host/flightgear/flightgear_system.h"
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 namespace live {
 

@@ -12,9 +12,9 @@
 
 #include "host/flightgear/columns.h"
 #include "live/live_bench.h"
-#include "tools/about.h"
+#include "console/about.h"
 #if !defined(_WIN32)
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 #endif
 
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/panel.h"
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace live {
 

@@ -14,7 +14,7 @@
 
 #include "tests/bench_process.h"
 #include "tests/hostile_requests.h"
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 
 extern char** environ;
 

@@ -16,14 +16,14 @@
 
 #include "host/library.h"
 #include "host/render/png_file.h"
-#include "tools/datasheet/area_picture.h"
-#include "tools/datasheet/click_effects.h"
-#include "tools/datasheet/host_names.h"
-#include "tools/datasheet/observe.h"
-#include "tools/datasheet/page.h"
-#include "tools/panel_modules.h"
+#include "datasheet/area_picture.h"
+#include "datasheet/click_effects.h"
+#include "datasheet/host_names.h"
+#include "datasheet/observe.h"
+#include "datasheet/page.h"
+#include "panel_plan/panel_modules.h"
 #include "tools/render_command.h"
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 
 #include "tool_run.h"
 

@@ -17,8 +17,8 @@
 #include "tests/bench_process.h"
 #include "tests/flightgear_support.h"
 #include "tests/tool_run.h"
-#include "tools/flight_state.h"
-#include "tools/panel_file.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_file.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "host/library.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace {
 

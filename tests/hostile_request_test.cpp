@@ -10,8 +10,8 @@
 #include "tests/bench_process.h"
 #include "tests/hostile_requests.h"
 #include "host/library.h"
-#include "tools/panel_modules.h"
-#include "tools/planned_panel.h"
+#include "panel_plan/panel_modules.h"
+#include "panel_plan/planned_panel.h"
 
 namespace {
 

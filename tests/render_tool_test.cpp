@@ -11,7 +11,7 @@
 #include "host/library.h"
 #include "host/render/png_file.h"
 #include "host/simulation/systems.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/panel_modules.h"
 #include "tools/render_command.h"
 
 #include "tool_run.h"

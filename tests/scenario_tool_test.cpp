@@ -12,7 +12,7 @@
 #include "host/render/png_file.h"
 #include "host/simulation/systems.h"
 #include "tools/render_command.h"
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 
 #include "tool_run.h"
 

@@ -13,7 +13,7 @@
 
 #include "host/render/png_file.h"
 #include "tools/render_command.h"
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "host/error.h"
 #include "host/geometry.h"
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 #include "tools/picture_file.h"
 
 namespace tools {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/image.h"
-#include "tools/about.h"
+#include "console/about.h"
 
 namespace tools {
 

@@ -1,7 +1,7 @@
 // The Windows build of the render tool: Debian has no MinGW build of libwebp
 // or giflib, so animations are the Linux build's.
 #include "tools/animation.h"
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace tools {
 

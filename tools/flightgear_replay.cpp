@@ -12,14 +12,14 @@
 #include "host/render/renderer.h"
 #include "host/scenario/scenario.h"
 #include "tools/animation.h"
-#include "tools/flight_state.h"
-#include "tools/panel_file.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_file.h"
 #include "tools/picture_file.h"
-#include "tools/planned_panel.h"
+#include "panel_plan/planned_panel.h"
 #include "tools/timed_animation.h"
-#include "tools/progress_bar.h"
+#include "console/progress_bar.h"
 #if !defined(_WIN32)
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 #endif
 
 namespace tools {

@@ -1,7 +1,7 @@
 // gauge_render: see render_command.h, or run it with --help.
 #include <iostream>
 
-#include "tools/progress_bar.h"
+#include "console/progress_bar.h"
 #include "tools/render_command.h"
 
 int main(int argc, char** argv) {

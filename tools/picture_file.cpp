@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace tools {
 

@@ -12,18 +12,18 @@
 #include "host/render/renderer.h"
 #include "host/simulation/flight_value.h"
 #include "host/simulation/ready_aircraft.h"
-#include "tools/about.h"
+#include "console/about.h"
 #include "tools/animation.h"
-#include "tools/datasheet/write_datasheet.h"
-#include "tools/flight_state.h"
+#include "datasheet/write_datasheet.h"
+#include "panel_plan/flight_state.h"
 #include "tools/flightgear_replay.h"
-#include "tools/panel_file.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/panel_file.h"
+#include "panel_plan/panel_modules.h"
 #include "tools/picture_file.h"
-#include "tools/planned_panel.h"
+#include "panel_plan/planned_panel.h"
 #include "tools/scenario_command.h"
 #if !defined(_WIN32)
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 #endif
 
 namespace tools {

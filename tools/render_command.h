@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/about.h"
+#include "console/about.h"
 
 namespace tools {
 

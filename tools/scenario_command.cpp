@@ -15,13 +15,13 @@
 #include "host/scenario/scenario_run.h"
 #include "host/simulation/systems.h"
 #include "tools/animation.h"
-#include "tools/flight_state.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_modules.h"
 #include "tools/picture_file.h"
-#include "tools/progress_bar.h"
+#include "console/progress_bar.h"
 #include "tools/timed_animation.h"
 #if !defined(_WIN32)
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 #endif
 
 namespace tools {

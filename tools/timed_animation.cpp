@@ -5,7 +5,7 @@
 
 #include "host/scenario/scenario.h"
 #include "tools/animation.h"
-#include "tools/progress_bar.h"
+#include "console/progress_bar.h"
 
 namespace tools {
 

@@ -1,4 +1,4 @@
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 #include <strings.h>
 #include <cerrno>

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/panel.h"
-#include "tools/flight_state.h"
-#include "tools/panel_file.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_file.h"
 
 namespace tools {
 

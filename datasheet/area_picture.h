@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/image.h"
-#include "tools/datasheet/sheet.h"
+#include "datasheet/sheet.h"
 
 namespace tools::datasheet {
 

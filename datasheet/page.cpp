@@ -1,13 +1,13 @@
-#include "tools/datasheet/page.h"
+#include "datasheet/page.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 
 #include "host/element_tree.h"
-#include "tools/datasheet/area_picture.h"
-#include "tools/datasheet/click_effects.h"
-#include "tools/datasheet/observe.h"
+#include "datasheet/area_picture.h"
+#include "datasheet/click_effects.h"
+#include "datasheet/observe.h"
 
 namespace tools::datasheet {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/datasheet/click_effects.h"
+#include "datasheet/click_effects.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "tools/datasheet/number_text.h"
-#include "tools/datasheet/sound_log.h"
+#include "datasheet/number_text.h"
+#include "datasheet/sound_log.h"
 
 namespace tools::datasheet {
 namespace {

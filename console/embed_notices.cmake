@@ -12,7 +12,7 @@ foreach(path IN LISTS FILES)
 endforeach()
 file(WRITE ${OUTPUT}.new
 "// Written by the build from the notice files.
-#include \"tools/notices.h\"
+#include \"console/notices.h\"
 
 const std::vector<tools::NoticeFile>& tools::notice_files() {
   static const std::vector<NoticeFile> files = {

@@ -1,4 +1,4 @@
-#include "tools/datasheet/scratch_panel.h"
+#include "datasheet/scratch_panel.h"
 
 #include "host/simulation/ready_aircraft.h"
 

@@ -1,4 +1,4 @@
-#include "tools/datasheet/area_picture.h"
+#include "datasheet/area_picture.h"
 
 #include <algorithm>
 #include <string>

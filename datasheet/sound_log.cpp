@@ -1,4 +1,4 @@
-#include "tools/datasheet/sound_log.h"
+#include "datasheet/sound_log.h"
 
 #ifndef _WIN32
 #include "host/winapi_standin/standin.h"

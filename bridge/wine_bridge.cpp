@@ -1,4 +1,4 @@
-#include "tools/wine_bridge.h"
+#include "bridge/wine_bridge.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +18,8 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/flight_state.h"
-#include "tools/progress_bar.h"
+#include "panel_plan/flight_state.h"
+#include "console/progress_bar.h"
 
 extern char** environ;
 

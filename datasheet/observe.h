@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/datasheet/sheet.h"
+#include "datasheet/sheet.h"
 
 namespace tools::datasheet {
 

@@ -1,4 +1,4 @@
-#include "tools/datasheet/host_names.h"
+#include "datasheet/host_names.h"
 
 #include <optional>
 

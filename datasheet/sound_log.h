@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "tools/datasheet/sheet.h"
+#include "datasheet/sheet.h"
 
 namespace tools::datasheet {
 

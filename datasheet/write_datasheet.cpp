@@ -1,4 +1,4 @@
-#include "tools/datasheet/write_datasheet.h"
+#include "datasheet/write_datasheet.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,10 +6,10 @@
 
 #include "host/error.h"
 #include "host/render/png_file.h"
-#include "tools/datasheet/area_picture.h"
-#include "tools/datasheet/observe.h"
-#include "tools/datasheet/page.h"
-#include "tools/panel_modules.h"
+#include "datasheet/area_picture.h"
+#include "datasheet/observe.h"
+#include "datasheet/page.h"
+#include "panel_plan/panel_modules.h"
 
 namespace tools::datasheet {
 

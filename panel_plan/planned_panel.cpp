@@ -1,9 +1,9 @@
-#include "tools/planned_panel.h"
+#include "panel_plan/planned_panel.h"
 
 #include "host/error.h"
 #include "host/simulation/ready_aircraft.h"
-#include "tools/flight_state.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_modules.h"
 
 namespace tools {
 

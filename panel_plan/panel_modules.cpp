@@ -1,9 +1,9 @@
-#include "tools/panel_modules.h"
+#include "panel_plan/panel_modules.h"
 
 #include <filesystem>
 
 #include "host/library.h"
-#include "tools/flight_state.h"
+#include "panel_plan/flight_state.h"
 
 namespace tools {
 

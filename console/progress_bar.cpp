@@ -1,4 +1,4 @@
-#include "tools/progress_bar.h"
+#include "console/progress_bar.h"
 
 #include <cstdlib>
 #if defined(_WIN32)

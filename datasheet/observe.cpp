@@ -1,12 +1,12 @@
-#include "tools/datasheet/observe.h"
+#include "datasheet/observe.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 
-#include "tools/datasheet/click_effects.h"
-#include "tools/datasheet/host_names.h"
-#include "tools/datasheet/scratch_panel.h"
+#include "datasheet/click_effects.h"
+#include "datasheet/host_names.h"
+#include "datasheet/scratch_panel.h"
 
 namespace tools::datasheet {
 namespace {

@@ -11,7 +11,7 @@
 #include "host/geometry.h"
 #include "host/image.h"
 #include "host/key_events.h"
-#include "tools/datasheet/buttons.h"
+#include "datasheet/buttons.h"
 
 namespace tools::datasheet {
 

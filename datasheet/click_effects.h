@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/datasheet/host_names.h"
-#include "tools/datasheet/scratch_panel.h"
-#include "tools/datasheet/sheet.h"
+#include "datasheet/host_names.h"
+#include "datasheet/scratch_panel.h"
+#include "datasheet/sheet.h"
 
 namespace tools::datasheet {
 

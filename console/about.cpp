@@ -1,4 +1,4 @@
-#include "tools/about.h"
+#include "console/about.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,7 +9,7 @@
 #include <GeographicLib/Config.h>
 #include <stdexcept>
 
-#include "tools/notices.h"
+#include "console/notices.h"
 
 #if !defined(GAUGES_VERSION) || !defined(GAUGES_BUILD) || !defined(DSEG_VERSION) || !defined(LIBERATION_VERSION)
 #error "the build names the project's version, its build and the font packages' versions"

@@ -1,4 +1,4 @@
-#include "tools/panel_file.h"
+#include "panel_plan/panel_file.h"
 
 #include <cerrno>
 #include <charconv>
@@ -8,8 +8,8 @@
 
 #include "host/layout.h"
 #include "host/toml_text.h"
-#include "tools/flight_state.h"
-#include "tools/panel_modules.h"
+#include "panel_plan/flight_state.h"
+#include "panel_plan/panel_modules.h"
 
 namespace tools {
 namespace {
