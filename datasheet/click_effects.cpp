@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -158,24 +157,6 @@ std::vector<Reading> readings_of(std::uint32_t kind) {
 
 }  // namespace
 
-std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button) {
-  const host::Box on_picture = host::intersected(area.box, gauge.size());
-  // Twice the centre, so that even and odd sizes compare in whole numbers.
-  const std::int64_t centre_x = 2 * std::int64_t{area.box.x} + area.box.width;
-  const std::int64_t centre_y = 2 * std::int64_t{area.box.y} + area.box.height;
-  std::optional<Point> best;
-  std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
-  for (int y = on_picture.y; y < on_picture.y + on_picture.height; ++y) {
-    for (int x = on_picture.x; x < on_picture.x + on_picture.width; ++x) {
-      const std::int64_t dx = 2 * std::int64_t{x} + 1 - centre_x, dy = 2 * std::int64_t{y} + 1 - centre_y;
-      if (dx * dx + dy * dy >= best_distance || gauge.hit_test(x, y, button).area != area.number) continue;
-      best_distance = dx * dx + dy * dy;
-      best = Point{x, y};
-    }
-  }
-  return best;
-}
-
 std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names) {
   std::vector<Change> changes;
   std::set<std::uint32_t> tokens;
@@ -299,7 +280,7 @@ class Explorer {
     scratch.start();
     scratch.settle(setting_.settle_frames);
     for (const Step& step : path) {
-      const Point at = *click_of(step).at;
+      const host::Point at = *click_of(step).at;
       scratch.gauge().click(at.x, at.y, step.button);
       scratch.panel().run_frames(setting_.settle_frames);
     }

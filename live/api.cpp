@@ -124,7 +124,7 @@ ApiReply click(PanelSession& session, const ClickCommand& command, const json& b
   // A click on no area reaches no handler: there is nothing to replay.
   if (answer.area != 0) {
     actions.push_back(host::scenario::ClickArea{answer.gauge->name(), answer.area, at.button,
-                                                host::scenario::GaugePoint{answer.gauge_x, answer.gauge_y}});
+                                                host::Point{answer.gauge_x, answer.gauge_y}});
   }
   session.applied("click", body, actions);
   return json_reply(reply);

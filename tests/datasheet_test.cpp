@@ -285,30 +285,6 @@ TEST(Datasheet, AModuleOfSeveralGaugesHasASectionForEach) {
   EXPECT_NE(text.find("nothing visible changed", wide), std::string::npos);
 }
 
-TEST(Datasheet, TheClickPointIsWhereTheHostRoutesTheClickToTheArea) {
-  host::Panel panel;
-  host::Gauge& gauge = panel.load(fixture_file("fixture_first"));
-  gauge.start();
-  frame::MouseRect* list = gauge.mouse().list;
-  Area first{1, {0, 0, 10, 10}, 5, list[1].button_flags, 0, true, {}};
-  Area second{2, {10, 0, 10, 10}, 5, list[2].button_flags, 0x1234, false, {}};
-  EXPECT_EQ(click_point(gauge, first, Button::left), (Point{4, 4}));
-  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{14, 4}));
-  // The host takes no right click where the flags accept only the left.
-  EXPECT_FALSE(click_point(gauge, first, Button::right));
-  // Partly under the first area: the nearest point the first leaves free.
-  list[1].width = 16;
-  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{16, 4}));
-  // Wholly under it: no click reaches the second.
-  list[1].width = 20;
-  EXPECT_FALSE(click_point(gauge, second, Button::left));
-  // Partly off the picture: a point on it.
-  list[2].x = -6;
-  list[1].x = 4;
-  second.box = {-6, 0, 10, 10};
-  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{0, 4}));
-}
-
 TEST(Datasheet, NamesAreWhatTheHostsVariablesWrite) {
   const HostNames names({electrical::name, tr_data::name});
   EXPECT_EQ(names.token_names(75), (std::vector<std::string>{"baro_setting"}));

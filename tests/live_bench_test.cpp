@@ -409,9 +409,10 @@ TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   OwnBench bench({320, 320, {{"altimeter_gauge", "TRaltimeter", {10, 10, 298, 298}, ""}}});
   const json panel = bench.post("", nullptr);
   ASSERT_EQ(panel["gauges"].size(), 1u);
-  // The setting knob's left half, (3, 115, 15, 25) of the gauge's 149 pixels, twice the size.
+  // The setting knob's left half, (3, 115, 15, 25) of the 147 x 149 gauge placed at 298 x 298: the
+  // panel pixels whose clicks reach it, and none beside them.
   const json left_half = panel["gauges"][0]["areas"][0];
-  EXPECT_EQ(left_half, (json{{"x", 16},
+  EXPECT_EQ(left_half, (json{{"x", 17},
                              {"y", 240},
                              {"width", 30},
                              {"height", 50},
@@ -421,7 +422,7 @@ TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   const struct {
     int x, y;
     json key_events;
-  } clicks[] = {{17, 241, {65884}}, {45, 289, {65884}}, {47, 250, {65883}}, {15, 250, json::array()}};
+  } clicks[] = {{17, 241, {65884}}, {46, 289, {65884}}, {47, 250, {65883}}, {16, 250, json::array()}};
   for (const auto& click : clicks) {
     EXPECT_EQ(bench.post("/api/click", {{"x", click.x}, {"y", click.y}})["key_events"], click.key_events)
         << click.x << ", " << click.y;

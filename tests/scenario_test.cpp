@@ -232,11 +232,11 @@ TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
       {2, scenario::SetVariable{"heading", 135}},
       {2, scenario::SetVariable{"vor1_radial", 300}},
       {4, scenario::ClickArea{"rmi_gauge", 1}},
-      {6, scenario::KeyEvent{65883, 0}},
+      {6, host::KeyEvent{65883, 0}},
       {6, scenario::SetVariable{"dme1_distance", 12.25}},
       {9, scenario::Chronograph{scenario::ChronographAction::start, {"TRClock", 12}}},
       {11, scenario::ClickArea{"altimeter_gauge", 4}},
-      {14, scenario::KeyEvent{65658, 1}},
+      {14, host::KeyEvent{65658, 1}},
       {17, scenario::SetVariable{"electrical_state", 0}},
       {21, scenario::SetVariable{"electrical_state", 2}},
   };

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/geometry.h"
+#include "host/key_events.h"
 #include "host/mouse.h"
 #include "host/simulation/flight_variable.h"
 #include "host/simulation/gmt_clock.h"
@@ -22,29 +24,19 @@ struct SetVariable {
   double value;      // in its first unit
   bool operator==(const SetVariable&) const = default;
 };
-// A point in a gauge's own pixels.
-struct GaugePoint {
-  int x, y;
-  bool operator==(const GaugePoint&) const = default;
-};
 struct ClickArea {
   std::string gauge;  // module ("rmi_gauge") or gauge name ("nq52xa.TRrmi")
   int area;           // 1 for the first child area
   MouseButton button = MouseButton::left;
   // Where in the area, as a recorded click lands; otherwise where a finger
   // would press. A handler is given the point, and some read it.
-  std::optional<GaugePoint> point = std::nullopt;
+  std::optional<Point> point = std::nullopt;  // in the gauge's own pixels
   bool operator==(const ClickArea&) const = default;
 };
 struct ClickPanel {
   int x, y;  // panel pixels, through the panel's layout
   MouseButton button = MouseButton::left;
   bool operator==(const ClickPanel&) const = default;
-};
-struct KeyEvent {
-  std::uint32_t event;
-  std::uint32_t argument = 0;
-  bool operator==(const KeyEvent&) const = default;
 };
 enum class BusSwitch { battery, generator, lights };
 struct SetSwitch {

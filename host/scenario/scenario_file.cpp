@@ -356,7 +356,7 @@ class ScenarioReader {
       if (pair == nullptr || pair->size() != 2)
         read_.fail(*point, "point = [x, y] takes two of the gauge's own pixels");
       click.point =
-          GaugePoint{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
+          Point{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
     }
     return click;
   }

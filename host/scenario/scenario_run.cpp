@@ -28,34 +28,12 @@ Gauge* find_gauge(Panel& panel, const std::string& name) {
   return nullptr;
 }
 
-// A point that a click with that button routes to the child area of that
-// number (1 for the first), as the host's own hit test finds it: the middle
-// row of the area first, where a finger would press, then the rest of it.
-std::optional<std::pair<int, int>> point_of_area(Gauge& gauge, int number, MouseButton button) {
-  const frame::MouseRect* list = gauge.mouse().list;
-  if (list == nullptr) return std::nullopt;
-  int children = 0;
-  for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
-    if (list[i].kind != frame::mouse_child || ++children != number) continue;
-    const frame::MouseRect& area = list[i];
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int y = pass == 0 ? area.y + area.height / 2 : area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-          if (gauge.hit_test(x, y, button).area == number) return std::pair{x, y};
-        }
-      }
-    }
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 // The point given, when a click with that button there reaches that area,
-// else a point of the area's own.
-std::optional<std::pair<int, int>> point_of_click(Gauge& gauge, const ClickArea& click) {
-  if (!click.point) return point_of_area(gauge, click.area, click.button);
+// else where a finger would press the area.
+std::optional<Point> point_of_click(Gauge& gauge, const ClickArea& click) {
+  if (!click.point) return gauge.click_point(click.area, click.button);
   if (gauge.hit_test(click.point->x, click.point->y, click.button).area != click.area) return std::nullopt;
-  return std::pair{click.point->x, click.point->y};
+  return click.point;
 }
 
 std::string no_such_area(const ClickArea& click) {
@@ -68,7 +46,7 @@ void click_area(Panel& panel, const ClickArea& click) {
   if (gauge == nullptr) throw ScenarioError("no gauge " + click.gauge + " on the panel to click");
   const auto point = point_of_click(*gauge, click);
   if (!point) throw ScenarioError(no_such_area(click));
-  gauge->click(point->first, point->second, click.button);
+  gauge->click(point->x, point->y, click.button);
 }
 
 // A panel drawn by no pixel renderer has no lighting to change.
