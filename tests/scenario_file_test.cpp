@@ -144,8 +144,8 @@ TEST(ScenarioFile, EveryActionWrittenReadsBackTheSame) {
       SetVariable{"baro_setting", 1018.5},
       ClickArea{"rmi_gauge", 2},
       ClickArea{"nq52xa.TRrmi", 1, MouseButton::right},
-      ClickArea{"altimeter_gauge", 4, MouseButton::right, GaugePoint{130, 118}},
-      ClickArea{"altimeter_gauge", 3, MouseButton::left, GaugePoint{0, 0}},
+      ClickArea{"altimeter_gauge", 4, MouseButton::right, host::Point{130, 118}},
+      ClickArea{"altimeter_gauge", 3, MouseButton::left, host::Point{0, 0}},
       ClickPanel{17, -3},
       ClickPanel{400, 120, MouseButton::right},
       KeyEvent{65883},
@@ -275,7 +275,7 @@ key = 5
                                                            "x.toml");
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
   for (const scenario::TimedEvent& event : plan.events) {
-    order.emplace_back(event.frame, std::get<scenario::KeyEvent>(event.action).event);
+    order.emplace_back(event.frame, std::get<host::KeyEvent>(event.action).event);
   }
   EXPECT_EQ(order, (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{5, 3}, {20, 2}, {20, 4}, {200, 1}, {200, 5}}));
 }
