@@ -2,11 +2,10 @@
 // as an 8-bit palettised BMP, and its sounds as WAVE files, into a folder,
 // with the module's resource list beside them in both forms: resources.rc
 // for a Windows module, resources.cpp that embeds them into a Linux one.
-//   gauge_art MODULE FOLDER
+//   gauge_art MODULE FOLDER (--help says more)
 #include <cairo.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "art/gauge_art.h"
+#include "command_line/command_line.h"
 #include "art/palette_bmp.h"
 
 namespace {
@@ -94,19 +94,37 @@ void draw_module(const art::ModuleArt& module, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: gauge_art MODULE FOLDER\n");
+  CLI::App app;
+  bool help = false;
+  command_line::set_up(app,
+                       "Draws every bitmap of a module from code as an 8-bit palettised BMP, and its sounds as WAVE\n"
+                       "files, into FOLDER, with the module's resource lists beside them: resources.rc for a\n"
+                       "Windows module, resources.cpp that embeds them into a Linux one.",
+                       "gauge_art MODULE FOLDER", help);
+  std::string module_name, folder;
+  app.add_option("MODULE", module_name, "the module whose art is drawn (rmi_gauge)");
+  app.add_option("FOLDER", folder, "where its files are written");
+  try {
+    const std::vector<std::string> unknown = command_line::parse(app, std::vector<std::string>(argv + 1, argv + argc));
+    if (help) {
+      std::fputs(command_line::help_text(app).c_str(), stdout);
+      return 0;
+    }
+    if (!unknown.empty()) throw command_line::Refused("unknown argument " + unknown.front());
+    if (module_name.empty() || folder.empty()) throw command_line::Refused("name the MODULE and the FOLDER");
+  } catch (const command_line::Refused& refused) {
+    std::fprintf(stderr, "gauge_art: %s\n(gauge_art --help for the usage)\n", refused.what());
     return 2;
   }
   try {
     for (const art::ModuleArt& module : art::all_modules()) {
-      if (std::strcmp(module.module, argv[1]) == 0) {
-        check_folder(argv[2]);
-        draw_module(module, argv[2]);
+      if (module_name == module.module) {
+        check_folder(folder);
+        draw_module(module, folder);
         return 0;
       }
     }
-    std::fprintf(stderr, "gauge_art: no art for a module named %s\n", argv[1]);
+    std::fprintf(stderr, "gauge_art: no art for a module named %s\n", module_name.c_str());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "gauge_art: %s\n", error.what());
   }

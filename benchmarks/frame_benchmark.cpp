@@ -1,16 +1,18 @@
 // The cost of one panel frame (the host's systems, then every gauge's
 // update, generate and draw, whose plot brings the gauge's picture up to
-// date) for each gauge alone and for the whole panel, beside a memset of as
-// many RGBA pixels as the gauges' pictures hold, in three kinds of frame:
+// date) for each gauge alone and for the whole panel, beside a memset of the
+// pictures the frame writes (each gauge's own, as large as it), in three
+// kinds of frame:
 //
 //   GAUGE/unchanged  nothing changes: the clock is held, the rest steady
 //   GAUGE/typical    the clock ticks and its chronograph runs; the rest steady
 //   GAUGE/moving     every input moves (heading, bearings, altitude, the
 //                    time, the position), and no frame repeats an earlier one
-//   GAUGE/memset     a memset of the gauge's pixels
+//   GAUGE/memset     a memset of each gauge's picture
 //
 // GAUGE is ins, rmi, altimeter, clock or panel. After the runs a table gives
-// each frame's cost as a multiple of its memset.
+// each frame's cost as a multiple of its memset, of the means and, with
+// repetitions, of the medians.
 //
 //   gauge_benchmarks [--benchmark_...] [NAME=VALUE[UNIT] ...]
 //
@@ -97,10 +99,11 @@ struct MeasuredPanel {
     return true;
   }
 
-  std::size_t pixels() const {
-    std::size_t count = 0;
-    for (const auto& gauge : panel.gauges()) count += gauge->picture().pixels.size();
-    return count;
+  // Each gauge's picture's pixels.
+  std::vector<std::size_t> pixels() const {
+    std::vector<std::size_t> counts;
+    for (const auto& gauge : panel.gauges()) counts.push_back(gauge->picture().pixels.size());
+    return counts;
   }
 
   // The panel's clock held: nothing moves.
@@ -141,11 +144,17 @@ void panel_frames(benchmark::State& state, const std::vector<std::string>& modul
   }
 }
 
-void memset_pixels(benchmark::State& state, std::size_t pixels) {
-  std::vector<host::Rgba> picture(pixels);
+// A buffer for each gauge, as the frame writes: one panel-sized buffer would
+// spill out of the cache where the gauges' own do not, and flatter the
+// frames beside it.
+void memset_pictures(benchmark::State& state, const std::vector<std::size_t>& pixels) {
+  std::vector<std::vector<host::Rgba>> pictures;
+  for (const std::size_t count : pixels) pictures.emplace_back(count);
   for (auto _ : state) {
-    std::memset(picture.data(), 0, picture.size() * sizeof(host::Rgba));
-    benchmark::DoNotOptimize(picture.data());
+    for (std::vector<host::Rgba>& picture : pictures) {
+      std::memset(picture.data(), 0, picture.size() * sizeof(host::Rgba));
+      benchmark::DoNotOptimize(picture.data());
+    }
     benchmark::ClobberMemory();
   }
 }
@@ -166,11 +175,11 @@ void register_cases(const std::string& name, const std::vector<std::string>& mod
   MeasuredPanel bench(modules);
   if (!bench.holds_still())
     std::fprintf(stderr, "gauge_benchmarks: warning: %s changes in an unchanged frame\n", name.c_str());
-  benchmark::RegisterBenchmark((name + "/memset").c_str(), memset_pixels, bench.pixels());
+  benchmark::RegisterBenchmark((name + "/memset").c_str(), memset_pictures, bench.pixels());
 }
 
-// Prints the runs as the console does, then each frame beside its memset.
-// With repetitions, the mean of them.
+// Prints the runs as the console does, then each frame beside its memset:
+// with repetitions, the mean and the median of them.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
@@ -180,22 +189,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
-        nanoseconds_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        means_[run.run_name.str()] = medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
       } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-        nanoseconds_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        means_[run.run_name.str()] = run.GetAdjustedCPUTime();
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
       }
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-20s %12s %12s %9s\n", "frame", "time (us)", "memset (us)", "ratio");
-    for (const auto& [name, frame_time] : nanoseconds_) {
+    std::printf("\n%-20s %12s %12s %9s %12s %12s %9s\n", "frame", "mean (us)", "memset (us)", "ratio", "median (us)",
+                "memset (us)", "ratio");
+    for (const auto& [name, mean] : means_) {
       const std::size_t slash = name.find('/');
       const std::string gauge = name.substr(0, slash), kind = name.substr(slash + 1);
       if (kind == "memset") continue;
-      const auto memset_time = nanoseconds_.find(gauge + "/memset");
-      if (memset_time == nanoseconds_.end()) continue;
-      const double ratio = frame_time / memset_time->second;
+      const std::string memset_name = gauge + "/memset";
+      if (!means_.contains(memset_name) || !medians_.contains(name) || !medians_.contains(memset_name)) continue;
+      const double memset_mean = means_[memset_name], median = medians_[name], memset_median = medians_[memset_name];
+      const double ratio = mean / memset_mean;
       std::string verdict;
       for (const Target& target : panel_targets) {
         if (gauge != "panel" || kind != target.kind) continue;
@@ -203,13 +216,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::snprintf(text, sizeof text, "  (target %g: %s)", target.ratio, ratio <= target.ratio ? "met" : "missed");
         verdict = text;
       }
-      std::printf("%-20s %12.2f %12.2f %9.2f%s\n", name.c_str(), frame_time / 1000, memset_time->second / 1000, ratio,
-                  verdict.c_str());
+      std::printf("%-20s %12.2f %12.2f %9.2f %12.2f %12.2f %9.2f%s\n", name.c_str(), mean / 1000, memset_mean / 1000,
+                  ratio, median / 1000, memset_median / 1000, median / memset_median, verdict.c_str());
     }
   }
 
  private:
-  std::map<std::string, double> nanoseconds_;
+  std::map<std::string, double> means_, medians_;
 };
 
 }  // namespace

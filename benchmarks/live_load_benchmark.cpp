@@ -1,11 +1,18 @@
-// How steadily the live panel draws while browsers and scripts ask things of
-// it: a real bench on a free loopback port, put under each load in turn,
-// and the frames a second its panel drew over a few seconds (its rate is
-// 20), as the frames of the pictures a page of its own receives show them.
-// The figures mean something only from the bench preset's build.
+// What the live panel costs and how steadily it draws while browsers and
+// scripts ask things of it. First what the panel thread spends on each frame
+// it serves (served_frames.h); then a real bench on a free loopback port,
+// put under each load in turn: the frames a second its panel drew over a
+// few seconds (its rate is 20), as the frames of the pictures a page of its
+// own receives show them, the share of a core the bench took, what that page
+// received a second, and the pictures a second of the slowest page. The
+// figures mean something only from the bench preset's build.
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -24,6 +31,7 @@
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
+#include "benchmarks/served_frames.h"
 #include "live/live_bench.h"
 
 namespace {
@@ -41,7 +49,9 @@ constexpr std::chrono::seconds measured_time{5};
 // their whole pictures.
 constexpr std::chrono::seconds most_settling_time{60};
 constexpr std::chrono::milliseconds click_pause{50};
-constexpr int client_threads = 4;
+// As many as the bench's own network threads, so that a thousand pages read
+// as fast as the bench writes.
+constexpr int client_threads = 8;
 
 // The bench as its clients name it.
 struct Address {
@@ -174,6 +184,8 @@ class Page : public std::enable_shared_from_this<Page> {
   // The greeting and the whole picture have come.
   bool greeted() const { return messages_ >= 2; }
   bool open() const { return open_; }
+  std::uint64_t pictures() const { return pictures_; }
+  std::uint64_t bytes() const { return bytes_; }
   std::vector<Stamp> stamps() const {
     const std::lock_guard lock(mutex_);
     return stamps_;
@@ -183,6 +195,8 @@ class Page : public std::enable_shared_from_this<Page> {
   void read() {
     socket_.async_read(buffer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->closed();
+      self->bytes_ += self->buffer_.size();
+      if (self->socket_.got_binary()) ++self->pictures_;
       if (self->stamping_ && self->socket_.got_binary()) {
         try {
           const Stamp stamp{Clock::now(), picture_frame(beast::buffers_to_string(self->buffer_.data()))};
@@ -204,6 +218,8 @@ class Page : public std::enable_shared_from_this<Page> {
   const bool stamping_;
   beast::flat_buffer buffer_;
   std::atomic<std::uint64_t> messages_{0};
+  std::atomic<std::uint64_t> pictures_{0};
+  std::atomic<std::uint64_t> bytes_{0};
   std::atomic<bool> open_{true};
   mutable std::mutex mutex_;
   std::vector<Stamp> stamps_;
@@ -223,6 +239,8 @@ struct Load {
   const char* target = "";
   int pages = 0;
   bool clicking = false;
+  bool moving = false;   // every flight variable set every frame period
+  int connecting = 0;    // pages that connect all at once as the measuring starts
 };
 
 struct Figures {
@@ -230,7 +248,22 @@ struct Figures {
   double answers_per_second = 0;
   int pages_open = 0;
   double gmt_per_second = 0;  // simulated seconds a wall second, while clicking
+  double core_share = 0;      // of one core, the bench's threads (the clients' taken out)
+  double kb_per_second = 0;   // what the measuring page received
+  double slowest_pictures_per_second = 0;  // of the pages there before the measuring
 };
+
+// The CPU time a thread has taken.
+double cpu_seconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+double cpu_seconds(std::jthread& thread) {
+  clockid_t clock{};
+  if (pthread_getcpuclockid(thread.native_handle(), &clock) != 0) return 0;
+  return cpu_seconds(clock);
+}
 
 // Clicks as a script makes them: one, its answer, a pause, the next, until
 // told to stop or a click fails. A bench that drew a frame for each click
@@ -248,12 +281,36 @@ void click_on(const Address& address, const json& point, const std::stop_token& 
   }
 }
 
+// A flight that moves everything the gauges show, set as a simulator's
+// link sets it, a frame period apart; no setting repeats an earlier one.
+void move_on(const Address& address, const std::stop_token& stop) {
+  try {
+    for (long step = 1; !stop.stop_requested(); ++step) {
+      const double k = double(step);
+      const json values = {{"heading", std::fmod(287.3 + k * 0.917, 360)},
+                           {"vor1_radial", std::fmod(33.7 + k * 1.37, 360)},
+                           {"adf_bearing", std::fmod(121.1 + k * 2.11, 360)},
+                           {"vor2_bearing", std::fmod(211.9 + k * 1.73, 360)},
+                           {"dme1_distance", std::fmod(12.3 + k * 0.1, 400)},
+                           {"dme2_distance", std::fmod(7.5 + k * 0.1, 400)},
+                           {"altitude", 12390.7 + k * 7.3},
+                           {"latitude", std::fmod(47.45 + k * 1e-3, 90)},
+                           {"longitude", std::fmod(8.56 + k * 1e-3, 180)},
+                           {"gmt_seconds", std::fmod(13.3 + k * 0.77, 60)}};
+      ask(address, http::verb::post, "/api/variables", values.dump());
+      std::this_thread::sleep_for(click_pause);
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "live_load_benchmark: a setting failed: %s\n", error.what());
+  }
+}
+
 // The scripts and pages of one load, on threads of their own; they go, their
 // connections closed, with it.
 class Clients {
  public:
   Clients(const Address& address, const Load& load)
-      : work_(asio::make_work_guard(io_)), watch_(std::make_shared<Page>(io_, address, true)) {
+      : address_(address), work_(asio::make_work_guard(io_)), watch_(std::make_shared<Page>(io_, address, true)) {
     pages_.push_back(watch_);
     for (int i = 0; i < load.pages; ++i) pages_.push_back(std::make_shared<Page>(io_, address));
     for (int i = 0; i < load.fetchers; ++i) fetchers_.push_back(std::make_shared<Fetcher>(io_, address, load.target));
@@ -272,6 +329,14 @@ class Clients {
     const auto answered = [](const auto& fetcher) { return fetcher->answers() > 0; };
     return std::ranges::all_of(pages_, greeted) && std::ranges::all_of(fetchers_, answered);
   }
+  // Pages that connect later, all at once; they count for nothing but the
+  // load they make.
+  void connect(int count) {
+    for (int i = 0; i < count; ++i) {
+      late_.push_back(std::make_shared<Page>(io_, address_));
+      late_.back()->start();
+    }
+  }
   std::uint64_t answers() const {
     std::uint64_t total = 0;
     for (const auto& fetcher : fetchers_) total += fetcher->answers();
@@ -279,24 +344,37 @@ class Clients {
   }
   // Not counting the page that stamps the frames.
   int pages_open() const {
-    return int(std::ranges::count_if(pages_, [](const auto& page) { return page->open(); })) - (watch_->open() ? 1 : 0);
+    const auto open = [](const auto& page) { return page->open(); };
+    return int(std::ranges::count_if(pages_, open) + std::ranges::count_if(late_, open)) - (watch_->open() ? 1 : 0);
   }
+  std::vector<std::uint64_t> pictures() const {
+    std::vector<std::uint64_t> counts;
+    for (const auto& page : pages_) counts.push_back(page->pictures());
+    return counts;
+  }
+  std::uint64_t watched_bytes() const { return watch_->bytes(); }
   std::vector<Stamp> stamps() const { return watch_->stamps(); }
+  double cpu_seconds() {
+    double total = 0;
+    for (std::jthread& thread : threads_) total += ::cpu_seconds(thread);
+    return total;
+  }
 
  private:
+  const Address& address_;
   asio::io_context io_;
   asio::executor_work_guard<asio::io_context::executor_type> work_;
   std::shared_ptr<Page> watch_;
   std::vector<std::shared_ptr<Page>> pages_;
+  std::vector<std::shared_ptr<Page>> late_;
   std::vector<std::shared_ptr<Fetcher>> fetchers_;
   std::vector<std::jthread> threads_;
 };
 
 Figures measure(const Address& address, const Load& load) {
-  const Clients clients(address, load);
+  Clients clients(address, load);
   const auto settled_by = Clock::now() + most_settling_time;
   while (!clients.settled() && Clock::now() < settled_by) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
 
   std::atomic<std::uint64_t> clicks{0};
   std::jthread clicker;
@@ -305,17 +383,34 @@ Figures measure(const Address& address, const Load& load) {
       click_on(address, point, stop, clicks);
     });
   }
+  std::jthread mover;
+  if (load.moving) mover = std::jthread([&address](const std::stop_token& stop) { move_on(address, stop); });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   const auto answered = [&] { return clients.answers() + clicks; };
+  // What the clients' threads take is not the bench's.
+  const auto bench_cpu = [&] {
+    double others = clients.cpu_seconds() + cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    if (clicker.joinable()) others += cpu_seconds(clicker);
+    if (mover.joinable()) others += cpu_seconds(mover);
+    return cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - others;
+  };
   // A request for the frame or the clock would wait behind every request
   // queued before it, seconds under the heaviest loads: the frames are
   // read from the pictures as they come, and the clock only while clicking,
   // with nothing else queued.
   const double gmt_before = load.clicking ? gmt_seconds(address) : 0;
   const std::uint64_t answers_before = answered();
+  const std::uint64_t bytes_before = clients.watched_bytes();
+  const std::vector<std::uint64_t> pictures_before = clients.pictures();
+  const double cpu_before = bench_cpu();
   const auto started = Clock::now();
+  clients.connect(load.connecting);
   std::this_thread::sleep_for(measured_time);
   const auto ended = Clock::now();
+  const double cpu_after = bench_cpu();
   const std::uint64_t answers_after = answered();
+  const std::uint64_t bytes_after = clients.watched_bytes();
+  const std::vector<std::uint64_t> pictures_after = clients.pictures();
   const double gmt_after = load.clicking ? gmt_seconds(address) : 0;
   const std::chrono::duration<double> spent = ended - started;
 
@@ -325,12 +420,18 @@ Figures measure(const Address& address, const Load& load) {
   figures.answers_per_second = double(answers_after - answers_before) / spent.count();
   figures.pages_open = clients.pages_open();
   figures.gmt_per_second = (gmt_after - gmt_before) / spent.count();
+  figures.core_share = (cpu_after - cpu_before) / spent.count();
+  figures.kb_per_second = double(bytes_after - bytes_before) / 1000 / spent.count();
+  std::uint64_t slowest = ~std::uint64_t{0};
+  for (std::size_t i = 0; i < pictures_after.size(); ++i) slowest = std::min(slowest, pictures_after[i] - pictures_before[i]);
+  figures.slowest_pictures_per_second = double(slowest) / spent.count();
   return figures;
 }
 
 }  // namespace
 
 int main() {
+  if (!served_frames::print_table()) return 1;
   try {
     live::LiveBench bench({tools::row_plan({}), {}, "127.0.0.1", 0});
     const std::jthread serving([&bench] { bench.run(); });
@@ -344,15 +445,25 @@ int main() {
     // The chronograph runs: its sweep hand moves, and a picture goes to
     // every page every frame or nearly, as while a pilot times a leg.
     ask(address, http::verb::post, "/api/click", chronograph_button(address).dump());
-    const Load loads[] = {
+    Load loads[] = {
         {"no clients"},
         {"2 clients looping GET /api/variables", 2, "/api/variables"},
         {"8 clients looping GET /api/panel.png", 8, "/api/panel.png"},
         {"8 of those and 500 pages watching /ws", 8, "/api/panel.png", 500},
         {"1000 clients looping GET /api/variables", 1000, "/api/variables"},
         {"clicks 50 ms apart", 0, "", 0, true},
+        {"everything moving"},
+        {"moving, 1000 pages watching /ws"},
+        {"moving, 100 pages, 400 connecting at once"},
     };
-    std::printf("%-42s %9s %10s %11s %12s\n", "load", "frames/s", "answers/s", "pages open", "GMT s per s");
+    loads[6].moving = true;
+    loads[7].moving = true;
+    loads[7].pages = 1000;
+    loads[8].moving = true;
+    loads[8].pages = 100;
+    loads[8].connecting = 400;
+    std::printf("%-42s %9s %10s %11s %12s %8s %8s %10s\n", "load", "frames/s", "answers/s", "pages open",
+                "GMT s per s", "% core", "kB/s", "slowest/s");
     int failed = 0;
     for (const Load& load : loads) {
       try {
@@ -360,10 +471,12 @@ int main() {
         std::printf("%-42s %9.1f %10.0f %11d ", load.name, figures.frames_per_second, figures.answers_per_second,
                     figures.pages_open);
         if (load.clicking) {
-          std::printf("%12.2f\n", figures.gmt_per_second);
+          std::printf("%12.2f", figures.gmt_per_second);
         } else {
-          std::printf("%12s\n", "-");
+          std::printf("%12s", "-");
         }
+        std::printf(" %8.1f %8.0f %10.1f\n", 100 * figures.core_share, figures.kb_per_second,
+                    figures.slowest_pictures_per_second);
       } catch (const std::exception& error) {
         std::printf("%-42s failed: %s\n", load.name, error.what());
         ++failed;

@@ -18,14 +18,15 @@ struct TimerRecord {
 };
 #pragma pack(pop)
 
-constexpr std::size_t timer_record_offset = 32;
+// The timers are read and written as one block, which must lie over the
+// record's four timer fields exactly.
+constexpr std::size_t timer_record_offset = frame::schema::tr_data::et_running.offset;
 
-static_assert(sizeof(TimerRecord) == 16);
-static_assert(offsetof(TimerRecord, et_running) == 0x20 - timer_record_offset);
-static_assert(offsetof(TimerRecord, chr_running) == 0x24 - timer_record_offset);
-static_assert(offsetof(TimerRecord, et_hours) == 0x28 - timer_record_offset);
-static_assert(offsetof(TimerRecord, chr_hours) == 0x2C - timer_record_offset);
-static_assert(timer_record_offset + sizeof(TimerRecord) <= frame::redraw_flags_offset);
+static_assert(offsetof(TimerRecord, et_running) == frame::schema::tr_data::et_running.offset - timer_record_offset);
+static_assert(offsetof(TimerRecord, chr_running) == frame::schema::tr_data::chr_running.offset - timer_record_offset);
+static_assert(offsetof(TimerRecord, et_hours) == frame::schema::tr_data::et_hours.offset - timer_record_offset);
+static_assert(offsetof(TimerRecord, chr_hours) == frame::schema::tr_data::chr_hours.offset - timer_record_offset);
+static_assert(timer_record_offset + sizeof(TimerRecord) == frame::schema::tr_data::chr_hours.end());
 
 inline TimerRecord read_timers(const std::uint8_t* record) {
   return frame::read_field<TimerRecord>(record, timer_record_offset);

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
 
 #include "datasheet/number_text.h"
 #include "datasheet/sound_log.h"
+#include "frame/named_records.h"
+#include "frame/record_schema.h"
 
 namespace tools::datasheet {
 namespace {
@@ -64,22 +65,74 @@ std::string bytes_text(const std::vector<std::uint8_t>& bytes, std::size_t first
   return text;
 }
 
+// A field's value before and after, as the gauges read it: a word of flags
+// in hexadecimal like a status word, other words and floats as numbers.
+std::pair<std::string, std::string> field_texts(const frame::schema::FieldLayout& field, const std::uint8_t* before,
+                                                const std::uint8_t* after) {
+  using frame::schema::FieldType;
+  const auto number = [&](const std::uint8_t* bytes) -> double {
+    switch (field.type) {
+      case FieldType::int32: return frame::read_field<std::int32_t>(bytes, 0);
+      case FieldType::uint32: return frame::read_field<std::uint32_t>(bytes, 0);
+      case FieldType::float32: return frame::read_field<float>(bytes, 0);
+      case FieldType::float64: break;
+    }
+    return frame::read_field<double>(bytes, 0);
+  };
+  if (field.type == FieldType::uint32) {
+    const auto word = [](double value) {
+      char text[16];
+      std::snprintf(text, sizeof text, "0x%X", unsigned(value));
+      return std::string(text);
+    };
+    return {word(number(before)), word(number(after))};
+  }
+  return distinct_texts(number(before), number(after));
+}
+
+// The record's changes field by field where the record schema knows its
+// fields, and as runs of bytes elsewhere (a gauge from elsewhere may write
+// anywhere).
 void record_changes(const std::string& name, const std::vector<std::uint8_t>& twin,
                     const std::vector<std::uint8_t>& clicked, const HostNames& names, std::vector<Change>& changes) {
+  struct Slot {
+    const frame::schema::FieldLayout* field;
+    std::size_t index;
+  };
   const std::size_t size = std::min(twin.size(), clicked.size());
+  std::vector<Slot> slots;  // in byte order, as the schema lists its fields
+  if (const frame::schema::RecordLayout* record = frame::schema::find_record(name)) {
+    for (const frame::schema::FieldLayout& field : record->fields) {
+      for (std::size_t index = 0; index < field.count && field.at(index + 1) <= size; ++index) {
+        slots.push_back({&field, index});
+      }
+    }
+  }
+  auto slot = slots.begin();
   for (std::size_t first = 0; first < size;) {
+    if (slot != slots.end() && slot->field->at(slot->index) == first) {
+      const std::size_t last = first + slot->field->width() - 1;
+      if (!std::equal(twin.begin() + long(first), twin.begin() + long(last) + 1, clicked.begin() + long(first))) {
+        std::string field = name + "." + slot->field->name;
+        if (slot->field->count > 1) field += "[" + std::to_string(slot->index) + "]";
+        const std::vector<std::string> variables = names.field_names(name, first, last);
+        const auto [was, is] = field_texts(*slot->field, &twin[first], &clicked[first]);
+        changes.push_back({variables.empty() ? field : joined(variables) + " (" + field + ")", was, is,
+                           variables.empty() ? field : joined(variables)});
+      }
+      first = last + 1;
+      ++slot;
+      continue;
+    }
     if (twin[first] == clicked[first]) {
       ++first;
       continue;
     }
+    const std::size_t end = slot != slots.end() ? slot->field->at(slot->index) : size;
     std::size_t last = first;
-    while (last + 1 < size && twin[last + 1] != clicked[last + 1]) ++last;
-    // The field a variable writes may change in a few of its bytes only.
-    const std::vector<std::string> fields = names.field_names(name, first, last);
-    std::string subject = name + " bytes " + std::to_string(first) + "–" + std::to_string(last);
-    if (!fields.empty()) subject += " (" + joined(fields) + ")";
-    changes.push_back({subject, bytes_text(twin, first, last), bytes_text(clicked, first, last),
-                       fields.empty() ? subject : joined(fields)});
+    while (last + 1 < end && twin[last + 1] != clicked[last + 1]) ++last;
+    const std::string subject = name + " bytes " + std::to_string(first) + "–" + std::to_string(last);
+    changes.push_back({subject, bytes_text(twin, first, last), bytes_text(clicked, first, last), subject});
     first = last + 1;
   }
 }
@@ -103,24 +156,6 @@ std::vector<Reading> readings_of(std::uint32_t kind) {
 }
 
 }  // namespace
-
-std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button) {
-  const host::Box on_picture = host::intersected(area.box, gauge.size());
-  // Twice the centre, so that even and odd sizes compare in whole numbers.
-  const std::int64_t centre_x = 2 * std::int64_t{area.box.x} + area.box.width;
-  const std::int64_t centre_y = 2 * std::int64_t{area.box.y} + area.box.height;
-  std::optional<Point> best;
-  std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
-  for (int y = on_picture.y; y < on_picture.y + on_picture.height; ++y) {
-    for (int x = on_picture.x; x < on_picture.x + on_picture.width; ++x) {
-      const std::int64_t dx = 2 * std::int64_t{x} + 1 - centre_x, dy = 2 * std::int64_t{y} + 1 - centre_y;
-      if (dx * dx + dy * dy >= best_distance || gauge.hit_test(x, y, button).area != area.number) continue;
-      best_distance = dx * dx + dy * dy;
-      best = Point{x, y};
-    }
-  }
-  return best;
-}
 
 std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names) {
   std::vector<Change> changes;
@@ -244,7 +279,7 @@ class Explorer {
     ScratchPanel scratch(setting_.path, setting_.gauge_name, host::render::PanelLighting::day);
     scratch.settle(setting_.settle_frames);
     for (const Step& step : path) {
-      const Point at = *click_of(step).at;
+      const host::Point at = *click_of(step).at;
       scratch.gauge().click(at.x, at.y, step.button);
       scratch.panel().run_frames(setting_.settle_frames);
     }

@@ -13,11 +13,6 @@
 
 namespace tools::datasheet {
 
-// The point of the area nearest its centre, on the gauge's picture, where
-// the host routes a click of the button to that area; none when earlier
-// areas take every point of it.
-std::optional<Point> click_point(host::Gauge& gauge, const Area& area, Button button);
-
 // How a clicked panel differs from its twin.
 std::vector<Change> host_changes(const Snapshot& twin, const Snapshot& clicked, const HostNames& names);
 std::vector<Change> element_changes(const Snapshot& twin, const Snapshot& clicked,
@@ -36,7 +31,7 @@ struct ClickSetting {
 constexpr std::size_t most_clicks_before = 2;
 
 // Fills every area's clicks, one per button it takes, at the points that
-// click_point found on a started gauge: what each did from the start, and
+// the host's click point found on a started gauge: what each did from the start, and
 // what else it did from the states the clicks lead to.
 void observe_clicks(const ClickSetting& setting, const HostNames& names, const std::vector<TreeElement>& tree,
                     std::vector<Area>& areas);

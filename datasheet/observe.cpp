@@ -79,15 +79,12 @@ MouseList mouse_list(host::Gauge& gauge) {
   const host::MouseAreas& areas = gauge.mouse();
   mouse.registered = areas.list != nullptr && areas.registered;
   if (!mouse.registered) return mouse;
-  // As the host walks it when routing a click: to the end record, bounded.
-  constexpr int max_areas = 256;
-  for (int i = 0; i < max_areas && areas.list[i].kind != frame::mouse_end; ++i) {
-    const frame::MouseRect& rect = areas.list[i];
+  for (const frame::MouseRect& rect : host::mouse_entries(areas.list)) {
     if (rect.kind == frame::mouse_parent && !mouse.help_id) mouse.help_id = rect.help_id;
     if (rect.kind != frame::mouse_child) continue;
     Area area;
     area.number = int(mouse.areas.size()) + 1;
-    area.box = {rect.x, rect.y, rect.width, rect.height};
+    area.box = host::area_box(rect);
     area.cursor = rect.cursor;
     area.button_flags = rect.button_flags;
     area.key_event = rect.key_event;
@@ -145,7 +142,7 @@ Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
     sheet.mouse = mouse_list(gauge);
     for (Area& area : sheet.mouse.areas) {
       for (const Button button : buttons_taken(area.button_flags)) {
-        area.clicks.push_back({button, click_point(gauge, area, button), {}, {}});
+        area.clicks.push_back({button, gauge.click_point(area.number, button), {}, {}});
       }
     }
     sheet.day = gauge.picture();

@@ -15,11 +15,6 @@
 
 namespace tools::datasheet {
 
-struct Point {
-  int x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
-
 // One thing that differed between a panel that was clicked and its twin
 // that was not, a frame after the click.
 struct Change {
@@ -61,7 +56,7 @@ struct EffectElsewhere {
 // A click of one button on one area.
 struct Click {
   Button button = Button::left;
-  std::optional<Point> at;  // none: earlier areas cover every point of it
+  std::optional<host::Point> at;  // none: earlier areas cover every point of it
   Effect effect;            // from the gauge's start
   std::vector<EffectElsewhere> elsewhere;
 };

@@ -6,14 +6,14 @@ namespace frame {
 namespace {
 
 void read_power() {
-  if (electrical != nullptr) power_state = read_field<std::int32_t>(electrical, power_state_offset);
+  if (electrical != nullptr) power_state = read_field(electrical, schema::electrical::state);
 }
 
 void take_redraw_request(const GaugeDefinition& gauge) {
-  const auto flags = read_field<std::uint32_t>(tr_data, redraw_flags_offset);
+  const auto flags = read_field(tr_data, schema::tr_data::redraw_flags);
   if ((flags & gauge.redraw_bit) == 0) return;
   clear_flags(gauge.root, draw_drawn);
-  write_field<std::uint32_t>(tr_data, redraw_flags_offset, flags & ~gauge.redraw_bit);
+  write_field(tr_data, schema::tr_data::redraw_flags, flags & ~gauge.redraw_bit);
 }
 
 void apply_lighting_change(const GaugeDefinition& gauge) {

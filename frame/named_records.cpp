@@ -5,13 +5,13 @@
 namespace frame {
 namespace {
 
-std::uint8_t own_tr_data[tr_data_size] = {};
+std::uint8_t own_tr_data[schema::find_record(schema::tr_data::name)->size()] = {};
 ModuleVar tr_data_binding = {};
 ModuleVar electrical_binding = {};
 
 void take_power_state() {
   if (electrical == nullptr) return;
-  power_state = read_field<std::int32_t>(electrical, power_state_offset);
+  power_state = read_field(electrical, schema::electrical::state);
   previous_power_state = power_state;
 }
 
@@ -22,8 +22,8 @@ std::int32_t previous_power_state = powered;
 std::uint8_t* tr_data = own_tr_data;
 std::uint8_t* electrical = nullptr;
 
-const NamedRecord tr_data_record = {"TR_Data", &tr_data_binding, &tr_data, nullptr, own_tr_data};
-const NamedRecord electrical_record = {"ELECTRICAL", &electrical_binding, &electrical, take_power_state};
+const NamedRecord tr_data_record = {schema::tr_data::name, &tr_data_binding, &tr_data, nullptr, own_tr_data};
+const NamedRecord electrical_record = {schema::electrical::name, &electrical_binding, &electrical, take_power_state};
 
 void bind(const NamedRecord& record) {
   initialize_var_by_name(record.binding, record.name);

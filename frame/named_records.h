@@ -1,21 +1,20 @@
 // Records that other gauges of the panel publish under a name, read and
-// written at fixed byte offsets, and the module-wide electrical state.
+// written in place at the bytes frame/record_schema.h gives, and the
+// module-wide electrical state.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
+#include "frame/record_schema.h"
 #include "frame/records.h"
 
 namespace frame {
 
-constexpr std::size_t power_state_offset = 44;    // "ELECTRICAL": state word
-constexpr std::size_t redraw_flags_offset = 276;  // "TR_Data": one redraw bit per gauge
-constexpr std::size_t tr_data_size = 280;         // as far as any gauge reads it
-
-constexpr std::int32_t powered = 2;
+constexpr std::int32_t powered = schema::electrical::powered;
 
 // The electrical state word last read, and the one the lighting was last
 // applied for. Both start at 2: powered and lit.
@@ -37,6 +36,17 @@ Field read_field(const std::uint8_t* record, std::size_t offset) {
 template <typename Field>
 void write_field(std::uint8_t* record, std::size_t offset, Field value) {
   std::memcpy(record + offset, &value, sizeof value);
+}
+
+template <typename Value, std::size_t Count>
+Value read_field(const std::uint8_t* record, const schema::Field<Value, Count>& field, std::size_t index = 0) {
+  return read_field<Value>(record, field.at(index));
+}
+
+template <typename Value, std::size_t Count>
+void write_field(std::uint8_t* record, const schema::Field<Value, Count>& field, std::type_identity_t<Value> value,
+                 std::size_t index = 0) {
+  write_field(record, field.at(index), value);
 }
 
 // A record another gauge publishes under its name, as a gauge binds it at

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/record_schema.h"
+
 namespace fuzz {
 namespace {
 
@@ -31,7 +33,7 @@ constexpr std::uint64_t extreme_values[] = {
     0x40F869F000000000,  // 99999, the IRS's "no offset"
 };
 
-const char* const record_names[] = {"ELECTRICAL", "TR_Data", "STARTERS_IRS"};
+using frame::schema::named_records;
 
 // The host's clock-setting and barometric-setting key events.
 constexpr std::uint32_t host_key_events[] = {65657, 65658, 65659, 65660, 65883, 65884};
@@ -90,7 +92,7 @@ PanelDriver::PanelDriver(host::Panel& panel, const std::vector<const FuzzedGauge
 }
 
 void PanelDriver::reset() {
-  for (const char* name : record_names) panel_.records().unpublish(name);
+  for (const auto& record : named_records) panel_.records().unpublish(record.name);
   for (DrivenGauge& driven : gauges_) {
     for (std::uint32_t token : driven.kind->tokens) panel_.tokens().set_number(token, 0);
     start(driven);
@@ -139,7 +141,7 @@ void PanelDriver::act(ByteStream& input) {
     case Action::set_token: return set_token(input);
     case Action::write_record_bytes: return write_record(input, false);
     case Action::write_record_value: return write_record(input, true);
-    case Action::unpublish_record: return panel_.records().unpublish(choose(input, record_names));
+    case Action::unpublish_record: return panel_.records().unpublish(choose(input, named_records).name);
     case Action::click: return click(input);
     case Action::key_event: return send_key_event(input);
     case Action::restart: {
@@ -168,7 +170,7 @@ void PanelDriver::set_token(ByteStream& input) {
 }
 
 void PanelDriver::write_record(ByteStream& input, bool whole_value) {
-  host::ByteRecord& record = panel_.records().publish(choose(input, record_names));
+  host::ByteRecord& record = panel_.records().publish(choose(input, named_records).name);
   const std::size_t offset = input.take<std::uint16_t>() % record.size();
   std::uint8_t bytes[16];
   std::size_t length;

@@ -1,6 +1,7 @@
 #include "host/gauge.h"
 
 #include <cstddef>
+#include <limits>
 
 #include "host/error.h"
 #include "host/panel.h"
@@ -126,6 +127,27 @@ Hit Gauge::hit_test(int x, int y, MouseButton button) {
   Hit hit = mouse_.hit_test(x, y, button);
   hit.gauge = this;
   return hit;
+}
+
+std::optional<Point> Gauge::click_point(int area, MouseButton button) {
+  const std::vector<const frame::MouseRect*> areas = mouse_.children();
+  if (area < 1 || std::size_t(area) > areas.size()) return std::nullopt;
+  const Box box = area_box(*areas[std::size_t(area) - 1]);
+  const Box on_background = intersected(box, size());
+  // Twice the centre, so that even and odd sizes compare in whole numbers.
+  const std::int64_t centre_x = 2 * std::int64_t{box.x} + box.width;
+  const std::int64_t centre_y = 2 * std::int64_t{box.y} + box.height;
+  std::optional<Point> best;
+  std::int64_t best_distance = std::numeric_limits<std::int64_t>::max();
+  for (int y = on_background.y; y < on_background.y + on_background.height; ++y) {
+    for (int x = on_background.x; x < on_background.x + on_background.width; ++x) {
+      const std::int64_t dx = 2 * std::int64_t{x} + 1 - centre_x, dy = 2 * std::int64_t{y} + 1 - centre_y;
+      if (dx * dx + dy * dy >= best_distance || mouse_.hit_test(x, y, button).area != area) continue;
+      best_distance = dx * dx + dy * dy;
+      best = Point{x, y};
+    }
+  }
+  return best;
 }
 
 int Gauge::click(int x, int y, MouseButton button) {

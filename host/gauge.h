@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ class Gauge {
 
   // What lies under a point of the background for the button; acts on nothing.
   Hit hit_test(int x, int y, MouseButton button = MouseButton::left);
+  // Where a click with the button reaches that area (1 for the first child
+  // area), as a finger would press it: the point of the background nearest
+  // the area's centre that the hit test gives to the area. None when other
+  // areas cover all of it on the background, or the area takes no such
+  // button or is not there.
+  std::optional<Point> click_point(int area, MouseButton button);
   // Clicks a point of the background: the first area there that accepts the
   // button runs its handler or sends its key event. Returns its number (1
   // for the first child area), 0 when no area took the click.

@@ -1,11 +1,17 @@
-// Rectangles in pixels: a gauge's place on the panel, a mouse area, the part
-// of a picture that changed.
+// Points and rectangles in pixels: a click, a gauge's place on the panel, a
+// mouse area, the part of a picture that changed.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 namespace host {
+
+struct Point {
+  int x = 0, y = 0;
+
+  bool operator==(const Point&) const = default;
+};
 
 struct Box {
   int x = 0, y = 0, width = 0, height = 0;

@@ -12,7 +12,8 @@ namespace host {
 
 struct KeyEvent {
   std::uint32_t event;
-  std::uint32_t argument;
+  std::uint32_t argument = 0;
+  bool operator==(const KeyEvent&) const = default;
 };
 
 class KeyEvents {

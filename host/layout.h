@@ -17,6 +17,14 @@ struct Placement {
   Box box;
 };
 
+// A gauge placed at another size than its own (own: its background's box at
+// the origin) is scaled into its place. A point of the place falls on the
+// gauge pixel under it; a part of the gauge lies on exactly the panel
+// pixels that fall on it, so a click anywhere in an area's panel box
+// reaches that area, and the boxes of parts that touch touch on the panel.
+Point gauge_point(const Box& place, const Box& own, Point panel);
+Box panel_box(const Box& place, const Box& own, const Box& part);
+
 class Layout {
  public:
   int width = 0, height = 0;  // the panel's size

@@ -1,37 +1,45 @@
 #include "host/mouse.h"
 
+#include <string>
+
 #include "host/error.h"
 #include "host/key_events.h"
 
 namespace host {
-namespace {
-
-constexpr int max_areas = 256;
-
-bool contains(const frame::MouseRect& area, int x, int y) {
-  return x >= area.x && y >= area.y && std::int64_t{x} < std::int64_t{area.x} + area.width &&
-         std::int64_t{y} < std::int64_t{area.y} + area.height;
+std::span<const frame::MouseRect> mouse_entries(const frame::MouseRect* list) {
+  if (list == nullptr) return {};
+  for (int i = 0; i < max_mouse_entries; ++i) {
+    if (list[i].kind == frame::mouse_end) return {list, std::size_t(i)};
+  }
+  throw HostError("the mouse list has no end record among its first " + std::to_string(max_mouse_entries) +
+                  " entries");
 }
-
-}  // namespace
 
 Hit MouseAreas::hit_test(int x, int y, MouseButton button) const {
   Hit hit;
   hit.gauge_x = x;
   hit.gauge_y = y;
-  if (list == nullptr || !registered) return hit;
+  if (!registered) return hit;
   int number = 0;
-  for (int i = 0; list[i].kind != frame::mouse_end; ++i) {
-    if (i >= max_areas) throw HostError("mouse list has no end record");
-    if (list[i].kind != frame::mouse_child) continue;
+  for (const frame::MouseRect& area : mouse_entries(list)) {
+    if (area.kind != frame::mouse_child) continue;
     ++number;
-    if (!contains(list[i], x, y) || !accepts(list[i].button_flags, button)) continue;
+    if (!area_box(area).contains(x, y) || !accepts(area.button_flags, button)) continue;
     hit.area = number;
-    hit.cursor = list[i].cursor;
-    hit.rect = &list[i];
+    hit.cursor = area.cursor;
+    hit.rect = &area;
     return hit;
   }
   return hit;
+}
+
+std::vector<const frame::MouseRect*> MouseAreas::children() const {
+  std::vector<const frame::MouseRect*> found;
+  if (!registered) return found;
+  for (const frame::MouseRect& area : mouse_entries(list)) {
+    if (area.kind == frame::mouse_child) found.push_back(&area);
+  }
+  return found;
 }
 
 void MouseAreas::act(const Hit& hit, MouseButton button, KeyEvents& key_events) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "frame/records.h"
+#include "host/geometry.h"
 
 namespace host {
 
@@ -40,6 +43,18 @@ struct Hit {
   const frame::MouseRect* rect = nullptr;
 };
 
+// Where an area lies in the gauge's own pixels.
+constexpr Box area_box(const frame::MouseRect& area) { return {area.x, area.y, area.width, area.height}; }
+
+// The most entries the host reads from a mouse list, its end record among
+// them.
+constexpr int max_mouse_entries = 256;
+
+// The entries of a mouse list before its end record, as the host reads
+// them everywhere. Throws HostError for a list with no end record among its
+// first max_mouse_entries, reading nothing past them.
+std::span<const frame::MouseRect> mouse_entries(const frame::MouseRect* list);
+
 struct MouseAreas {
   frame::MouseRect* list = nullptr;
   frame::PixelSize gauge_size{};
@@ -49,6 +64,9 @@ struct MouseAreas {
   // and accepts the button; area 0 and no rect when none does or the list is
   // not registered.
   Hit hit_test(int x, int y, MouseButton button) const;
+  // The child areas of the list while it is registered, in list order: area
+  // n is the n-th.
+  std::vector<const frame::MouseRect*> children() const;
   // Acts on a hit: the area's handler, or else its key event.
   static void act(const Hit& hit, MouseButton button, KeyEvents& key_events);
 };

@@ -2,6 +2,9 @@
 
 namespace host {
 
+static_assert(std::ranges::all_of(frame::schema::named_records,
+                                  [](const auto& record) { return record.size() <= NamedRecords::record_size; }));
+
 ByteRecord& NamedRecords::publish(const std::string& name) {
   Entry& entry = records_[name];
   if (!entry.record) {

@@ -1,6 +1,6 @@
 // Records that the host publishes under a name for initialize_var_by_name,
-// standing in for the other gauges of a panel. Fields are read and written at
-// byte offsets, as the gauges see them.
+// standing in for the other gauges of a panel. Fields are read and written
+// where frame/record_schema.h puts them, as the gauges see them.
 #pragma once
 
 #include <algorithm>
@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "frame/record_schema.h"
 #include "host/error.h"
 
 namespace host {
@@ -40,12 +42,30 @@ class ByteRecord {
     std::memcpy(bytes_.data() + offset, &value, sizeof value);
   }
 
+  // A field of the schema; index picks a unit's value of a field with one per unit.
+  template <typename Value, std::size_t Count>
+  Value read(const frame::schema::Field<Value, Count>& field, std::size_t index = 0) const {
+    return read<Value>(field.at(checked_index(field, index)));
+  }
+  template <typename Value, std::size_t Count>
+  void write(const frame::schema::Field<Value, Count>& field, std::type_identity_t<Value> value,
+             std::size_t index = 0) {
+    write<Value>(field.at(checked_index(field, index)), value);
+  }
+
  private:
   void check(std::size_t offset, std::size_t width) const {
     if (offset > bytes_.size() || width > bytes_.size() - offset) {
       throw HostError("field at byte " + std::to_string(offset) + " lies outside a record of " +
                       std::to_string(bytes_.size()) + " bytes");
     }
+  }
+  template <typename Value, std::size_t Count>
+  static std::size_t checked_index(const frame::schema::Field<Value, Count>& field, std::size_t index) {
+    if (index >= Count) {
+      throw HostError(std::string("field ") + field.name + " has no value " + std::to_string(index));
+    }
+    return index;
   }
   std::vector<std::uint8_t> bytes_;
 };
@@ -66,11 +86,12 @@ class NamedRecords {
   ByteRecord* find(const std::string& name);
   // A field of a published record as a number; nothing while nobody
   // publishes it.
-  template <typename Field>
-  std::optional<double> number(const std::string& name, std::size_t offset) {
+  template <typename Value, std::size_t Count>
+  std::optional<double> number(const std::string& name, const frame::schema::Field<Value, Count>& field,
+                               std::size_t index = 0) {
     const ByteRecord* record = find(name);
     if (record == nullptr) return std::nullopt;
-    return double(record->read<Field>(offset));
+    return double(record->read(field, index));
   }
   // Every published name, in name order.
   std::vector<std::string> names() const;

@@ -11,12 +11,6 @@ namespace {
 
 Panel* active_panel = nullptr;
 
-// The point in the gauge's own pixels of a point within its place.
-int to_gauge(int panel_offset, int placed_size, int own_size) {
-  if (placed_size == own_size) return panel_offset;
-  return int(std::int64_t{panel_offset} * own_size / placed_size);
-}
-
 }  // namespace
 
 Panel::Panel(Systems systems) {
@@ -162,10 +156,8 @@ Hit Panel::hit_test(int x, int y, MouseButton button) const {
     if (!placement->box.contains(x, y)) continue;
     for (const auto& gauge : gauges_) {
       if (gauge.get() != placement->gauge) continue;
-      const Box own = gauge->size();
-      const Box& box = placement->box;
-      return gauge->hit_test(to_gauge(x - box.x, box.width, own.width), to_gauge(y - box.y, box.height, own.height),
-                             button);
+      const Point own = gauge_point(placement->box, gauge->size(), {x, y});
+      return gauge->hit_test(own.x, own.y, button);
     }
   }
   return {};

@@ -115,6 +115,13 @@ void GAUGE_CALL mouse_list_install(frame::MouseRect* list, frame::GaugeHeader* h
   // Areas are in background pixels and the host draws gauges at that size.
   gauge->mouse().gauge_size = size != nullptr ? *size : frame::PixelSize{};
   if (size == nullptr) gauge->errors().push_back("mouse_list_install without the background's size");
+  // A list the host cannot read to its end is refused while the gauge
+  // starts, not at its first click.
+  try {
+    mouse_entries(list);
+  } catch (const HostError& error) {
+    gauge->errors().push_back(std::string("mouse_list_install: ") + error.what());
+  }
 }
 
 void GAUGE_CALL mouse_list_register(frame::MouseRect* list, frame::GaugeHeader* header) {

@@ -4,8 +4,12 @@
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 #include "host/error.h"
+#include "live/commands.h"
+#include "live/layout_api.h"
 #include "live/page_files.h"
 #include "live/received_text.h"
 #include "live/variables_json.h"
@@ -23,13 +27,6 @@ ApiReply error_reply(unsigned status, const std::string& message) {
   return json_reply(json{{"error", printable(message)}}, status);
 }
 
-ApiReply page_file(const std::string& name) {
-  for (const PageFile& file : page_files()) {
-    if (name == file.name) return {200, file.content_type, std::string(file.bytes.begin(), file.bytes.end())};
-  }
-  return error_reply(404, "no such page");
-}
-
 // A whole number in text, or nothing.
 std::optional<std::uint64_t> whole(std::string_view text) {
   std::uint64_t value = 0;
@@ -38,29 +35,14 @@ std::optional<std::uint64_t> whole(std::string_view text) {
   return value;
 }
 
-struct TooDeep {};
+// What a route is given of its request.
+struct Call {
+  std::string rest;   // the path past a route that ends in "/": "3" of /api/sounds/3
+  std::string query;  // after the "?"
+  std::string body;
+};
 
-json parsed_body(const std::string& body) {
-  // The parser itself keeps no stack of its own; what is refused here is
-  // refused before any value is built.
-  const json::parser_callback_t shallow = [](int depth, json::parse_event_t event, json&) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= most_body_depth) {
-      throw TooDeep{};
-    }
-    return true;
-  };
-  try {
-    return json::parse(body, shallow);
-  } catch (const TooDeep&) {
-    throw tools::UsageError("the body nests deeper than " + std::to_string(most_body_depth) + " levels");
-  } catch (const json::out_of_range& error) {
-    // A number beyond a double's range, 1e999 say.
-    throw tools::UsageError(std::string("a number in the body is out of range: ") + error.what());
-  } catch (const json::exception& error) {
-    throw tools::UsageError(std::string("malformed JSON: ") + error.what());
-  }
-}
+using Handler = std::function<void(Bench&, const Call&, Respond)>;
 
 // The panel thread's part: a task that answers from the session.
 using Answer = std::function<ApiReply(PanelSession&)>;
@@ -73,77 +55,82 @@ void on_panel(Bench& bench, Respond respond, Answer answer_with) {
       respond(error_reply(400, error.what()));
     } catch (const host::HostError& error) {
       respond(error_reply(400, error.what()));
-    } catch (const json::exception& error) {
-      // A value of the wrong kind that a handler did not check first.
-      respond(error_reply(400, error.what()));
     } catch (const std::exception& error) {
       respond(error_reply(500, error.what()));
     }
   });
 }
 
-host::MouseButton button_of(const json& body) {
-  if (!body.contains("button")) return host::MouseButton::left;
-  const json& button = body["button"];
-  if (button == "left") return host::MouseButton::left;
-  if (button == "right") return host::MouseButton::right;
-  throw tools::UsageError("\"button\" is \"left\" or \"right\", not " + json_text(button));
-}
-
-// {"gauge": NAME, "area": N}: an area as the keyboard and the wheel reach it.
-ApiReply click_area(PanelSession& session, const json& body) {
-  const bool named = body.contains("gauge") && body["gauge"].is_string() && body["area"].is_number_integer();
-  const bool only = std::all_of(body.items().begin(), body.items().end(), [](const auto& item) {
-    return item.key() == "gauge" || item.key() == "area" || item.key() == "button";
-  });
-  if (!named || !only) {
-    throw tools::UsageError("an area is clicked with {\"gauge\": NAME, \"area\": N, \"button\": \"left\" or \"right\"}");
-  }
-  const json& number = body["area"];
-  const bool far = number.is_number_unsigned() ? number.get<std::uint64_t>() > 1000
-                                               : number.get<std::int64_t>() < 1 || number.get<std::int64_t>() > 1000;
-  if (far) throw tools::UsageError("\"area\" takes an area's number, 1 for the first");
-  const std::optional<host::MouseButton> button =
-      body.contains("button") ? std::optional(button_of(body)) : std::nullopt;
-  const ClickAnswer answer =
-      session.panel().click_area(body["gauge"].get<std::string>(), int(number.get<std::int64_t>()), button);
-  session.applied("click", body, {host::scenario::ClickArea{answer.gauge->name(), answer.area, answer.button}});
-  return json_reply({{"gauge", answer.gauge->name()}, {"area", answer.area}, {"key_events", answer.key_events}});
-}
-
-ApiReply click(PanelSession& session, const json& body) {
-  if (body.is_object() && body.contains("area")) return click_area(session, body);
-  if (!body.is_object() || !body.contains("x") || !body.contains("y") || !body["x"].is_number_integer() ||
-      !body["y"].is_number_integer()) {
-    throw tools::UsageError("a click is {\"x\": X, \"y\": Y, \"button\": \"left\" or \"right\"} in panel pixels");
-  }
-  const auto coordinate = [](const json& value) {
-    // A number past int64's top comes as an unsigned one: read as int64 it
-    // would wrap round to a small negative.
-    const bool far = value.is_number_unsigned() ? value.get<std::uint64_t>() > 1000000
-                                                : value.get<std::int64_t>() < -1000000 ||
-                                                      value.get<std::int64_t>() > 1000000;
-    if (far) throw tools::UsageError("a click lies far outside the panel");
-    return int(value.get<std::int64_t>());
+Handler page(const char* name) {
+  return [name](Bench&, const Call&, Respond respond) {
+    for (const PageFile& file : page_files()) {
+      if (std::string_view(name) == file.name) return respond({200, file.content_type, std::string(file.bytes.begin(), file.bytes.end())});
+    }
+    respond(error_reply(404, "no such page"));
   };
-  const int x = coordinate(body["x"]), y = coordinate(body["y"]);
-  const host::MouseButton button = button_of(body);
-  const ClickAnswer answer = session.panel().click(x, y, button);
+}
+
+// A GET answered from the session on the panel thread.
+Handler from_session(ApiReply (*answer_with)(PanelSession&, const Call&)) {
+  return [answer_with](Bench& bench, const Call& call, Respond respond) {
+    on_panel(bench, std::move(respond), [answer_with, call](PanelSession& session) { return answer_with(session, call); });
+  };
+}
+
+// A POST: the body is read into its endpoint's command here, on the network
+// thread, and refused there when it does not fit; the command is carried
+// out on the panel thread. `deliver` may hold the answer back until what the
+// command did can be seen.
+template <typename Command>
+using Delivery = Respond (*)(Bench&, const Command&, Respond);
+
+template <typename Command>
+Handler posted(Command (*read)(const json&), ApiReply (*carry_out)(PanelSession&, const Command&, const json&),
+               Delivery<Command> deliver = nullptr) {
+  return [=](Bench& bench, const Call& call, Respond respond) {
+    json body;
+    std::optional<Command> command;
+    try {
+      body = parsed_body(call.body);
+      command = read(body);
+    } catch (const tools::UsageError& error) {
+      return respond(error_reply(400, error.what()));
+    } catch (const json::exception& error) {
+      // A value of the wrong kind that the schema did not check first.
+      return respond(error_reply(400, error.what()));
+    }
+    if (deliver != nullptr) respond = deliver(bench, *command, std::move(respond));
+    on_panel(bench, std::move(respond), [carry_out, command = std::move(*command), body](PanelSession& session) {
+      return carry_out(session, command, body);
+    });
+  };
+}
+
+// A body whose schema the session checks.
+json as_given(const json& body) { return body; }
+
+ApiReply click(PanelSession& session, const ClickCommand& command, const json& body) {
+  if (const auto* area = std::get_if<AreaClick>(&command)) {
+    const ClickAnswer answer = session.panel().click_area(area->gauge, area->area, area->button);
+    session.applied("click", body, {host::scenario::ClickArea{answer.gauge->name(), answer.area, answer.button}});
+    return json_reply({{"gauge", answer.gauge->name()}, {"area", answer.area}, {"key_events", answer.key_events}});
+  }
+  const PanelClick& at = std::get<PanelClick>(command);
+  const ClickAnswer answer = session.panel().click(at.x, at.y, at.button);
   json reply = {{"gauge", answer.gauge != nullptr ? json(answer.gauge->name()) : json(nullptr)},
                 {"area", answer.area},
                 {"key_events", answer.key_events}};
   std::vector<host::scenario::Action> actions;
   // A click on no area reaches no handler: there is nothing to replay.
   if (answer.area != 0) {
-    actions.push_back(host::scenario::ClickArea{answer.gauge->name(), answer.area, button,
-                                                host::scenario::GaugePoint{answer.gauge_x, answer.gauge_y}});
+    actions.push_back(host::scenario::ClickArea{answer.gauge->name(), answer.area, at.button,
+                                                host::Point{answer.gauge_x, answer.gauge_y}});
   }
   session.applied("click", body, actions);
   return json_reply(reply);
 }
 
-ApiReply set_variables(PanelSession& session, const json& body) {
-  const std::vector<tools::FlightSetting> settings = parse_settings(body);
+ApiReply set_variables(PanelSession& session, const std::vector<tools::FlightSetting>& settings, const json& body) {
   apply_settings(session.panel().host(), settings);
   std::vector<host::scenario::Action> actions;
   for (const tools::FlightSetting& setting : settings) {
@@ -156,8 +143,21 @@ ApiReply set_variables(PanelSession& session, const json& body) {
   return json_reply(variables_json(session.panel().host(), settings));
 }
 
-ApiReply sound(PanelSession& session, std::string_view number) {
-  const auto index = whole(number);
+ApiReply control(PanelSession& session, const ControlCommand& command, const json&) {
+  return json_reply(session.control(command));
+}
+
+ApiReply record(PanelSession& session, const RecordCommand& command, const json&) {
+  session.record(command.recording);
+  return json_reply(session.recording_json());
+}
+
+ApiReply description(PanelSession& session, const Call&) { return json_reply(session.description()); }
+
+ApiReply variables(PanelSession& session, const Call&) { return json_reply(variables_json(session.panel().host())); }
+
+ApiReply sound(PanelSession& session, const Call& call) {
+  const auto index = whole(call.rest);
   // A 32-bit build's sizes are narrower than the number a request may name.
   const bool countable = index && *index <= std::numeric_limits<std::size_t>::max();
   const std::vector<std::uint8_t>* wave = countable ? session.sound(std::size_t(*index)) : nullptr;
@@ -165,17 +165,27 @@ ApiReply sound(PanelSession& session, std::string_view number) {
   return {200, "audio/wav", std::string(wave->begin(), wave->end())};
 }
 
-ApiReply log(PanelSession& session, std::string_view query) {
+// The entries after the one ?after=N names; no other parameter is known.
+std::uint64_t log_start(std::string_view query) {
   std::uint64_t after = 0;
-  if (query.starts_with("after=")) {
-    const auto number = whole(query.substr(6));
-    if (!number) throw tools::UsageError("after= takes an entry number");
+  bool given = false;
+  while (!query.empty()) {
+    const std::string_view parameter = query.substr(0, query.find('&'));
+    query.remove_prefix(std::min(query.size(), parameter.size() + 1));
+    if (!parameter.starts_with("after=")) {
+      throw tools::UsageError("the log takes only after=N, not \"" + std::string(parameter) + "\"");
+    }
+    const auto number = whole(parameter.substr(6));
+    if (!number || given) throw tools::UsageError("after= takes an entry number, once");
     after = *number;
-  } else if (!query.empty()) {
-    throw tools::UsageError("the log takes only after=N");
+    given = true;
   }
+  return after;
+}
+
+ApiReply log(PanelSession& session, const Call& call) {
   ApiReply reply{200, json_type};
-  reply.body_later = [entries = session.log().since(after)] {
+  reply.body_later = [entries = session.log().since(log_start(call.query))] {
     json list = json::array();
     for (const LogEntry& entry : entries) list.push_back(to_json(entry));
     return json_text({{"entries", list}});
@@ -183,7 +193,7 @@ ApiReply log(PanelSession& session, std::string_view query) {
   return reply;
 }
 
-ApiReply recording(PanelSession& session) {
+ApiReply recording(PanelSession& session, const Call&) {
   std::function<std::string()> text = session.recorded_scenario();
   if (!text) return error_reply(404, "nothing recorded yet: POST {\"recording\": true} to /api/record to start");
   ApiReply reply{200, "application/toml"};
@@ -192,7 +202,7 @@ ApiReply recording(PanelSession& session) {
 }
 
 // The panel thread only takes the picture: the encoder beside it makes the PNG.
-void panel_png(Bench& bench, Respond respond) {
+void panel_png(Bench& bench, const Call&, Respond respond) {
   bench.post([&bench, respond = std::move(respond)](PanelSession& session) {
     bench.encoder().encode(session.panel().picture(),
                            [respond](std::shared_ptr<const std::string> png, const std::string& error) {
@@ -202,40 +212,9 @@ void panel_png(Bench& bench, Respond respond) {
   });
 }
 
-void get(Bench& bench, const std::string& path, const std::string& query, Respond respond) {
-  if (path == "/" || path.starts_with("/gauge/")) return respond(page_file("index.html"));
-  if (path == "/bench.css" || path == "/bench.js" || path == "/favicon.svg") return respond(page_file(path.substr(1)));
-  // Where a browser looks for the icon of a page that names none.
-  if (path == "/favicon.ico") return respond(page_file("favicon.svg"));
-  if (path == "/api/panel")
-    return on_panel(bench, respond, [](PanelSession& s) { return json_reply(s.description()); });
-  if (path == "/api/variables") {
-    return on_panel(bench, respond, [](PanelSession& s) { return json_reply(variables_json(s.panel().host())); });
-  }
-  if (path == "/api/log") return on_panel(bench, respond, [query](PanelSession& s) { return log(s, query); });
-  if (path == "/api/panel.png") return panel_png(bench, std::move(respond));
-  if (path == "/api/recording.toml") return on_panel(bench, respond, recording);
-  if (path.starts_with("/api/sounds/")) {
-    return on_panel(bench, respond, [number = path.substr(12)](PanelSession& s) { return sound(s, number); });
-  }
-  respond(error_reply(404, "nothing at " + path));
-}
-
-ApiReply control(PanelSession& session, const json& body) { return json_reply(session.control(body)); }
-
-ApiReply record(PanelSession& session, const json& body) {
-  if (!body.is_object() || body.size() != 1 || !body.contains("recording") || !body["recording"].is_boolean()) {
-    throw tools::UsageError("a recording is started or stopped with {\"recording\": true or false}");
-  }
-  session.record(body["recording"]);
-  return json_reply(session.recording_json());
-}
-
-using Action = ApiReply (*)(PanelSession&, const json&);
-
 // What a click did shows in the next frame: its answer goes once that frame
 // has been drawn, and the frame keeps its time.
-Respond at_next_frame(Bench& bench, Respond respond) {
+Respond at_next_frame(Bench& bench, const ClickCommand&, Respond respond) {
   return [&bench, respond = std::move(respond)](ApiReply reply) {
     bench.after_frame([respond, reply = std::move(reply)](PanelSession&) { respond(reply); });
   };
@@ -243,33 +222,65 @@ Respond at_next_frame(Bench& bench, Respond respond) {
 
 // A step's frames run a slice a frame period, the panel drawing and serving
 // meanwhile: the answer is the controls once they all have run.
-Respond once_stepped(Bench& bench, Respond respond) {
+Respond once_stepped(Bench& bench, const ControlCommand& command, Respond respond) {
+  if (command.step == 0) return respond;
   return [&bench, respond = std::move(respond)](ApiReply reply) {
     if (reply.status != 200) return respond(std::move(reply));
     bench.after_steps([respond](PanelSession& session) { respond(json_reply(session.controls_json())); });
   };
 }
 
-const std::pair<std::string_view, Action> actions[] = {
-    {"/api/click", click},
-    {"/api/variables", set_variables},
-    {"/api/control", control},
-    {"/api/record", record},
+struct Route {
+  std::string_view method;
+  // Ending in "/" (but the root): every path that begins so.
+  std::string_view path;
+  Handler handler;
 };
 
-void post(Bench& bench, const std::string& path, const std::string& body, Respond respond) {
-  const auto found =
-      std::find_if(std::begin(actions), std::end(actions), [&](const auto& a) { return a.first == path; });
-  if (found == std::end(actions)) return respond(error_reply(404, "nothing to post to at " + path));
-  json parsed;
-  try {
-    parsed = parsed_body(body);
-  } catch (const tools::UsageError& error) {
-    return respond(error_reply(400, error.what()));
+const std::vector<Route>& routes() {
+  static const std::vector<Route> table = {
+      {"GET", "/", page("index.html")},
+      {"GET", "/gauge/", page("index.html")},
+      {"GET", "/bench.css", page("bench.css")},
+      {"GET", "/bench.js", page("bench.js")},
+      {"GET", "/editor.js", page("editor.js")},
+      {"GET", "/favicon.svg", page("favicon.svg")},
+      // Where a browser looks for the icon of a page that names none.
+      {"GET", "/favicon.ico", page("favicon.svg")},
+      {"GET", "/api/panel", from_session(description)},
+      {"GET", "/api/variables", from_session(variables)},
+      {"GET", "/api/log", from_session(log)},
+      {"GET", "/api/panel.png", panel_png},
+      {"GET", "/api/recording.toml", from_session(recording)},
+      {"GET", "/api/sounds/", from_session(sound)},
+      {"GET", "/api/layout", from_session([](PanelSession& s, const Call&) { return layout_reply(s, "/api/layout"); })},
+      {"GET", "/api/layout.toml",
+       from_session([](PanelSession& s, const Call&) { return layout_reply(s, "/api/layout.toml"); })},
+      {"GET", "/api/gauges", from_session([](PanelSession& s, const Call&) { return layout_reply(s, "/api/gauges"); })},
+      {"POST", "/api/click", posted(click_command, click, at_next_frame)},
+      {"POST", "/api/variables", posted(parse_settings, set_variables)},
+      {"POST", "/api/control", posted(control_command, control, once_stepped)},
+      {"POST", "/api/record", posted(record_command, record)},
+      // The layout is checked against the modules the bench can load, which
+      // the session knows: on the panel thread.
+      {"PUT", "/api/layout", posted<json>(as_given, [](PanelSession& s, const json& body, const json&) { return put_layout(s, body); })},
+      {"POST", "/api/layout/save",
+       posted<json>(as_given, [](PanelSession& s, const json& body, const json&) { return save_layout(s, body); })},
+  };
+  return table;
+}
+
+// The route for the request, with what of its path lies past the route's.
+const Route* route_of(std::string_view method, std::string_view path, std::string& rest) {
+  for (const Route& route : routes()) {
+    if (route.method != method) continue;
+    const bool prefix = route.path.size() > 1 && route.path.ends_with('/');
+    if (prefix ? path.starts_with(route.path) : path == route.path) {
+      rest = path.substr(prefix ? route.path.size() : path.size());
+      return &route;
+    }
   }
-  if (path == "/api/click") respond = at_next_frame(bench, std::move(respond));
-  if (path == "/api/control" && parsed.contains("step")) respond = once_stepped(bench, std::move(respond));
-  on_panel(bench, respond, [action = found->second, parsed](PanelSession& s) { return action(s, parsed); });
+  return nullptr;
 }
 
 }  // namespace
@@ -281,12 +292,18 @@ void finish(ApiReply& reply) {
 }
 
 void answer(Bench& bench, const ApiRequest& request, Respond respond) {
+  if (request.method != "GET" && request.method != "POST" && request.method != "PUT") {
+    return respond(error_reply(405, request.method + " is not served: the bench answers GET, POST and PUT"));
+  }
   const auto question = request.target.find('?');
   const std::string path = request.target.substr(0, question);
-  const std::string query = question == std::string::npos ? "" : request.target.substr(question + 1);
-  if (request.method == "GET") return get(bench, path, query, std::move(respond));
-  if (request.method == "POST") return post(bench, path, request.body, std::move(respond));
-  respond(error_reply(405, request.method + " is not served: the bench answers GET and POST"));
+  Call call{{}, question == std::string::npos ? "" : request.target.substr(question + 1), request.body};
+  const Route* route = route_of(request.method, path, call.rest);
+  if (route == nullptr) {
+    const char* nothing = request.method == "GET" ? "nothing at " : request.method == "PUT" ? "nothing to put at " : "nothing to post to at ";
+    return respond(error_reply(404, nothing + path));
+  }
+  route->handler(bench, call, std::move(respond));
 }
 
 }  // namespace live

@@ -1,8 +1,11 @@
-// The bench's HTTP API and its page, answered from the panel thread:
+// The bench's HTTP API and its page, one route a line in api.cpp's table:
 //   GET  /, /gauge/NAME, /bench.css, /bench.js, /favicon.svg (.ico)   the page
 //   GET  /api/panel, /api/variables, /api/log, /api/panel.png, /api/sounds/N,
 //        /api/recording.toml
-//   POST /api/variables, /api/click, /api/control, /api/record
+//   POST /api/variables, /api/click, /api/control, /api/record, each body
+//        read into its command (live/commands.h) before the panel thread
+//        carries it out; POST /api/layout/save
+//   GET and PUT /api/layout, GET /api/gauges, /api/layout.toml (see layout_api.h)
 // Nothing else is served: no request names a file.
 #pragma once
 
@@ -31,10 +34,6 @@ struct ApiReply {
 
 // The reply's body made, where it was left for later.
 void finish(ApiReply& reply);
-
-// Nesting deeper than this in a request body is refused: nothing the API
-// takes nests more than a few levels, and a deep value costs stack to copy.
-constexpr int most_body_depth = 64;
 
 // Called once with the reply, on the panel thread or the caller's.
 using Respond = std::function<void(ApiReply)>;

@@ -1,7 +1,6 @@
 #include "live/area_names.h"
 
 #include <filesystem>
-#include <optional>
 
 #include "host/panel.h"
 #include "host/panel_setup.h"
@@ -20,39 +19,23 @@ std::string cursor_words(int cursor) {
   }
 }
 
-// A point of the area that the host routes a click to it, and the button
-// it takes.
-std::optional<std::pair<int, int>> point_in(host::Gauge& gauge, const frame::MouseRect& rect, int number,
-                                            host::MouseButton button) {
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    for (int x = rect.x; x < rect.x + rect.width; ++x) {
-      if (gauge.hit_test(x, y, button).area == number) return std::pair{x, y};
-    }
-  }
-  return std::nullopt;
-}
-
 std::vector<std::string> names_of(host::Panel& panel, host::Gauge& gauge) {
   std::vector<std::string> names;
-  const frame::MouseRect* list = gauge.mouse().list;
-  if (list == nullptr || !gauge.mouse().registered) return names;
   const std::string module = std::filesystem::path(gauge.path()).stem().string();
-  for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
-    const frame::MouseRect& rect = list[i];
-    if (rect.kind != frame::mouse_child) continue;
+  for (const frame::MouseRect* rect : gauge.mouse().children()) {
     const int number = int(names.size()) + 1;
-    std::uint32_t event = rect.key_event;
-    if (rect.handler != nullptr) {
+    std::uint32_t event = rect->key_event;
+    if (rect->handler != nullptr) {
       const host::MouseButton button =
-          host::accepts(rect.button_flags, host::MouseButton::left) ? host::MouseButton::left : host::MouseButton::right;
-      if (const auto point = point_in(gauge, rect, number, button)) {
+          host::accepts(rect->button_flags, host::MouseButton::left) ? host::MouseButton::left : host::MouseButton::right;
+      if (const auto point = gauge.click_point(number, button)) {
         panel.key_events().clear_log();
-        gauge.click(point->first, point->second, button);
+        gauge.click(point->x, point->y, button);
         if (!panel.key_events().log().empty()) event = panel.key_events().log().front().event;
       }
     }
     const std::string known = event != 0 ? panel.key_events().name(event) : "";
-    names.push_back(known.empty() ? plain_area_name(module, number, rect.cursor) : known);
+    names.push_back(known.empty() ? plain_area_name(module, number, rect->cursor) : known);
   }
   return names;
 }

@@ -31,11 +31,13 @@ void perform(const Bench::Task& task, PanelSession& session) {
 
 }  // namespace
 
-Bench::Bench(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet) {
+Bench::Bench(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
+             std::string panel_file) {
   std::promise<void> started;
   std::future<void> ready = started.get_future();
-  thread_ = std::thread([&, plan = std::move(plan), settings = std::move(settings)]() mutable {
-    run(std::move(plan), std::move(settings), outlet, started);
+  thread_ = std::thread([&, plan = std::move(plan), settings = std::move(settings),
+                         panel_file = std::move(panel_file)]() mutable {
+    run(std::move(plan), std::move(settings), outlet, std::move(panel_file), started);
   });
   try {
     ready.get();
@@ -73,10 +75,10 @@ void Bench::after_steps(Task task) {
 }
 
 void Bench::run(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
-                std::promise<void>& started) {
+                std::string panel_file, std::promise<void>& started) {
   std::unique_ptr<PanelSession> session;
   try {
-    session = std::make_unique<PanelSession>(std::move(plan), std::move(settings), outlet);
+    session = std::make_unique<PanelSession>(std::move(plan), std::move(settings), outlet, std::move(panel_file));
   } catch (...) {
     started.set_exception(std::current_exception());
     return;

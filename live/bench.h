@@ -23,8 +23,10 @@ class Bench {
   using Task = std::function<void(PanelSession&)>;
 
   // Starts the thread and builds the panel on it; throws what building the
-  // panel throws, with no thread left running.
-  Bench(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet);
+  // panel throws, with no thread left running. Saving the panel writes
+  // panel_file; empty, nothing is written.
+  Bench(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
+        std::string panel_file = {});
   // Stops the thread: the gauges' kill routines run and the modules unload.
   ~Bench();
   Bench(const Bench&) = delete;
@@ -44,7 +46,7 @@ class Bench {
 
  private:
   void run(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
-           std::promise<void>& started);
+           std::string panel_file, std::promise<void>& started);
   void serve(PanelSession& session, std::chrono::steady_clock::time_point until, std::unique_lock<std::mutex>& lock);
   void answer_waiting(PanelSession& session);
 

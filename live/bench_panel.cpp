@@ -14,31 +14,6 @@
 namespace live {
 namespace {
 
-// A box in the gauge's own pixels as it lies on the panel, scaled with the
-// gauge.
-host::Box placed_box(const host::Box& own, const host::Box& gauge_box, const host::Box& gauge_size) {
-  const auto scale = [](int value, int to, int from) {
-    return from == 0 ? value : int(std::int64_t{value} * to / from);
-  };
-  const int left = gauge_box.x + scale(own.x, gauge_box.width, gauge_size.width);
-  const int top = gauge_box.y + scale(own.y, gauge_box.height, gauge_size.height);
-  const int right = gauge_box.x + scale(own.x + own.width, gauge_box.width, gauge_size.width);
-  const int bottom = gauge_box.y + scale(own.y + own.height, gauge_box.height, gauge_size.height);
-  return {left, top, right - left, bottom - top};
-}
-
-// A gauge's child mouse areas in mouse-list order, as the host walks them:
-// to the end record, bounded.
-std::vector<const frame::MouseRect*> child_areas(host::Gauge& gauge) {
-  std::vector<const frame::MouseRect*> rects;
-  const frame::MouseRect* list = gauge.mouse().list;
-  if (list == nullptr || !gauge.mouse().registered) return rects;
-  for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
-    if (list[i].kind == frame::mouse_child) rects.push_back(&list[i]);
-  }
-  return rects;
-}
-
 #ifdef _WIN32
 
 // The Windows build plays through the platform's own sound call, which the
@@ -56,7 +31,8 @@ std::vector<PlayedSound> sounds_played(host::Panel& panel) {
   for (const standin::Call& call : standin::calls()) {
     if (call.function != "PlaySoundA") continue;
     host::Gauge* gauge = panel.gauge_with_handle(call.module);
-    PlayedSound sound{gauge != nullptr ? gauge->name() : "", call.sound, call.flags, {}};
+    // A gauge taken off the panel stops its sound as it goes.
+    PlayedSound sound{gauge != nullptr ? gauge->name() : "a gauge taken off the panel", call.sound, call.flags, {}};
     if (gauge != nullptr && !call.sound.empty()) {
       if (const auto wave = gauge->library().wave(call.sound.c_str())) sound.wave.assign(wave->begin(), wave->end());
     }
@@ -97,9 +73,8 @@ std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
   const std::optional<host::Box> box = panel_.layout().box_of(gauge);
   for (const auto& loaded : panel_.gauges()) {
     if (loaded.get() != &gauge || !box) continue;
-    for (const frame::MouseRect* rect : child_areas(*loaded)) {
-      const host::Box own = {rect->x, rect->y, rect->width, rect->height};
-      found.push_back({placed_box(own, *box, gauge.size()), rect->cursor});
+    for (const frame::MouseRect* rect : loaded->mouse().children()) {
+      found.push_back({host::panel_box(*box, gauge.size(), host::area_box(*rect)), rect->cursor});
     }
   }
   return found;
@@ -111,7 +86,7 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
     if (loaded->name() == gauge_name && panel_.layout().box_of(*loaded)) gauge = loaded.get();
   }
   if (gauge == nullptr) throw tools::UsageError("there is no gauge \"" + gauge_name + "\" on the panel");
-  const std::vector<const frame::MouseRect*> rects = child_areas(*gauge);
+  const std::vector<const frame::MouseRect*> rects = gauge->mouse().children();
   if (number < 1 || std::size_t(number) > rects.size()) {
     throw tools::UsageError(gauge_name + " has no mouse area " + std::to_string(number) + " (it has " +
                             std::to_string(rects.size()) + ")");

@@ -72,6 +72,13 @@ class BenchPanel {
   ClickAnswer click_area(const std::string& gauge_name, int number, std::optional<host::MouseButton> button);
   PanelEvents take_events();
 
+  // Lays the panel out as the plan says, each gauge named in the plan's
+  // module: a gauge it adds is loaded, installed and initialised, and run
+  // once so that it shows; one it leaves out is killed and unloaded. Throws
+  // what loading or starting a gauge throws, the panel left as it was.
+  // Returns what the kill routines of the gauges taken off reported.
+  std::vector<std::string> lay_out(const tools::PanelPlan& plan);
+
  private:
   host::PanelSetup setup_;
   host::Panel& panel_;

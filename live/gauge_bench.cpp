@@ -10,6 +10,7 @@
 
 #include <nlohmann/detail/abi_macros.hpp>
 
+#include "command_line/command_line.h"
 #include "host/flightgear/columns.h"
 #include "live/live_bench.h"
 #include "console/about.h"
@@ -19,28 +20,10 @@
 
 namespace {
 
-constexpr const char* usage =
-    "usage: gauge_bench [options] [MODULE ...] [NAME=VALUE[UNIT] ...]\n"
+constexpr const char* about =
     "Runs the panel in real time and serves it live: open the URL it prints in a browser.\n"
-    "With no MODULE it runs the build's whole panel.\n"
-    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file;\n"
-    "                     a Windows module (.gau) on Linux is run by the Windows build under wine\n"
-    "  NAME=VALUE[UNIT]   a flight variable to start with, e.g. altitude=12390ft\n"
-    "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
-    "  --port N           the port to serve on (default 8080; 0 picks a free one)\n"
-    "  --listen ADDR      the address to serve on (default 127.0.0.1, this machine only)\n"
-    "  --flightgear [ADDR:]PORT  FlightGear flies the panel: its generic protocol's datagrams from\n"
-    "                     ADDR (default 127.0.0.1; others are ignored) on UDP PORT (5500 by default\n"
-    "                     in a panel file's [flightgear]); see flightgear/ and the README\n"
-    "  --flightgear-http PORT  FlightGear's HTTP interface (fgfs --httpd), which the knobs\n"
-    "                     command (default 5501)\n"
-    "  --flightgear-capture FILE  write the datagrams taken, with their frames, to FILE for\n"
-    "                     gauge_render --flightgear-replay\n"
-    "  --flightgear-protocol  print the protocol file FlightGear streams to the panel with\n"
-    "                     (flightgear/gauges_panel.xml) and stop\n"
-    "  --version          the version, and the libraries and faces the bench holds with their\n"
-    "                     licences; with --verbose, their notices and licences in full\n"
-    "  -h, --help         this text\n";
+    "With no MODULE it runs the build's whole panel.";
+constexpr const char* usage_line = "gauge_bench [options] [MODULE ...] [NAME=VALUE[UNIT] ...]";
 
 // What the bench holds of others' work: the host's, and its server's and
 // JSON's header-only libraries.
@@ -51,6 +34,7 @@ std::vector<tools::Component> bench_components() {
   };
   components.push_back({"Boost (Beast and Asio)", dotted(BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000, BOOST_VERSION % 100),
                         "Boost Software License 1.0", tools::notice("Boost.txt")});
+  components.push_back({"CLI11", CLI11_VERSION, "BSD-3-Clause", tools::notice("CLI11.txt")});
   components.push_back({"nlohmann-json",
                         dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH),
                         "MIT", tools::notice("nlohmann-json.txt")});
@@ -70,65 +54,91 @@ unsigned short port_number(const std::string& text) {
   return port;
 }
 
-live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked) {
-  live::BenchOptions options;
-  std::vector<std::string> modules;
+// The options, and --help's text of them.
+struct Options {
+  CLI::App app;
+  Asked asked;
+  std::vector<std::string> words;  // MODULEs and NAME=VALUEs, in order
+  std::optional<std::string> port, listen, flightgear, flightgear_http, flightgear_capture;
   std::string panel_file;
-  std::optional<std::string> flightgear, flightgear_http, flightgear_capture;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto next = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw tools::UsageError(argument + " needs a value");
-      return arguments[++i];
-    };
-    if (argument == "--port") {
-      options.port = port_number(next());
-    } else if (argument == "--listen") {
-      options.address = next();
-      boost::system::error_code invalid;
-      boost::asio::ip::make_address(options.address, invalid);
-      if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
-    } else if (argument == "--panel") {
-      panel_file = next();
-    } else if (argument == "--flightgear") {
-      flightgear = next();
-    } else if (argument == "--flightgear-http") {
-      flightgear_http = next();
-    } else if (argument == "--flightgear-capture") {
-      flightgear_capture = next();
-    } else if (argument == "--flightgear-protocol") {
-      asked.protocol = true;
-    } else if (argument == "-h" || argument == "--help") {
-      asked.help = true;
-    } else if (argument == "--version") {
-      asked.version = true;
-    } else if (argument == "--verbose") {
-      asked.verbose = true;
-    } else if (argument.starts_with("-")) {
-      throw tools::UsageError("unknown option " + argument);
-    } else if (argument.find('=') != std::string::npos) {
-      options.settings.push_back(tools::parse_flight_setting(argument));
+  bool editable = false;
+
+  Options() {
+    command_line::set_up(app, about, usage_line, asked.help);
+    app.add_option("MODULE", words,
+                   "a module of the build's gauges folder (ins_gauge) or a module file; a Windows module (.gau) "
+                   "on Linux is run by the Windows build under wine. NAME=VALUE[UNIT]: a flight variable to start "
+                   "with, e.g. altitude=12390ft")
+        ->type_name("or NAME=VALUE[UNIT]");
+    app.add_option("--panel", panel_file, "the panel a panel file lays out, in place of MODULEs")->type_name("FILE");
+    app.add_flag("--editable", editable, "with --panel: the page's Save panel writes the panel back to FILE");
+    app.add_option("--port", port, "the port to serve on (default 8080; 0 picks a free one)")->type_name("N");
+    app.add_option("--listen", listen, "the address to serve on (default 127.0.0.1, this machine only)")
+        ->type_name("ADDR");
+    app.add_option("--flightgear", flightgear,
+                   "FlightGear flies the panel: its generic protocol's datagrams from ADDR (default 127.0.0.1; "
+                   "others are ignored) on UDP PORT (5500 by default in a panel file's [flightgear]); see "
+                   "flightgear/ and the README")
+        ->type_name("[ADDR:]PORT");
+    app.add_option("--flightgear-http", flightgear_http,
+                   "FlightGear's HTTP interface (fgfs --httpd), which the knobs command (default 5501)")
+        ->type_name("PORT");
+    app.add_option("--flightgear-capture", flightgear_capture,
+                   "write the datagrams taken, with their frames, to FILE for gauge_render --flightgear-replay")
+        ->type_name("FILE");
+    app.add_flag("--flightgear-protocol", asked.protocol,
+                 "print the protocol file FlightGear streams to the panel with (flightgear/gauges_panel.xml) and "
+                 "stop");
+    app.add_flag("--version", asked.version,
+                 "the version, and the libraries and faces the bench holds with their licences; with --verbose, "
+                 "their notices and licences in full");
+    app.add_flag("--verbose", asked.verbose, "with --version: the notices in full");
+  }
+};
+
+live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked) {
+  Options given;
+  for (const std::string& unknown : command_line::parse(given.app, arguments)) {
+    throw tools::UsageError("unknown option " + unknown);
+  }
+  asked = given.asked;
+  live::BenchOptions options;
+  if (given.port) options.port = port_number(*given.port);
+  if (given.listen) {
+    options.address = *given.listen;
+    boost::system::error_code invalid;
+    boost::asio::ip::make_address(options.address, invalid);
+    if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
+  }
+  std::vector<std::string> modules;
+  for (const std::string& word : given.words) {
+    if (word.find('=') != std::string::npos) {
+      options.settings.push_back(tools::parse_flight_setting(word));
     } else {
-      modules.push_back(argument);
+      modules.push_back(word);
     }
   }
   if (asked.verbose && !asked.version) throw tools::UsageError("--verbose goes with --version");
   if (asked.help || asked.version || asked.protocol) return options;
-  if (!panel_file.empty() && !modules.empty()) {
+  if (!given.panel_file.empty() && !modules.empty()) {
     throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
-  options.plan = panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(panel_file);
-  if (flightgear) {
-    options.plan.flightgear.emplace();
-    tools::parse_flightgear_address(*flightgear, *options.plan.flightgear);
+  if (given.editable && given.panel_file.empty()) {
+    throw tools::UsageError("--editable writes the panel back to --panel FILE: give one");
   }
-  if ((flightgear_http || flightgear_capture) && !options.plan.flightgear) {
+  if (given.editable) options.panel_file = given.panel_file;
+  options.plan = given.panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(given.panel_file);
+  if (given.flightgear) {
+    options.plan.flightgear.emplace();
+    tools::parse_flightgear_address(*given.flightgear, *options.plan.flightgear);
+  }
+  if ((given.flightgear_http || given.flightgear_capture) && !options.plan.flightgear) {
     throw tools::UsageError("--flightgear-http and --flightgear-capture go with --flightgear (or a panel file's [flightgear])");
   }
-  if (flightgear_http) options.plan.flightgear->http_port = tools::port_number(*flightgear_http, "--flightgear-http");
-  if (flightgear_capture) {
-    if (flightgear_capture->empty()) throw tools::UsageError("--flightgear-capture needs a file name");
-    options.plan.flightgear->capture = *flightgear_capture;
+  if (given.flightgear_http) options.plan.flightgear->http_port = tools::port_number(*given.flightgear_http, "--flightgear-http");
+  if (given.flightgear_capture) {
+    if (given.flightgear_capture->empty()) throw tools::UsageError("--flightgear-capture needs a file name");
+    options.plan.flightgear->capture = *given.flightgear_capture;
   }
   return options;
 }
@@ -140,7 +150,7 @@ int main(int argc, char** argv) {
     Asked asked;
     live::BenchOptions options = parse(std::vector<std::string>(argv + 1, argv + argc), asked);
     if (asked.help) {
-      std::cout << usage;
+      std::cout << command_line::help_text(Options().app);
       return 0;
     }
     if (asked.protocol) {
@@ -181,6 +191,9 @@ int main(int argc, char** argv) {
     std::cout << "stopped: the gauges are killed and unloaded" << std::endl;
     return 0;
   } catch (const tools::UsageError& error) {
+    std::cerr << "gauge_bench: " << error.what() << "\n(gauge_bench --help for the usage)\n";
+    return 2;
+  } catch (const command_line::Refused& error) {
     std::cerr << "gauge_bench: " << error.what() << "\n(gauge_bench --help for the usage)\n";
     return 2;
   } catch (const std::exception& error) {

@@ -17,6 +17,7 @@ struct BenchOptions {
   std::vector<tools::FlightSetting> settings;
   std::string address = "127.0.0.1";
   unsigned short port = 8080;  // 0: any free port
+  std::string panel_file = {};  // --editable: where saving writes the panel; empty for nowhere
 };
 
 class LiveBench {
@@ -25,12 +26,14 @@ class LiveBench {
   explicit LiveBench(BenchOptions options);
   std::string url() const { return server_.url(); }
   unsigned short port() const { return server_.port(); }
-  // Serves on the calling thread until stop().
+  // Serves on the calling thread, and on others it starts, until stop().
   void run();
   // From any thread.
   void stop();
 
  private:
+  void serve();
+
   boost::asio::io_context io_;
   Pages pages_;
   Bench bench_;

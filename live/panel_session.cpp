@@ -19,9 +19,7 @@ namespace {
 // few times a second, which is as often as anyone reads a number.
 constexpr std::chrono::milliseconds values_interval{250};
 
-constexpr int speeds[] = {1, 10, 60};
 constexpr std::size_t most_boxes = 24;
-constexpr int most_steps = 100000;
 
 std::string hex(std::uint32_t value) {
   char text[16];
@@ -45,11 +43,14 @@ nlohmann::json source_json(const host::Panel& panel) {
 
 }  // namespace
 
-PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet)
+PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
+                           std::string panel_file)
     : plan_(std::move(plan)),
       settings_(std::move(settings)),
       outlet_(outlet),
-      area_names_(area_names(plan_)),
+      panel_file_(std::move(panel_file)),
+      catalogue_(gauge_catalogue(plan_)),
+      area_names_(area_names(catalogue_plan(catalogue_))),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
   damaged_.clear();  // the pages start from a whole picture
@@ -74,6 +75,9 @@ void PanelSession::tick() {
   if (!panel_) return;
   if (!controls_.paused) run_frames(controls_.speed);
   send_picture();
+  // However many pages connect or fall behind, the panel thread takes the
+  // picture for them once a frame at most.
+  if (outlet_.whole_picture_wanted()) outlet_.send_whole_picture(built().picture(), frame());
   send_variables();
 }
 
@@ -86,6 +90,7 @@ void PanelSession::step(std::chrono::steady_clock::time_point until) {
 }
 
 void PanelSession::run_frames(int count) {
+  greeting_ = nullptr;
   for (int i = 0; i < count; ++i) {
     try {
       built().run_frame();
@@ -171,6 +176,7 @@ std::function<std::string()> PanelSession::recorded_scenario() const {
 }
 
 void PanelSession::send(const nlohmann::json& message) {
+  greeting_ = nullptr;
   outlet_.send_text(std::make_shared<const std::string>(json_text(message)));
 }
 
@@ -233,6 +239,14 @@ std::string PanelSession::full_picture() const {
   return picture_update(picture, {{0, 0, picture.width, picture.height}}, frame(), true);
 }
 
+std::shared_ptr<const std::string> PanelSession::greeting() const {
+  if (!greeting_) {
+    greeting_ = std::make_shared<const std::string>(json_text(
+        {{"type", "hello"}, {"panel", description()}, {"control", controls_json()}, {"recording", recording_json()}}));
+  }
+  return greeting_;
+}
+
 const std::vector<std::uint8_t>* PanelSession::sound(std::size_t number) const {
   return number < sounds_.size() ? &sounds_[number] : nullptr;
 }
@@ -273,37 +287,38 @@ nlohmann::json PanelSession::controls_json() const {
       {"paused", controls_.paused}, {"speed", controls_.speed}, {"night", controls_.night}, {"frame", frame()}};
 }
 
-nlohmann::json PanelSession::control(const nlohmann::json& body) {
-  if (!body.is_object()) throw tools::UsageError("the body must be an object of controls");
-  for (const auto& [key, value] : body.items()) {
-    if (key == "paused" || key == "night" || key == "reset") {
-      if (!value.is_boolean()) throw tools::UsageError("\"" + key + "\" takes true or false");
-    } else if (key == "step") {
-      if (!value.is_number_integer() || value.get<std::int64_t>() < 1 || value.get<std::int64_t>() > most_steps) {
-        throw tools::UsageError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
-      }
-    } else if (key == "speed") {
-      if (!value.is_number_integer() ||
-          std::find(std::begin(speeds), std::end(speeds), value.get<std::int64_t>()) == std::end(speeds)) {
-        throw tools::UsageError("\"speed\" takes 1, 10 or 60");
-      }
-    } else {
-      throw tools::UsageError("unknown control \"" + key + "\" (known: paused, step, night, speed, reset)");
-    }
-  }
-  if (body.value("reset", false)) reset();
-  if (body.contains("paused")) controls_.paused = body["paused"];
-  if (body.contains("speed")) controls_.speed = body["speed"];
-  if (body.contains("night")) {
-    controls_.night = body["night"];
+nlohmann::json PanelSession::control(const ControlCommand& command) {
+  if (command.reset.value_or(false)) reset();
+  if (command.paused) controls_.paused = *command.paused;
+  if (command.speed) controls_.speed = *command.speed;
+  if (command.night) {
+    controls_.night = *command.night;
     built().set_night(controls_.night);
   }
   std::vector<host::scenario::Action> actions;
-  if (body.contains("night")) actions.push_back(host::scenario::Lighting{controls_.night});
-  applied("control", body, actions);
-  if (body.contains("step")) controls_.steps_left += body["step"].get<int>();
+  if (command.night) actions.push_back(host::scenario::Lighting{controls_.night});
+  applied("control", control_json(command), actions);
+  controls_.steps_left += command.step;
   send({{"type", "control"}, {"control", controls_json()}});
   return controls_json();
+}
+
+void PanelSession::lay_out(tools::PanelPlan plan) {
+  for (const std::string& report : built().lay_out(plan)) note("error", report);
+  plan_ = std::move(plan);
+  std::string gauges;
+  for (const tools::PlannedGauge& gauge : plan_.gauges) {
+    gauges += (gauges.empty() ? "" : ", ") + gauge.name + " at (" + std::to_string(gauge.box.x) + ", " +
+              std::to_string(gauge.box.y) + ") " + std::to_string(gauge.box.width) + " x " +
+              std::to_string(gauge.box.height);
+  }
+  note("layout", "the panel laid out at " + std::to_string(plan_.width) + " x " + std::to_string(plan_.height) + ": " +
+                     gauges);
+  // What changed before is in the old places: the pages start again from
+  // a whole picture, in order after the panel's description.
+  damaged_.clear();
+  send({{"type", "panel"}, {"panel", description()}});
+  outlet_.send_picture(std::make_shared<const std::string>(full_picture()));
 }
 
 void PanelSession::reset() {
@@ -327,7 +342,7 @@ void PanelSession::reset() {
   // from a whole picture, in order after the panel's description.
   damaged_.clear();
   send({{"type", "panel"}, {"panel", description()}});
-  outlet_.send_picture(std::make_shared<const std::string>(full_picture()));
+  outlet_.send_new_panel_picture(std::make_shared<const std::string>(full_picture()));
 }
 
 }  // namespace live

@@ -18,7 +18,9 @@
 #include "host/scenario/scenario.h"
 #include "live/area_names.h"
 #include "live/bench_panel.h"
+#include "live/commands.h"
 #include "live/event_log.h"
+#include "live/gauge_catalogue.h"
 
 namespace live {
 
@@ -26,8 +28,16 @@ namespace live {
 class Outlet {
  public:
   virtual ~Outlet() = default;
+  // The parts of the picture that a frame changed.
   virtual void send_picture(std::shared_ptr<const std::string> message) = 0;
   virtual void send_text(std::shared_ptr<const std::string> message) = 0;
+  // The whole picture of a panel built again: every page starts from it.
+  virtual void send_new_panel_picture(std::shared_ptr<const std::string> message) { send_picture(std::move(message)); }
+  // Whether a page waits for the whole picture, asked once a frame after
+  // its parts have gone out; if so, the picture as it is then, for every
+  // page that waits, to be encoded off the panel thread.
+  virtual bool whole_picture_wanted() { return false; }
+  virtual void send_whole_picture(host::Image /*picture*/, std::uint64_t /*frame*/) {}
 };
 
 struct Controls {
@@ -39,8 +49,10 @@ struct Controls {
 
 class PanelSession {
  public:
-  // Builds the panel; throws what BenchPanel throws.
-  PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet);
+  // Builds the panel; throws what BenchPanel throws. Saving writes the
+  // panel to panel_file; empty, it writes nothing.
+  PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetting> settings, Outlet& outlet,
+               std::string panel_file = {});
 
   // One frame period of real time: the panel's frames at the speed set
   // unless paused, then what changed goes out.
@@ -86,13 +98,23 @@ class PanelSession {
   // source of flight data (FlightGear) is doing
   nlohmann::json description() const;
   nlohmann::json controls_json() const;
-  // Applies {"paused", "step", "night", "speed", "reset"}; throws
-  // tools::UsageError for anything else, before any of it is applied. The
-  // frames stepped are left to step().
-  nlohmann::json control(const nlohmann::json& body);
+  // Applies the controls; the frames stepped are left to step().
+  nlohmann::json control(const ControlCommand& command);
+
+  // What a reset builds: the panel as last laid out.
+  const tools::PanelPlan& plan() const { return plan_; }
+  const GaugeCatalogue& catalogue() const { return catalogue_; }
+  const std::string& panel_file() const { return panel_file_; }
+  // The panel laid out as the plan says (see BenchPanel::lay_out), which a
+  // reset then builds; every page hears of it at once, with the whole
+  // picture.
+  void lay_out(tools::PanelPlan plan);
 
   // The picture as it is now, whole, as a picture message.
   std::string full_picture() const;
+  // The "hello" message a page is greeted with, made once for all the pages
+  // that connect while nothing changes.
+  std::shared_ptr<const std::string> greeting() const;
   // The WAVE behind /api/sounds/N, or null.
   const std::vector<std::uint8_t>* sound(std::size_t number) const;
 
@@ -111,7 +133,9 @@ class PanelSession {
   BenchPanel& built() const;
   std::string not_built_message() const;
 
+  std::string panel_file_;
   // Found before the panel is built: no other panel may be alive then.
+  GaugeCatalogue catalogue_;
   AreaNames area_names_;
   std::unique_ptr<BenchPanel> panel_;
   std::string not_built_;  // why a reset could not build the panel
@@ -122,6 +146,7 @@ class PanelSession {
   std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
   nlohmann::json sent_source_;
+  mutable std::shared_ptr<const std::string> greeting_;  // null once anything has changed
   std::chrono::steady_clock::time_point values_sent_at_{};
   bool recording_ = false;
   bool has_recording_ = false;

@@ -1,8 +1,11 @@
 #include "live/server.h"
 
+#include <algorithm>
 #include <deque>
+#include <iostream>
 #include <list>
 #include <optional>
+#include <vector>
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
@@ -10,6 +13,7 @@
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
+#include "live/picture_update.h"
 #include "live/received_text.h"
 #include "live/request_handling.h"
 
@@ -25,9 +29,18 @@ namespace {
 
 // A page that reads nothing for this long has gone.
 constexpr std::chrono::seconds idle_limit{30};
-// Messages a page may fall behind by before it is dropped; it reconnects and
-// starts again from a whole picture.
-constexpr std::size_t most_queued = 256;
+// Pictures a page may fall behind by (half a second's) before the newest
+// whole picture replaces them: a page that cannot keep up sees fewer frames,
+// never old ones. Fewer would send a whole picture, three times the bytes
+// of a moving frame's parts, to every page the network thread is late for.
+constexpr std::ptrdiff_t most_pictures_behind = 10;
+// Parts held for a page while it waits for a whole picture; past these it
+// waits for a newer one.
+constexpr std::size_t most_held = 40;
+// Text messages (events, log entries) a page may fall behind by before it is
+// dropped: only a page that reads nothing comes to this many. It reconnects
+// and starts again from a whole picture.
+constexpr std::ptrdiff_t most_queued_texts = 1024;
 // The page sends only small control messages: a larger one is refused
 // rather than buffered.
 constexpr std::size_t most_page_message_bytes = 64 * 1024;
@@ -74,7 +87,8 @@ tcp::acceptor listening(asio::io_context& io, const std::string& address_name, u
 }  // namespace
 
 // One page's WebSocket: the panel's messages go out in order, one write at a
-// time; what the page sends is read only to see it close.
+// time, each the buffer every page is sent; what the page sends is read only
+// to see it close. Everything here runs on the page's strand.
 class PageSocket : public std::enable_shared_from_this<PageSocket> {
  public:
   PageSocket(tcp::socket socket, Bench& bench, Pages& pages)
@@ -88,37 +102,86 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     });
   }
 
-  // Until the whole picture has gone out, parts of it would land on nothing.
-  void deliver(std::shared_ptr<const std::string> message, bool binary, bool starting = false) {
-    if (!started_ && !starting) return;
-    if (queue_.size() >= most_queued) return close();
-    queue_.push_back({std::move(message), binary});
-    if (queue_.size() == 1) write_next();
+  asio::any_io_executor executor() { return socket_.get_executor(); }
+
+  void deliver_text(const std::shared_ptr<const std::string>& text) {
+    if (!greeted_) return;
+    if (std::ranges::count(queue_, false, &Message::picture) >= most_queued_texts) return close();
+    queue({text, false, 0});
+  }
+
+  // Until the page has a whole picture, parts would land on nothing: they
+  // are held until it comes. A page whose pictures pile up is sent the
+  // newest whole picture in their place.
+  void deliver_part(const std::shared_ptr<const std::string>& part, std::uint64_t sequence) {
+    if (!greeted_) return;
+    if (asked_) {
+      held_.push_back({part, true, sequence});
+      if (held_.size() > most_held) wait_for_whole();
+      return;
+    }
+    if (std::ranges::count(waiting(), true, &Message::picture) >= most_pictures_behind) {
+      drop_waiting_pictures();
+      return wait_for_whole();
+    }
+    queue({part, true, sequence});
+  }
+
+  // A whole picture that covers what this page asked for, or, `for_all`,
+  // that of a panel built again, from which every page starts. The parts
+  // held meanwhile that are newer follow it.
+  void deliver_whole(const std::shared_ptr<const std::string>& whole, std::uint64_t sequence, std::uint64_t covers,
+                     bool for_all) {
+    if (!greeted_) return;
+    if (for_all) {
+      drop_waiting_pictures();
+    } else if (!asked_ || covers < asked_) {
+      return;
+    }
+    asked_ = 0;
+    queue({whole, true, sequence});
+    for (const Message& part : std::exchange(held_, {})) {
+      if (part.sequence > sequence) queue(part);
+    }
   }
 
  private:
   struct Message {
-    std::shared_ptr<const std::string> text;
-    bool binary;
+    std::shared_ptr<const std::string> bytes;
+    bool picture;
+    std::uint64_t sequence;  // of a picture
   };
 
   void opened() {
     pages_.join(shared_from_this());
     read();
-    // The greeting and the whole picture come from the panel thread, in
-    // order with the parts that follow them.
+    // The greeting comes from the panel thread, the whole picture after it.
     bench_.post([self = shared_from_this()](PanelSession& session) {
-      auto hello = std::make_shared<const std::string>(json_text({{"type", "hello"},
-                                                                  {"panel", session.description()},
-                                                                  {"control", session.controls_json()},
-                                                                  {"recording", session.recording_json()}}));
-      auto picture = std::make_shared<const std::string>(session.full_picture());
-      asio::post(self->socket_.get_executor(), [self, hello, picture] {
-        self->deliver(hello, false, true);
-        self->deliver(picture, true, true);
-        self->started_ = true;
+      asio::post(self->executor(), [self, hello = session.greeting()] {
+        self->greeted_ = true;
+        self->queue({hello, false, 0});
+        self->wait_for_whole();
       });
     });
+  }
+
+  void wait_for_whole() {
+    held_.clear();
+    asked_ = pages_.ask_whole_picture();
+  }
+
+  void queue(Message message) {
+    queue_.push_back(std::move(message));
+    if (queue_.size() == 1) write_next();
+  }
+
+  // The messages queued behind the one being written.
+  std::ranges::subrange<std::deque<Message>::iterator> waiting() {
+    return {queue_.empty() ? queue_.end() : std::next(queue_.begin()), queue_.end()};
+  }
+  void drop_waiting_pictures() {
+    const auto dropped = std::ranges::remove_if(waiting(), [](const Message& message) { return message.picture; });
+    queue_.erase(dropped.begin(), dropped.end());
   }
 
   void read() {
@@ -130,8 +193,8 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   }
 
   void write_next() {
-    socket_.binary(queue_.front().binary);
-    socket_.async_write(asio::buffer(*queue_.front().text),
+    socket_.binary(queue_.front().picture);
+    socket_.async_write(asio::buffer(*queue_.front().bytes),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
                           if (error) return self->pages_.leave(self);
                           self->queue_.pop_front();
@@ -149,23 +212,29 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   Bench& bench_;
   Pages& pages_;
   beast::flat_buffer incoming_;
+  // The front is being written.
   std::deque<Message> queue_;
-  bool started_ = false;
+  bool greeted_ = false;
+  std::uint64_t asked_ = 0;   // while waiting for a whole picture, the asking it must cover
+  std::vector<Message> held_;  // parts come while waiting
 };
 
 class HttpConnection;
 
 // The HTTP connections waiting for their next request, oldest first: when
 // the descriptors run out, the oldest of them is closed to make room.
+// From any connection's strand.
 class IdleConnections {
  public:
   using Place = std::list<std::weak_ptr<HttpConnection>>::iterator;
-  Place add(std::weak_ptr<HttpConnection> connection) { return waiting_.insert(waiting_.end(), std::move(connection)); }
-  void remove(Place place) { waiting_.erase(place); }
-  // Closes the connection that has waited longest; false when none waits.
+  void add(const std::shared_ptr<HttpConnection>& connection);
+  void remove(HttpConnection& connection);
+  // Closes the connection that has waited longest, on its strand; false
+  // when none waits.
   bool close_oldest();
 
  private:
+  std::mutex mutex_;
   std::list<std::weak_ptr<HttpConnection>> waiting_;
 };
 
@@ -180,21 +249,20 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     parser_.emplace();
     parser_->body_limit(most_body_bytes);
     stream_.expires_after(idle_limit);
-    waiting_ = idle_.add(weak_from_this());
+    idle_.add(shared_from_this());
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->received(error); });
   }
 
   // Closed while it waits for a request; it has left the idle list.
   void close_idle() {
-    waiting_.reset();
     beast::error_code ignored;
     stream_.socket().close(ignored);
   }
 
  private:
   void received(beast::error_code error) {
-    if (waiting_) idle_.remove(*std::exchange(waiting_, std::nullopt));
+    idle_.remove(*this);
     if (error == http::error::body_limit) {
       return send(refusal(413, "the body is larger than " + std::to_string(most_body_bytes) + " bytes", 11, false));
     }
@@ -257,31 +325,94 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   Bench& bench_;
   Pages& pages_;
   IdleConnections& idle_;
-  std::optional<IdleConnections::Place> waiting_;
+  friend class IdleConnections;
+  std::optional<IdleConnections::Place> waiting_;  // under the idle connections' lock
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
 };
 
+void IdleConnections::add(const std::shared_ptr<HttpConnection>& connection) {
+  const std::lock_guard lock(mutex_);
+  connection->waiting_ = waiting_.insert(waiting_.end(), connection);
+}
+
+void IdleConnections::remove(HttpConnection& connection) {
+  const std::lock_guard lock(mutex_);
+  if (connection.waiting_) waiting_.erase(*std::exchange(connection.waiting_, std::nullopt));
+}
+
 bool IdleConnections::close_oldest() {
+  const std::lock_guard lock(mutex_);
   while (!waiting_.empty()) {
     const std::shared_ptr<HttpConnection> oldest = waiting_.front().lock();
     waiting_.pop_front();
     if (oldest) {
-      oldest->close_idle();
+      oldest->waiting_.reset();
+      asio::post(oldest->stream_.get_executor(), [oldest] { oldest->close_idle(); });
       return true;
     }
   }
   return false;
 }
 
-void Pages::send_picture(std::shared_ptr<const std::string> message) { send(std::move(message), true); }
-void Pages::send_text(std::shared_ptr<const std::string> message) { send(std::move(message), false); }
+void Pages::join(const std::shared_ptr<PageSocket>& page) {
+  const std::lock_guard lock(mutex_);
+  pages_.insert(page);
+}
 
-void Pages::send(std::shared_ptr<const std::string> message, bool binary) {
-  asio::post(io_, [this, message = std::move(message), binary] {
-    // A page that is dropped while this runs leaves the set: walk a copy.
-    const std::set<std::shared_ptr<PageSocket>> pages = pages_;
-    for (const auto& page : pages) page->deliver(message, binary);
+void Pages::leave(const std::shared_ptr<PageSocket>& page) {
+  const std::lock_guard lock(mutex_);
+  pages_.erase(page);
+}
+
+template <typename Deliver>
+void Pages::to_every_page(Deliver deliver) {
+  // One strand takes the calls in order and hands each page its own, on the
+  // page's strand, so that every page sees them in that order.
+  asio::post(broadcast_, [this, deliver = std::move(deliver)] {
+    std::vector<std::shared_ptr<PageSocket>> pages;
+    {
+      const std::lock_guard lock(mutex_);
+      pages.assign(pages_.begin(), pages_.end());
+    }
+    for (const auto& page : pages) asio::post(page->executor(), [page, deliver] { deliver(*page); });
+  });
+}
+
+void Pages::send_picture(std::shared_ptr<const std::string> message) {
+  to_every_page([message = std::move(message), sequence = ++sequence_](PageSocket& page) {
+    page.deliver_part(message, sequence);
+  });
+}
+
+void Pages::send_text(std::shared_ptr<const std::string> message) {
+  to_every_page([message = std::move(message)](PageSocket& page) { page.deliver_text(message); });
+}
+
+void Pages::send_new_panel_picture(std::shared_ptr<const std::string> message) {
+  to_every_page([message = std::move(message), sequence = ++sequence_](PageSocket& page) {
+    page.deliver_whole(message, sequence, 0, true);
+  });
+}
+
+// While one whole picture is being encoded, those who ask wait for the
+// next: the panel thread takes one a frame at most, and only one at a time
+// is encoded.
+bool Pages::whole_picture_wanted() { return asked_ > taken_ && !encoding_; }
+
+void Pages::send_whole_picture(host::Image picture, std::uint64_t frame) {
+  taken_ = asked_;
+  encoding_ = true;
+  asio::post(encoder_, [this, picture = std::move(picture), frame, sequence = sequence_, covers = taken_] {
+    try {
+      auto whole = std::make_shared<const std::string>(
+          picture_update(picture, {{0, 0, picture.width, picture.height}}, frame, true));
+      to_every_page([whole, sequence, covers](PageSocket& page) { page.deliver_whole(whole, sequence, covers, false); });
+    } catch (const std::exception& error) {
+      // Those who wait ask again with the next part.
+      std::cerr << "gauge_bench: the whole picture could not be encoded: " << error.what() << std::endl;
+    }
+    encoding_ = false;
   });
 }
 
@@ -302,7 +433,8 @@ std::string Server::url() const {
 Server::~Server() = default;
 
 void Server::accept() {
-  acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
+  // Each connection on a strand of its own.
+  acceptor_.async_accept(asio::make_strand(acceptor_.get_executor()), [this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error) {
       std::make_shared<HttpConnection>(std::move(socket), port_, bench_, pages_, *idle_)->read();

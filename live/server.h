@@ -1,9 +1,13 @@
 // The bench's HTTP and WebSocket server (Boost.Beast on Asio): it answers
 // requests through the API and sends every page on /ws the panel's picture
-// parts and events as they come. One Asio thread runs it all.
+// parts and events as they come. Each connection has a strand of its own,
+// so that any number of Asio threads can serve them.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,6 +15,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include "live/bench.h"
 
@@ -19,22 +25,42 @@ namespace live {
 class PageSocket;
 class IdleConnections;
 
-// Sends the panel session's messages to every page on the WebSocket; safe
-// to call from the panel thread.
+// Sends the panel session's messages to every page on the WebSocket; the
+// Outlet's calls come from the panel thread. Every page is sent the same
+// buffers. A page that has just connected, or has fallen behind, waits for
+// the whole picture: the panel thread takes it once a frame for all of them,
+// and it is encoded on a thread of its own.
 class Pages : public Outlet {
  public:
-  explicit Pages(boost::asio::io_context& io) : io_(io) {}
+  explicit Pages(boost::asio::io_context& io) : broadcast_(boost::asio::make_strand(io)) {}
   void send_picture(std::shared_ptr<const std::string> message) override;
   void send_text(std::shared_ptr<const std::string> message) override;
+  void send_new_panel_picture(std::shared_ptr<const std::string> message) override;
+  bool whole_picture_wanted() override;
+  void send_whole_picture(host::Image picture, std::uint64_t frame) override;
 
-  // On the Asio thread only.
-  void join(const std::shared_ptr<PageSocket>& page) { pages_.insert(page); }
-  void leave(const std::shared_ptr<PageSocket>& page) { pages_.erase(page); }
+  // From the pages' strands.
+  void join(const std::shared_ptr<PageSocket>& page);
+  void leave(const std::shared_ptr<PageSocket>& page);
+  // A page asks for the next whole picture; the number it is given is
+  // that of its asking, which a whole picture taken after it covers.
+  std::uint64_t ask_whole_picture() { return ++asked_; }
 
  private:
-  void send(std::shared_ptr<const std::string> message, bool binary);
-  boost::asio::io_context& io_;
+  // Runs `deliver` for every page, in the order of the calls.
+  template <typename Deliver>
+  void to_every_page(Deliver deliver);
+
+  boost::asio::strand<boost::asio::io_context::executor_type> broadcast_;
+  std::mutex mutex_;
   std::set<std::shared_ptr<PageSocket>> pages_;
+  // Panel thread only: the number of the last picture message.
+  std::uint64_t sequence_ = 0;
+  std::atomic<std::uint64_t> asked_{0};
+  std::uint64_t taken_ = 0;  // panel thread only: the asking the last whole picture taken covers
+  std::atomic<bool> encoding_{false};
+  // Last, so that it stops, and its encoding ends, before the rest goes.
+  boost::asio::thread_pool encoder_{1};
 };
 
 // The bench cannot listen where it was asked to; the message says why in

@@ -1,61 +1,30 @@
 #include "panel_plan/panel_file.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "host/layout.h"
-#include "host/toml_text.h"
+#include "host/toml_reader.h"
 #include "panel_plan/flight_state.h"
 #include "panel_plan/panel_modules.h"
 
 namespace tools {
 namespace {
 
-// Everything the file says wrong, at the place in it that says it.
-class FileError {
- public:
-  explicit FileError(std::string path) : path_(std::move(path)) {}
-
-  std::string place(const toml::source_region& where) const {
-    return path_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": ";
-  }
-  [[noreturn]] void at(const toml::source_region& where, const std::string& what) const {
-    throw UsageError(place(where) + what);
-  }
-
- private:
-  std::string path_;
-};
-
-void refuse_unknown_keys(const toml::table& table, std::initializer_list<std::string_view> known,
-                         const std::string& where, const FileError& error) {
-  for (const auto& [key, value] : table) {
-    if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
-      std::string names;
-      for (std::string_view name : known) names += (names.empty() ? "" : ", ") + std::string(name);
-      error.at(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " + where + " (known: " + names + ")");
-    }
-  }
-}
-
-const toml::table& table_at(const toml::table& parent, std::string_view key, const FileError& error) {
+const toml::table& table_at(const toml::table& parent, std::string_view key, const host::TomlReader& error) {
   const toml::node* node = parent.get(key);
-  if (node == nullptr) error.at(parent.source(), "no [" + std::string(key) + "] table with the panel's size");
-  if (!node->is_table()) error.at(node->source(), "\"" + std::string(key) + "\" must be a table");
+  if (node == nullptr) error.fail(parent.source(), "no [" + std::string(key) + "] table with the panel's size");
+  if (!node->is_table()) error.fail(node->source(), "\"" + std::string(key) + "\" must be a table");
   return *node->as_table();
 }
 
 // A whole number of pixels from lowest to the most a panel's side may have;
 // absent is `absent`.
 int pixels(const toml::table& table, std::string_view key, int lowest, std::optional<int> absent,
-           const FileError& error) {
+           const host::TomlReader& error) {
   const toml::node* node = table.get(key);
   if (node == nullptr) {
     if (absent) return *absent;
-    error.at(table.source(), "\"" + std::string(key) + "\" is missing");
+    error.fail(table.source(), "\"" + std::string(key) + "\" is missing");
   }
   const std::optional<std::int64_t> value = node->value_exact<std::int64_t>();
   if (!value || *value < lowest || *value > host::Layout::max_side) {
@@ -63,51 +32,51 @@ int pixels(const toml::table& table, std::string_view key, int lowest, std::opti
     // overlapping copy and warns.
     std::string message = "\"";
     message.append(key).append("\" must be a whole number of pixels from ").append(std::to_string(lowest));
-    error.at(node->source(), message.append(" to ").append(std::to_string(host::Layout::max_side)));
+    error.fail(node->source(), message.append(" to ").append(std::to_string(host::Layout::max_side)));
   }
   return int(*value);
 }
 
-std::string text(const toml::table& table, std::string_view key, bool required, const FileError& error) {
+std::string text(const toml::table& table, std::string_view key, bool required, const host::TomlReader& error) {
   const toml::node* node = table.get(key);
   if (node == nullptr) {
-    if (required) error.at(table.source(), "\"" + std::string(key) + "\" is missing");
+    if (required) error.fail(table.source(), "\"" + std::string(key) + "\" is missing");
     return "";
   }
   const std::optional<std::string> value = node->value_exact<std::string>();
-  if (!value || value->empty()) error.at(node->source(), "\"" + std::string(key) + "\" must be a non-empty string");
+  if (!value || value->empty()) error.fail(node->source(), "\"" + std::string(key) + "\" must be a non-empty string");
   return *value;
 }
 
-PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const FileError& error) {
-  refuse_unknown_keys(table, {"module", "name", "x", "y", "width", "height"}, "a [[gauge]]", error);
+PlannedGauge planned_gauge(const toml::table& table, const PanelPlan& panel, const host::TomlReader& error) {
+  error.only(table, "a [[gauge]]", {"module", "name", "x", "y", "width", "height"});
   PlannedGauge gauge{
       text(table, "module", true, error), text(table, "name", false, error), {}, error.place(table.source())};
   gauge.box = {pixels(table, "x", 0, std::nullopt, error), pixels(table, "y", 0, std::nullopt, error),
                pixels(table, "width", 1, 0, error), pixels(table, "height", 1, 0, error)};
   if ((gauge.box.width == 0) != (gauge.box.height == 0)) {
-    error.at(table.source(), "a gauge's \"width\" and \"height\" go together: give both or neither");
+    error.fail(table.source(), "a gauge's \"width\" and \"height\" go together: give both or neither");
   }
   if (gauge.box.x >= panel.width || gauge.box.y >= panel.height || gauge.box.x + gauge.box.width > panel.width ||
       gauge.box.y + gauge.box.height > panel.height) {
-    error.at(table.source(), outside_panel(gauge.box, panel));
+    error.fail(table.source(), outside_panel(gauge.box, panel));
   }
   return gauge;
 }
 
-FlightGearLink flightgear_link(const toml::table& table, const FileError& error) {
-  refuse_unknown_keys(table, {"address", "http_port"}, "[flightgear]", error);
+FlightGearLink flightgear_link(const toml::table& table, const host::TomlReader& error) {
+  error.only(table, "[flightgear]", {"address", "http_port"});
   FlightGearLink link;
   if (table.contains("address")) {
     try {
       parse_flightgear_address(text(table, "address", true, error), link);
     } catch (const UsageError& refused) {
-      error.at(table.get("address")->source(), refused.what());
+      error.fail(table.get("address")->source(), refused.what());
     }
   }
   if (const toml::node* port = table.get("http_port")) {
     const std::optional<std::int64_t> value = port->value_exact<std::int64_t>();
-    if (!value || *value < 1 || *value > 65535) error.at(port->source(), "\"http_port\" must be a port from 1 to 65535");
+    if (!value || *value < 1 || *value > 65535) error.fail(port->source(), "\"http_port\" must be a port from 1 to 65535");
     link.http_port = static_cast<unsigned short>(*value);
   }
   return link;
@@ -160,33 +129,34 @@ std::string outside_panel(const host::Box& box, const PanelPlan& panel) {
 }
 
 PanelPlan parse_panel(const std::string& text, const std::string& path) {
-  const FileError error(path);
-  toml::parse_result parsed = host::parse_toml(text, path);
-  if (!parsed) error.at(parsed.error().source(), std::string(parsed.error().description()));
-  const toml::table& file = parsed.table();
-  refuse_unknown_keys(file, {"panel", "gauge", "flightgear"}, "the panel file", error);
-  const toml::table& size = table_at(file, "panel", error);
-  refuse_unknown_keys(size, {"width", "height"}, "[panel]", error);
-  PanelPlan plan{pixels(size, "width", 1, std::nullopt, error), pixels(size, "height", 1, std::nullopt, error), {}};
-  const toml::node* gauges = file.get("gauge");
-  if (gauges == nullptr || !gauges->is_array_of_tables() || gauges->as_array()->empty()) {
-    error.at(gauges != nullptr ? gauges->source() : file.source(), "the panel lists no [[gauge]]");
+  const host::TomlReader error(path);
+  try {
+    const toml::table file = error.parse(text);
+    error.only(file, "the panel file", {"panel", "gauge", "flightgear"});
+    const toml::table& size = table_at(file, "panel", error);
+    error.only(size, "[panel]", {"width", "height"});
+    PanelPlan plan{pixels(size, "width", 1, std::nullopt, error), pixels(size, "height", 1, std::nullopt, error), {}};
+    const toml::node* gauges = file.get("gauge");
+    if (gauges == nullptr || !gauges->is_array_of_tables() || gauges->as_array()->empty()) {
+      error.fail(gauges != nullptr ? gauges->source() : file.source(), "the panel lists no [[gauge]]");
+    }
+    for (const toml::node& gauge : *gauges->as_array())
+      plan.gauges.push_back(planned_gauge(*gauge.as_table(), plan, error));
+    if (const toml::node* flightgear = file.get("flightgear")) {
+      plan.flightgear = flightgear_link(error.table(*flightgear, "\"flightgear\""), error);
+    }
+    return plan;
+  } catch (const host::TomlError& refused) {
+    throw UsageError(refused.what());
   }
-  for (const toml::node& gauge : *gauges->as_array())
-    plan.gauges.push_back(planned_gauge(*gauge.as_table(), plan, error));
-  if (const toml::node* flightgear = file.get("flightgear")) {
-    if (!flightgear->is_table()) error.at(flightgear->source(), "\"flightgear\" must be a table");
-    plan.flightgear = flightgear_link(*flightgear->as_table(), error);
-  }
-  return plan;
 }
 
 PanelPlan read_panel_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError("cannot read the panel file " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parse_panel(text.str(), path);
+  try {
+    return parse_panel(host::read_text_file(path, "the panel file"), path);
+  } catch (const host::TomlError& refused) {
+    throw UsageError(refused.what());
+  }
 }
 
 PanelPlan row_plan(const std::vector<std::string>& modules) {

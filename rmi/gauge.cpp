@@ -138,7 +138,7 @@ ModuleVar adf2_source = token_var(39);  // the same variable, bound again
 ModuleVar* const bind_order[] = {&vor1_source, &nav1_status, &vor2_source, &nav2_status, &adf1_source, &adf2_source};
 ModuleVar* const lookup_order[] = {&vor1_source, &nav1_status, &adf1_source, &vor2_source, &nav2_status, &adf2_source};
 
-const NamedRecord irs_units = {"STARTERS_IRS", &irs_binding, &irs_record};
+const NamedRecord irs_units = {frame::schema::starters_irs::name, &irs_binding, &irs_record};
 const NamedRecord* const record_order[] = {&tr_data_record, &irs_units, &electrical_record};
 
 // ---- Lighting ------------------------------------------------------------

@@ -18,18 +18,15 @@ bool has_offset(const IrsUnit& unit) { return !has_bits(unit.heading_offset, no_
 
 std::optional<IrsUnit> selected_unit(const std::uint8_t* record) {
   using frame::read_field;
-  const auto index = read_field<std::int32_t>(record, irs::selected_unit);
-  if (index < 0 || index >= irs::unit_count) return std::nullopt;
+  namespace irs = frame::schema::starters_irs;
+  const auto index = read_field(record, irs::selected_unit);
+  if (index < 0 || index >= std::int32_t{irs::unit_count}) return std::nullopt;
   const auto i = static_cast<std::size_t>(index);
-  // clang-format off
   return IrsUnit{
-      read_field<std::int32_t>(record, irs::unit_mode + 4 * i),
-      read_field<double>(record, irs::heading_offset + 8 * i),
-      read_field<double>(record, irs::unit_heading + 8 * i),
-      read_field<double>(record, irs::unit_latitude + 8 * i),
-      read_field<double>(record, irs::unit_longitude + 8 * i),
+      read_field(record, irs::mode, i),      read_field(record, irs::heading_offset, i),
+      read_field(record, irs::heading, i),   read_field(record, irs::latitude, i),
+      read_field(record, irs::longitude, i),
   };
-  // clang-format on
 }
 
 bool heading_within_limits(const IrsUnit& unit) {
@@ -38,7 +35,7 @@ bool heading_within_limits(const IrsUnit& unit) {
 
 double card_rule(double heading, bool heading_valid, const std::optional<IrsUnit>& unit) {
   if (heading_valid) return heading;
-  if (!unit || unit->mode != irs::offset_mode || !has_offset(*unit)) return 0;
+  if (!unit || unit->mode != offset_mode || !has_offset(*unit)) return 0;
   double corrected = heading - unit->heading_offset / offset_units_per_degree;
   // One correction only: an offset of more than a turn is shown as it comes.
   if (corrected >= full_turn) {
@@ -51,7 +48,7 @@ double card_rule(double heading, bool heading_valid, const std::optional<IrsUnit
 
 bool heading_flag_shown(bool powered, bool heading_valid, const std::optional<IrsUnit>& unit) {
   if (powered && heading_valid) return false;
-  if (!unit || unit->mode != irs::offset_mode) return true;
+  if (!unit || unit->mode != offset_mode) return true;
   return !has_offset(*unit);
 }
 

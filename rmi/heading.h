@@ -9,18 +9,8 @@
 
 namespace rmi {
 
-// Byte offsets of the IRS record's fields; one array entry per unit.
-namespace irs {
-constexpr std::size_t unit_mode = 40;        // int32[3]
-constexpr std::size_t heading_offset = 56;   // double[3], tenths of a degree
-constexpr std::size_t unit_heading = 128;    // double[3]
-constexpr std::size_t unit_latitude = 152;   // double[3]
-constexpr std::size_t unit_longitude = 176;  // double[3]
-constexpr std::size_t selected_unit = 200;   // int32: 0 to 2
-constexpr std::int32_t unit_count = 3;
 // The mode in which the card takes the unit's heading offset.
 constexpr std::int32_t offset_mode = 2;
-}  // namespace irs
 
 struct IrsUnit {
   std::int32_t mode;

@@ -15,7 +15,7 @@ packages=(
   libcairo2-dev libimagequant-dev libpng-dev
   libgeographiclib-dev libtomlplusplus-dev libwebp-dev libgif-dev
   fontconfig fonts-dejavu-core fonts-dseg fonts-liberation2
-  libboost1.81-dev nlohmann-json3-dev
+  libboost1.81-dev nlohmann-json3-dev libcli11-dev
   chromium nodejs
   wine wine32 file
 )

@@ -18,7 +18,7 @@ using support::lit;
 constexpr std::uint32_t altitude_token = 74;
 constexpr std::uint32_t millibar_token = 75;
 constexpr std::uint32_t inch_token = 76;
-constexpr std::size_t power_offset = 44;
+namespace electrical = frame::schema::electrical;
 
 // Element numbers, from the background down the chain.
 enum Element {
@@ -58,11 +58,7 @@ struct Altimeter : ::testing::Test {
   host::Panel panel;
   host::Gauge& gauge = panel.load_module("altimeter_gauge", "TRaltimeter");
 
-  frame::ElementHeader* element(int number) {
-    frame::ElementHeader* at = gauge.root();
-    for (int n = 1; n < number; ++n) at = at->children[0];
-    return at;
-  }
+  frame::ElementHeader* element(int number) { return support::chain_element(gauge, number); }
   double value(int number) { return gauge.value(element(number)); }
   // The four drums of a counter, read left to right.
   std::vector<double> drums(std::initializer_list<int> numbers) {
@@ -82,8 +78,8 @@ struct Altimeter : ::testing::Test {
     gauge.run_frame();
   }
   host::ByteRecord& electrical(std::int32_t state) {
-    host::ByteRecord& record = panel.records().publish("ELECTRICAL");
-    record.write<std::int32_t>(power_offset, state);
+    host::ByteRecord& record = panel.records().publish(electrical::name);
+    record.write(electrical::state, state);
     return record;
   }
   void click(Point at, int times = 1) {
@@ -226,41 +222,16 @@ TEST_F(Altimeter, DrumsKnobsAndNeedlesCarryTheirBindings) {
 
 TEST_F(Altimeter, MouseListHoldsTheFourKnobHalves) {
   gauge.start();
-  const frame::MouseRect* list = gauge.mouse().list;
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0].kind, frame::mouse_parent);
-  EXPECT_EQ(list[0].cursor, -1);
-  EXPECT_EQ(list[0].help_id, 0u);
-  EXPECT_EQ(list[0].width, 0);
-  struct Area {
-    int x, y, width, height, cursor;
-    std::uint32_t key_event;
-    bool handler;
+  EXPECT_EQ(gauge.mouse().list[0].width, 0);
+  // Either button turns the knobs.
+  constexpr std::uint32_t either = 0x20200000;
+  const support::ExpectedArea areas[] = {
+      {3, 115, 15, 25, 2, either, 65884, false},
+      {18, 115, 15, 25, 1, either, 65883, false},
+      {110, 115, 15, 25, 2, either},
+      {125, 115, 15, 25, 1, either},
   };
-  const Area areas[] = {
-      {3, 115, 15, 25, 2, 65884, false},
-      {18, 115, 15, 25, 1, 65883, false},
-      {110, 115, 15, 25, 2, 0, true},
-      {125, 115, 15, 25, 1, 0, true},
-  };
-  for (int i = 0; i < 4; ++i) {
-    const frame::MouseRect& rect = list[i + 1];
-    SCOPED_TRACE("area " + std::to_string(i + 1));
-    EXPECT_EQ(rect.kind, frame::mouse_child);
-    EXPECT_EQ(rect.x, areas[i].x);
-    EXPECT_EQ(rect.y, areas[i].y);
-    EXPECT_EQ(rect.width, areas[i].width);
-    EXPECT_EQ(rect.height, areas[i].height);
-    EXPECT_EQ(rect.cursor, areas[i].cursor);
-    EXPECT_EQ(rect.help_id, 0u);
-    EXPECT_EQ(rect.button_flags, 0x20200000u);
-    EXPECT_EQ(rect.key_event, areas[i].key_event);
-    const frame::MouseHandler handler = rect.handler;
-    EXPECT_EQ(handler != nullptr, areas[i].handler);
-    EXPECT_EQ(rect.data, 0u);
-  }
-  EXPECT_EQ(list[5].kind, frame::mouse_end);
-  EXPECT_EQ(list[5].cursor, -1);
+  support::expect_mouse_list(gauge.mouse().list, 0, areas);
 
   // Each point belongs to at most one area: the halves meet without overlap.
   struct Hit {
@@ -354,14 +325,14 @@ TEST_F(Altimeter, PointerFollowsAltitudeOnlyWhilePowered) {
   // The draw routine reads the power after the update, so the hold starts
   // with the next frame.
   for (std::int32_t state : {1, 0}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     gauge.run_frame();
     show(altitude_token, 600 + state);
     EXPECT_NEAR(value(lit_pointer), 4370.4, 1e-9) << "held at state " << state;
     EXPECT_EQ(value(unlit_pointer), value(lit_pointer));
     EXPECT_NEAR(value(alt_hundreds), 4, 1e-9) << "the drums still move";
   }
-  record.write<std::int32_t>(power_offset, 2);
+  record.write(electrical::state, 2);
   gauge.run_frame();
   EXPECT_NEAR(value(lit_pointer), 4370.4, 1e-9);
   gauge.run_frame();
@@ -502,7 +473,7 @@ TEST_F(Altimeter, OffFlagCoversTheAltitudeDrumsUnlessPowered) {
   host::ByteRecord& record = electrical(2);
   gauge.start();
   for (std::int32_t state : {2, 1, 0, 2}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     gauge.run_frame();
     EXPECT_EQ((plotted_flags(off_flag) & frame::draw_hidden) != 0, state == 2) << "state " << state;
   }
@@ -519,7 +490,7 @@ TEST_F(Altimeter, LightingSwitchesItsThreeSets) {
   gauge.start();
   gauge.run_frame();
   for (std::int32_t state : {1, 0, 2}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     gauge.run_frame();
     SCOPED_TRACE("state " + std::to_string(state));
     const bool is_lit = state != 0;
@@ -540,7 +511,7 @@ TEST_F(Altimeter, ValuesBeyondAnyAltitudeOrSettingNeverBreakTheGauge) {
   host::ByteRecord& record = electrical(2);
   gauge.start();
   for (std::int32_t state : {2, 0}) {
-    record.write<std::int32_t>(power_offset, state);
+    record.write(electrical::state, state);
     for (double v : {nan, inf, -inf, 1e300, -1e300}) {
       for (std::uint32_t token : {altitude_token, millibar_token, inch_token}) panel.tokens().set_number(token, v);
       gauge.run_frame();

@@ -87,6 +87,15 @@ class BenchProcess {
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
   }
 
+  // SIGKILL, as a crash or a power cut ends it: nothing of its own runs.
+  void crash() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+
   // SIGTERM, then the process is waited for; SIGKILL if it will not end.
   void stop() {
     if (pid_ > 0) {

@@ -15,6 +15,7 @@
 #include "tests/bench_process.h"
 #include "tests/hostile_requests.h"
 #include "bridge/wine_bridge.h"
+#include "tests/support.h"
 
 extern char** environ;
 
@@ -43,12 +44,7 @@ json request(unsigned short port, http::verb verb, const std::string& target, co
 }
 
 TEST(BenchUnderWine, ServesAGauModuleTakesAClickAndStopsOnSigterm) {
-  try {
-    tools::find_wine_tool("gauge_bench");
-  } catch (const tools::BridgeError& missing) {
-    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
-    GTEST_SKIP() << missing.what();
-  }
+  REQUIRE_WINE_TOOL("gauge_bench");
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   posix_spawn_file_actions_t actions;
@@ -93,12 +89,7 @@ TEST(BenchUnderWine, ServesAGauModuleTakesAClickAndStopsOnSigterm) {
 }
 
 TEST(BenchUnderWine, AnswersEveryHostileRequestAndLivesOn) {
-  try {
-    tools::find_wine_tool("gauge_bench");
-  } catch (const tools::BridgeError& missing) {
-    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
-    GTEST_SKIP() << missing.what();
-  }
+  REQUIRE_WINE_TOOL("gauge_bench");
   support::BenchProcess bench(GAUGE_BENCH, {GAUGES_WIN32_BUILD "/gauges/rmi_gauge.gau"});
   support::expect_hostile_requests_answered(bench.port(), [&] { return bench.running(); });
 }

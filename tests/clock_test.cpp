@@ -18,7 +18,7 @@ namespace {
 using support::hidden;
 using support::lit;
 namespace gmt = host::gmt_clock;
-namespace timer_fields = host::clock_timers;
+namespace tr_data = frame::schema::tr_data;
 
 constexpr double blank = -1;
 constexpr double hand_at_top = -90;
@@ -51,7 +51,7 @@ struct ClockGauge : ::testing::Test {
   host::Panel panel;
   host::Gauge* gauge = nullptr;
 
-  ClockGauge() { timer_fields::record(panel); }
+  ClockGauge() { host::clock_timers::publish(panel); }
 
   host::Gauge& load() { return *(gauge = &panel.load_module("clock_gauge", "TRClock")); }
   host::Gauge& start_at(double hours) {
@@ -60,11 +60,7 @@ struct ClockGauge : ::testing::Test {
     return *gauge;
   }
 
-  frame::ElementHeader* element(int number) {
-    frame::ElementHeader* element = gauge->root();
-    for (int i = 1; i < number; ++i) element = element->children[0];
-    return element;
-  }
+  frame::ElementHeader* element(int number) { return support::chain_element(*gauge, number); }
   double shown(int number) { return gauge->value(element(number)); }
   // Hours, colon, minutes tens, minutes units.
   std::vector<double> upper_window() {
@@ -98,11 +94,11 @@ struct ClockGauge : ::testing::Test {
     gauge->run_frame();
   }
 
-  host::ByteRecord& timers() { return timer_fields::record(panel); }
-  std::int32_t et_running() { return timers().read<std::int32_t>(timer_fields::et_running_offset); }
-  std::int32_t chr_running() { return timers().read<std::int32_t>(timer_fields::chr_running_offset); }
-  double et_hours() { return timers().read<float>(timer_fields::et_hours_offset); }
-  double chr_hours() { return timers().read<float>(timer_fields::chr_hours_offset); }
+  host::ByteRecord& timers() { return host::clock_timers::publish(panel); }
+  std::int32_t et_running() { return timers().read(tr_data::et_running); }
+  std::int32_t chr_running() { return timers().read(tr_data::chr_running); }
+  double et_hours() { return timers().read(tr_data::et_hours); }
+  double chr_hours() { return timers().read(tr_data::chr_hours); }
 };
 
 TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
@@ -186,41 +182,13 @@ TEST_F(ClockGauge, DeclaresTheClockAsItsPanelHoldsIt) {
 
 TEST_F(ClockGauge, DeclaresTwelveSeparateClickAreas) {
   load().start();
-  const frame::MouseRect* list = gauge->mouse().list;
-  EXPECT_EQ(list[0].kind, frame::mouse_parent);
-  EXPECT_EQ(list[0].help_id, 41996u);
-  EXPECT_EQ(list[0].cursor, -1);
-  const frame::MouseHandler parent_handler = list[0].handler;
-  EXPECT_EQ(parent_handler, nullptr);
-  struct Row {
-    int x, y, width, height, cursor;
+  constexpr std::uint32_t left = 0x20000000;
+  const support::ExpectedArea areas[] = {
+      {54, 43, 10, 15, 2, left}, {64, 43, 10, 15, 1, left},  {74, 43, 10, 15, 2, left},  {84, 43, 10, 15, 1, left},
+      {54, 89, 10, 15, 2, left}, {64, 89, 10, 15, 1, left},  {74, 89, 10, 15, 2, left},  {84, 89, 10, 15, 1, left},
+      {4, 90, 20, 20, 5, left},  {-6, 120, 20, 20, 5, left}, {14, 120, 20, 20, 5, left}, {8, 12, 15, 15, 5, left},
   };
-  const Row rows[] = {
-      {54, 43, 10, 15, 2}, {64, 43, 10, 15, 1},  {74, 43, 10, 15, 2},  {84, 43, 10, 15, 1},
-      {54, 89, 10, 15, 2}, {64, 89, 10, 15, 1},  {74, 89, 10, 15, 2},  {84, 89, 10, 15, 1},
-      {4, 90, 20, 20, 5},  {-6, 120, 20, 20, 5}, {14, 120, 20, 20, 5}, {8, 12, 15, 15, 5},
-  };
-  for (int area = 1; area <= 12; ++area) {
-    const frame::MouseRect& rect = list[area];
-    const Row& row = rows[area - 1];
-    const std::string at = "area " + std::to_string(area);
-    EXPECT_EQ(rect.kind, frame::mouse_child) << at;
-    EXPECT_EQ((std::vector<int>{rect.x, rect.y, rect.width, rect.height, rect.cursor}),
-              (std::vector<int>{row.x, row.y, row.width, row.height, row.cursor}))
-        << at;
-    EXPECT_EQ(rect.help_id, 0u) << at;
-    EXPECT_EQ(rect.button_flags, 0x20000000u) << at;
-    EXPECT_EQ(rect.key_event, 0u) << at;
-    const frame::MouseHandler handler = rect.handler;
-    EXPECT_NE(handler, nullptr) << at;
-    for (int other = 1; other < area; ++other) {
-      const Row& o = rows[other - 1];
-      const bool overlap =
-          row.x < o.x + o.width && o.x < row.x + row.width && row.y < o.y + o.height && o.y < row.y + row.height;
-      EXPECT_FALSE(overlap) << at << " overlaps area " << other;
-    }
-  }
-  EXPECT_EQ(list[13].kind, frame::mouse_end);
+  support::expect_mouse_list(gauge->mouse().list, 41996, areas);
 }
 
 TEST_F(ClockGauge, GmtDrumsShowHoursAndMinutesWithTheirLeadingZeros) {
@@ -619,7 +587,7 @@ TEST_F(ClockReload, AHeldEtStaysHeldAndAStoppedChronographStaysStopped) {
 }
 
 TEST_F(ClockReload, WithoutTheSharedRecordTimersLastOnlyAsLongAsTheModule) {
-  panel.records().unpublish(timer_fields::record_name);
+  panel.records().unpublish(tr_data::name);
   start_at(start);
   press(et_run);
   frame_at(start + hms(0, 20));
@@ -640,10 +608,10 @@ TEST_F(ClockGauge, BadTimeValuesNeverUpsetTheGauge) {
                         1e300,
                         -1e300,
                         4e9};
-  timers().write<std::int32_t>(timer_fields::et_running_offset, 1);
-  timers().write<float>(timer_fields::et_hours_offset, std::numeric_limits<float>::quiet_NaN());
-  timers().write<std::int32_t>(timer_fields::chr_running_offset, 1);
-  timers().write<float>(timer_fields::chr_hours_offset, std::numeric_limits<float>::infinity());
+  timers().write(tr_data::et_running, 1);
+  timers().write(tr_data::et_hours, std::numeric_limits<float>::quiet_NaN());
+  timers().write(tr_data::chr_running, 1);
+  timers().write(tr_data::chr_hours, std::numeric_limits<float>::infinity());
   start_at(start);
   for (double value : bad) {
     for (unsigned token : {gmt::seconds_token, gmt::hours_token, gmt::minutes_token, gmt::day_token, 1u}) {
@@ -734,14 +702,14 @@ TEST(ClockFlightVariables, SetTheTokensAndRecordFieldsTheGaugeReads) {
   set("chr_running", 1);
   set("et_hours", 1.25);
   set("chr_hours", 0.5);
-  host::ByteRecord& record = timer_fields::record(panel);
-  EXPECT_EQ(record.read<std::int32_t>(timer_fields::et_running_offset), 1);
-  EXPECT_EQ(record.read<std::int32_t>(timer_fields::chr_running_offset), 1);
-  EXPECT_EQ(record.read<float>(timer_fields::et_hours_offset), 1.25f);
-  EXPECT_EQ(record.read<float>(timer_fields::chr_hours_offset), 0.5f);
+  host::ByteRecord& record = host::clock_timers::publish(panel);
+  EXPECT_EQ(record.read(tr_data::et_running), 1);
+  EXPECT_EQ(record.read(tr_data::chr_running), 1);
+  EXPECT_EQ(record.read(tr_data::et_hours), 1.25f);
+  EXPECT_EQ(record.read(tr_data::chr_hours), 0.5f);
   set("electrical_state", 0);
-  ASSERT_NE(panel.records().find("ELECTRICAL"), nullptr);
-  EXPECT_EQ(panel.records().find("ELECTRICAL")->read<std::int32_t>(host::electrical::state_offset), 0);
+  ASSERT_NE(panel.records().find(host::electrical::record::name), nullptr);
+  EXPECT_EQ(panel.records().find(host::electrical::record::name)->read(host::electrical::record::state), 0);
 
   // Values the fields cannot hold are refused, not converted.
   for (auto [name, value] : {std::pair{"electrical_state", 1.5},

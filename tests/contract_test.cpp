@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t redraw_offset = 276;
+namespace tr_data = frame::schema::tr_data;
 constexpr std::uint32_t phase = 7;
 
 using Services = std::vector<std::string>;
@@ -104,7 +104,7 @@ void PrintTo(const Contract& contract, std::ostream* out) { *out << contract.lab
 
 struct GaugeContract : ::testing::TestWithParam<Contract> {
   host::Panel panel;
-  host::ByteRecord& tr_data = panel.records().publish("TR_Data");
+  host::ByteRecord& tr_data = panel.records().publish(tr_data::name);
   host::Gauge& gauge = load();
 
   host::Gauge& load() {
@@ -158,12 +158,12 @@ TEST_P(GaugeContract, TakesOnlyItsOwnRedrawBitAndOnlyOnce) {
   gauge.run_frame();  // past the first draw and its lighting
   const std::uint32_t requests[] = {0x86, 0x7F, 0xFFFFFFFF, 0x80, 0x06, 0x04, 0x02, 0};
   for (std::uint32_t request : requests) {
-    tr_data.write<std::uint32_t>(redraw_offset, request);
+    tr_data.write(tr_data::redraw_flags, request);
     gauge.run_frame();
-    EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), request & ~bit) << std::hex << request;
+    EXPECT_EQ(tr_data.read(tr_data::redraw_flags), request & ~bit) << std::hex << request;
     EXPECT_EQ(gauge.last_plot().whole_gauge, (request & bit) != 0) << std::hex << request;
     gauge.run_frame();
-    EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), request & ~bit) << std::hex << request << ", again";
+    EXPECT_EQ(tr_data.read(tr_data::redraw_flags), request & ~bit) << std::hex << request << ", again";
     EXPECT_FALSE(gauge.last_plot().whole_gauge) << std::hex << request << ": a request is taken once";
   }
 }

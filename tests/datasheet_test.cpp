@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/named_records.h"
+#include "frame/record_schema.h"
 #include "host/library.h"
+#include "host/named_records.h"
 #include "host/render/png_file.h"
 #include "datasheet/area_picture.h"
 #include "datasheet/click_effects.h"
@@ -25,6 +28,7 @@
 #include "tools/render_command.h"
 #include "bridge/wine_bridge.h"
 
+#include "support.h"
 #include "tool_run.h"
 
 namespace {
@@ -34,19 +38,15 @@ using support::ToolRun;
 
 namespace fs = std::filesystem;
 using namespace tools::datasheet;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
+namespace tr_data = frame::schema::tr_data;
 
 std::string gauge_file(const std::string& module) {
   return host::program_folder() + "gauges/" + host::module_file_name(module);
 }
 std::string fixture_file(const std::string& module) {
   return host::program_folder() + "fixtures/" + host::module_file_name(module);
-}
-
-std::string file_text(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 // A page and its pictures go stale whenever a gauge or the host changes
@@ -64,7 +64,7 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
       expected_files.insert(name);
       ASSERT_TRUE(fs::exists(committed / name)) << name << " is not committed: run scripts/datasheets.sh";
       if (suffix == ".md") {
-        EXPECT_EQ(file_text(committed / name), file_text(written / name)) << name << ": run scripts/datasheets.sh";
+        EXPECT_EQ(support::file_text(committed / name), support::file_text(written / name)) << name << ": run scripts/datasheets.sh";
       } else {
         const host::Image old_picture = host::render::read_png((committed / name).string());
         const host::Image new_picture = host::render::read_png((written / name).string());
@@ -85,21 +85,20 @@ TEST(Datasheet, CommittedDatasheetsAreWhatTheToolWritesNow) {
 // it into the README.
 TEST(Datasheet, TheReadmeHoldsEveryGaugesKnobTable) {
   const fs::path source(GAUGES_SOURCE_DIR);
-  const std::string readme = file_text(source / "README.md");
+  const std::string readme = support::file_text(source / "README.md");
   const std::string begin = "<!-- knob tables: begin -->\n", end = "<!-- knob tables: end -->";
   ASSERT_NE(readme.find(begin), std::string::npos);
   const std::size_t first = readme.find(begin) + begin.size();
   const std::string tables = readme.substr(first, readme.find(end, first) - first);
   std::size_t expected = 0;
   for (const std::string& module : tools::panel_modules()) {
-    const std::string page = file_text(source / "docs" / "gauges" / (module + ".md"));
+    const std::string page = support::file_text(source / "docs" / "gauges" / (module + ".md"));
     const std::string heading = "## What each knob does\n\n";
     ASSERT_NE(page.find(heading), std::string::npos) << module;
     const std::size_t start = page.find(heading) + heading.size();
     std::string table = page.substr(start, page.find("\n## ", start) - start);
     while (!table.empty() && table.back() == '\n') table.pop_back();
-    const std::string block =
-        "#### `" + module + "` ([datasheet](docs/gauges/" + module + ".md))\n\n" + table + "\n";
+    const std::string block = "#### `" + module + "` ([datasheet](docs/gauges/" + module + ".md))\n\n" + table + "\n";
     EXPECT_NE(tables.find(block), std::string::npos) << module << ": run scripts/datasheets.sh";
     expected += block.size() + 1;
   }
@@ -131,12 +130,7 @@ std::string without_sounds(std::string page) {
 TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
   // Without wine or the win32 build there is no bridge, which
   // scripts/run-tests.sh requires.
-  try {
-    tools::find_wine_tool("gauge_render");
-  } catch (const tools::BridgeError& missing) {
-    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
-    GTEST_SKIP() << missing.what();
-  }
+  REQUIRE_WINE_TOOL("gauge_render");
   const fs::path committed = fs::path(GAUGES_SOURCE_DIR) / "docs" / "gauges";
   const fs::path written = fs::path(::testing::TempDir()) / "gau_datasheets";
   fs::remove_all(written);
@@ -144,10 +138,10 @@ TEST(Datasheet, AGauFileHasTheDatasheetOfItsLinuxTwinButForTheSounds) {
     const std::string gau = std::string(GAUGES_WIN32_BUILD) + "/gauges/" + module + ".gau";
     const ToolRun result = run({"--datasheet", gau, "-o", written.string()});
     ASSERT_EQ(result.status, 0) << result.err;
-    std::string linux_page = file_text(committed / (module + ".md"));
+    std::string linux_page = support::file_text(committed / (module + ".md"));
     const std::string so = "`" + module + ".so`";
     linux_page.replace(linux_page.find(so), so.size(), "`" + module + ".gau`");
-    const std::string gau_page = file_text(written / (module + ".md"));
+    const std::string gau_page = support::file_text(written / (module + ".md"));
     EXPECT_EQ(without_sounds(gau_page), without_sounds(linux_page)) << module;
     if (linux_page.find("played \"") != std::string::npos) {
       EXPECT_NE(gau_page.find("sounds: this host cannot see them"), std::string::npos) << module;
@@ -245,9 +239,9 @@ TEST(Datasheet, EachClickIsTriedFromTheStatesOtherClicksLeadTo) {
     const char* named;       // one thing it changed there
   };
   const Case cases[] = {
-      {"clock_gauge", 5, true, {9, 6}, "et_hours"},   {"clock_gauge", 6, true, {9}, "et_hours"},
-      {"clock_gauge", 7, true, {9, 6}, "et_hours"},   {"clock_gauge", 8, true, {9}, "et_hours"},
-      {"clock_gauge", 10, true, {9}, "et_running"},  {"clock_gauge", 3, false, {9}, "et_hours"},
+      {"clock_gauge", 5, true, {9, 6}, "et_hours"}, {"clock_gauge", 6, true, {9}, "et_hours"},
+      {"clock_gauge", 7, true, {9, 6}, "et_hours"}, {"clock_gauge", 8, true, {9}, "et_hours"},
+      {"clock_gauge", 10, true, {9}, "et_running"}, {"clock_gauge", 3, false, {9}, "et_hours"},
       {"altimeter_gauge", 3, true, {4}, ""},
   };
   std::map<std::string, Sheet> sheets;
@@ -291,68 +285,58 @@ TEST(Datasheet, AModuleOfSeveralGaugesHasASectionForEach) {
   EXPECT_NE(text.find("nothing visible changed", wide), std::string::npos);
 }
 
-TEST(Datasheet, TheClickPointIsWhereTheHostRoutesTheClickToTheArea) {
-  host::Panel panel;
-  host::Gauge& gauge = panel.load(fixture_file("fixture_first"));
-  gauge.start();
-  frame::MouseRect* list = gauge.mouse().list;
-  Area first{1, {0, 0, 10, 10}, 5, list[1].button_flags, 0, true, {}};
-  Area second{2, {10, 0, 10, 10}, 5, list[2].button_flags, 0x1234, false, {}};
-  EXPECT_EQ(click_point(gauge, first, Button::left), (Point{4, 4}));
-  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{14, 4}));
-  // The host takes no right click where the flags accept only the left.
-  EXPECT_FALSE(click_point(gauge, first, Button::right));
-  // Partly under the first area: the nearest point the first leaves free.
-  list[1].width = 16;
-  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{16, 4}));
-  // Wholly under it: no click reaches the second.
-  list[1].width = 20;
-  EXPECT_FALSE(click_point(gauge, second, Button::left));
-  // Partly off the picture: a point on it.
-  list[2].x = -6;
-  list[1].x = 4;
-  second.box = {-6, 0, 10, 10};
-  EXPECT_EQ(click_point(gauge, second, Button::left), (Point{0, 4}));
-}
-
 TEST(Datasheet, NamesAreWhatTheHostsVariablesWrite) {
-  const HostNames names({"ELECTRICAL", "TR_Data"});
+  const HostNames names({electrical::name, tr_data::name});
   EXPECT_EQ(names.token_names(75), (std::vector<std::string>{"baro_setting"}));
   EXPECT_EQ(names.token_names(76), (std::vector<std::string>{"baro_setting"}));
   EXPECT_EQ(names.token_names(8),
             (std::vector<std::string>{"gmt_day"}));  // starts at 1: the probe of 1 alone misses it
   EXPECT_TRUE(names.token_names(0).empty());
   // Every variable of a record publishes it, not only the first one set.
-  EXPECT_EQ(names.publishers("TR_Data"),
+  EXPECT_EQ(names.publishers(tr_data::name),
             (std::vector<std::string>{"et_running", "chr_running", "et_hours", "chr_hours"}));
-  EXPECT_EQ(names.publishers("ELECTRICAL"), (std::vector<std::string>{"electrical_state"}));
+  EXPECT_EQ(names.publishers(electrical::name), (std::vector<std::string>{"electrical_state"}));
   // A field is found whichever of its bytes a change touched.
-  EXPECT_EQ(names.field_names("TR_Data", 40, 40), (std::vector<std::string>{"et_hours"}));
-  EXPECT_EQ(names.field_names("TR_Data", 43, 43), (std::vector<std::string>{"et_hours"}));
-  EXPECT_TRUE(names.field_names("TR_Data", 0, 31).empty());
+  const std::size_t et_hours = tr_data::et_hours.offset;
+  EXPECT_EQ(names.field_names(tr_data::name, et_hours, et_hours), (std::vector<std::string>{"et_hours"}));
+  EXPECT_EQ(names.field_names(tr_data::name, et_hours + 3, et_hours + 3), (std::vector<std::string>{"et_hours"}));
+  EXPECT_TRUE(names.field_names(tr_data::name, 0, tr_data::et_running.offset - 1).empty());
 }
 
+// A record's changes are listed by the fields the record schema gives it,
+// each value whole and as the gauges read it, however few of its bytes
+// changed; bytes outside every field as bytes.
 TEST(Datasheet, HostChangesAreNamedAfterTheVariablesThatWriteThem) {
-  const HostNames names({"TR_Data"});
+  const HostNames names({tr_data::name, starters_irs::name});
   Snapshot twin, clicked;
   twin.tokens = {{75, std::bit_cast<std::uint64_t>(1013.25)}, {46, 0x1}, {900, std::bit_cast<std::uint64_t>(2.0)}};
   clicked.tokens = {{75, std::bit_cast<std::uint64_t>(1012.25)},
                     {46, 0x81},
                     {900, std::bit_cast<std::uint64_t>(2.0)},
                     {901, std::bit_cast<std::uint64_t>(5.0)}};
-  twin.records["TR_Data"] = std::vector<std::uint8_t>(64, 0);
-  clicked.records["TR_Data"] = twin.records["TR_Data"];
-  clicked.records["TR_Data"][32] = 1;  // et_running
-  clicked.records["TR_Data"][60] = 7;  // no variable's
-  clicked.records["ELECTRICAL"] = std::vector<std::uint8_t>(64, 0);
+  const std::vector<std::uint8_t> zeros(host::NamedRecords::record_size, 0);
+  std::vector<std::uint8_t> timers = zeros, irs = zeros;
+  frame::write_field(timers.data(), tr_data::et_hours, 0.5f);
+  frame::write_field(timers.data(), tr_data::redraw_flags, 0x86);
+  frame::write_field(irs.data(), starters_irs::heading, 90, 1);
+  twin.records = {{tr_data::name, timers}, {starters_irs::name, irs}};
+  frame::write_field(timers.data(), tr_data::et_running, 1);
+  frame::write_field(timers.data(), tr_data::et_hours, 0.75f);  // one byte of the four changes
+  frame::write_field(timers.data(), tr_data::redraw_flags, 0x06);
+  timers[60] = 7;  // in no field
+  frame::write_field(irs.data(), starters_irs::heading, 91, 1);
+  clicked.records = {{tr_data::name, timers}, {starters_irs::name, irs}, {electrical::name, zeros}};
   const std::vector<Change> changes = host_changes(twin, clicked, names);
   const std::vector<std::vector<std::string>> expected = {
       {"nav1_status (token 46)", "0x1", "0x81"},  // a status word, not a denormal number
       {"baro_setting (token 75)", "1013.25", "1012.25"},
       {"token 901", "unset", "5"},
       {"ELECTRICAL", "unpublished", "published"},
-      {"TR_Data bytes 32–32 (et_running)", "00", "01"},
+      {"irs1_heading (STARTERS_IRS.heading[1])", "90", "91"},
+      {"et_running (TR_Data.et_running)", "0", "1"},
+      {"et_hours (TR_Data.et_hours)", "0.5", "0.75"},
       {"TR_Data bytes 60–60", "00", "07"},
+      {"TR_Data.redraw_flags", "0x86", "0x6"},
   };
   ASSERT_EQ(changes.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -398,7 +382,7 @@ TEST(Datasheet, RefusesWhatItCannotDoAndSaysWhy) {
   };
   const Case cases[] = {
       {{"--datasheet", "no_such_gauge", "-o", folder}, 2, "unknown gauge \"no_such_gauge\""},
-      {{"-o", folder, "--datasheet"}, 2, "--datasheet needs a value"},
+      {{"-o", folder, "--datasheet"}, 2, "--datasheet: 1 required MODULE missing"},
       {{"--datasheet", "ins_gauge", "rmi_gauge", "-o", folder}, 2, "takes no other module"},
       {{"--datasheet", "ins_gauge", "latitude=50", "-o", folder}, 2, "no flight variable"},
       {{"--datasheet", fixture_file("fixture_no_linkage"), "-o", folder}, 1, "exports no Linkage"},

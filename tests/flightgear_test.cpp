@@ -16,19 +16,13 @@
 #include "host/simulation/baro_setting.h"
 #include "host/simulation/gmt_clock.h"
 #include "host/simulation/systems.h"
+#include "support.h"
 
 namespace {
 
 namespace flightgear = host::flightgear;
 
 const std::string capture_file = FIXTURE_DIRECTORY "/flightgear/honolulu.capture";
-
-std::string file_text(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 double variable(host::Panel& panel, const std::string& name) {
   return host::find_flight_variable(name)->read(panel).value_or(NAN);
@@ -64,7 +58,7 @@ struct Flown {
 };
 
 TEST(FlightGearProtocol, TheShippedProtocolFileIsTheColumnTableWritten) {
-  EXPECT_EQ(file_text(PROTOCOL_FILE), flightgear::protocol_xml())
+  EXPECT_EQ(support::file_text(PROTOCOL_FILE), flightgear::protocol_xml())
       << "write it again: build/release/gauge_bench --flightgear-protocol > flightgear/gauges_panel.xml";
 }
 

@@ -10,8 +10,8 @@ namespace {
 using support::hidden;
 using support::lit;
 
-constexpr std::size_t power_offset = 44;
-constexpr std::size_t redraw_offset = 276;
+namespace electrical = frame::schema::electrical;
+namespace tr_data = frame::schema::tr_data;
 
 struct FixtureGauge : ::testing::Test {
   host::Panel panel;
@@ -23,8 +23,8 @@ struct FixtureGauge : ::testing::Test {
 
   host::Gauge& load(const char* module = "fixture_first") { return *(gauge = &support::load_fixture(panel, module)); }
   host::ByteRecord& electrical(std::int32_t state) {
-    host::ByteRecord& record = panel.records().publish("ELECTRICAL");
-    record.write<std::int32_t>(power_offset, state);
+    host::ByteRecord& record = panel.records().publish(electrical::name);
+    record.write(electrical::state, state);
     return record;
   }
   bool lit_variants_showing() { return lit(root()) && !hidden(lit_needle()) && hidden(unlit_needle()); }
@@ -74,7 +74,7 @@ TEST_F(FixtureGauge, ElectricalStateSwitchesLightingOnlyWhenItChanges) {
   };
   const Step steps[] = {{1, true, true}, {1, false, true}, {0, true, false}, {0, false, false}, {2, true, true}};
   for (const Step& step : steps) {
-    record.write<std::int32_t>(power_offset, step.state);
+    record.write(electrical::state, step.state);
     gauge->run_frame();
     EXPECT_EQ(gauge->last_plot().whole_gauge, step.redrawn) << "state " << step.state;
     EXPECT_EQ(step.lit ? lit_variants_showing() : unlit_variants_showing(), true) << "state " << step.state;
@@ -101,17 +101,17 @@ TEST_F(FixtureGauge, HiddenParentLeavesItsUnlitTwinDrawn) {
 }
 
 TEST_F(FixtureGauge, DrawBeforeTrDataIsBoundReadsTheModulesOwnZeros) {
-  host::ByteRecord& tr_data = panel.records().publish("TR_Data");
-  tr_data.write<std::uint32_t>(redraw_offset, 0x80);
+  host::ByteRecord& tr_data = panel.records().publish(tr_data::name);
+  tr_data.write(tr_data::redraw_flags, 0x80);
   load().install();
   gauge->draw();
   gauge->draw();
   EXPECT_FALSE(gauge->last_plot().whole_gauge);
-  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x80u) << "the publisher's record is not bound yet";
+  EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x80u) << "the publisher's record is not bound yet";
 }
 
 TEST_F(FixtureGauge, RedrawRequestIsConsumedByEachGaugeInTurn) {
-  host::ByteRecord& tr_data = panel.records().publish("TR_Data");
+  host::ByteRecord& tr_data = panel.records().publish(tr_data::name);
   host::Gauge& first = support::load_fixture(panel, "fixture_first");
   host::Gauge& second = support::load_fixture(panel, "fixture_second");
   host::Gauge& third = support::load_fixture(panel, "fixture_third");
@@ -119,16 +119,16 @@ TEST_F(FixtureGauge, RedrawRequestIsConsumedByEachGaugeInTurn) {
     each->start();
     each->run_frame();
   }
-  tr_data.write<std::uint32_t>(redraw_offset, 0x86);
+  tr_data.write(tr_data::redraw_flags, 0x86);
   first.run_frame();
   EXPECT_TRUE(first.last_plot().whole_gauge);
-  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x06u);
+  EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x06u);
   second.run_frame();
   EXPECT_TRUE(second.last_plot().whole_gauge);
-  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x04u);
+  EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x04u);
   third.run_frame();
   EXPECT_TRUE(third.last_plot().whole_gauge);
-  EXPECT_EQ(tr_data.read<std::uint32_t>(redraw_offset), 0x00u);
+  EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x00u);
   panel.run_frames(1);
   for (host::Gauge* each : {&first, &second, &third}) EXPECT_FALSE(each->last_plot().whole_gauge);
 }
@@ -137,7 +137,7 @@ TEST_F(FixtureGauge, UnboundTrDataKeepsTheOwnRecordSoNoRequestArrives) {
   load().start();
   gauge->run_frame();
   // Published only after the gauge bound its names: the gauge never sees it.
-  panel.records().publish("TR_Data").write<std::uint32_t>(redraw_offset, 0xFF);
+  panel.records().publish(tr_data::name).write(tr_data::redraw_flags, 0xFF);
   gauge->run_frame();
   EXPECT_FALSE(gauge->last_plot().whole_gauge);
 }

@@ -142,12 +142,12 @@ TEST(HostileRequests, AResetThatCannotBuildThePanelLeavesASessionThatSaysSoAndTr
   Discard pages;
   live::PanelSession session(tools::row_plan({module.string()}), {}, pages);
   std::filesystem::rename(module, folder / "away");
-  EXPECT_ANY_THROW(session.control({{"reset", true}}));
+  EXPECT_ANY_THROW(session.control({.reset = true}));
   session.tick();  // no panel, no frame, no fault
   EXPECT_THROW(session.panel(), host::HostError);
   EXPECT_THROW(session.description(), host::HostError);
   std::filesystem::rename(folder / "away", module);
-  session.control({{"reset", true}});
+  session.control({.reset = true});
   EXPECT_EQ(session.description()["gauges"].size(), 1u);
   std::filesystem::remove_all(folder);
 }

@@ -18,7 +18,11 @@
 #include "host/render/png_file.h"
 #include "host/scenario/scenario.h"
 #include "host/winapi_standin/standin.h"
+#include "host/error.h"
+#include "host/simulation/systems.h"
 #include "live/live_bench.h"
+#include "live/origin.h"
+#include "live/variables_json.h"
 #include "tools/render_command.h"
 
 namespace {
@@ -43,10 +47,10 @@ struct Headers {
 
 // One request to a bench on that port, as a script sends it.
 Reply request_to(unsigned short port, http::verb verb, const std::string& target, const std::string& body = "",
-                 const Headers& headers = {}) {
+                 const Headers& headers = {}, const std::string& address = "127.0.0.1") {
   asio::io_context io;
   beast::tcp_stream stream(io);
-  stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  stream.connect(tcp::endpoint(asio::ip::make_address(address), port));
   http::request<http::string_body> message{verb, target, 11};
   message.set(http::field::host, headers.host.empty() ? "127.0.0.1:" + std::to_string(port) : headers.host);
   if (!headers.origin.empty()) message.set(http::field::origin, headers.origin);
@@ -288,28 +292,21 @@ TEST_F(LiveBenchTest, ALongStepIsAnsweredWhenItsFramesHaveRunAndRequestsAreServe
     stepped = post("/api/control", {{"step", steps}}).parsed();
     answered = true;
   });
-  bool served_meanwhile = false;
+  bool served_meanwhile = false, values_meanwhile = false;
   while (!answered) {
     const std::uint64_t now = get("/api/panel").parsed()["frame"];
-    served_meanwhile = served_meanwhile || (now > frame && now < frame + steps);
+    const bool stepping_still = now > frame && now < frame + steps;
+    served_meanwhile = served_meanwhile || stepping_still;
+    if (stepping_still && !values_meanwhile) {
+      values_meanwhile = get("/api/variables").status == 200 &&
+                         get("/api/panel").parsed()["frame"].get<std::uint64_t>() < frame + steps;
+    }
   }
   stepping.join();
   EXPECT_TRUE(served_meanwhile) << "no request was answered while the step ran";
+  EXPECT_TRUE(values_meanwhile) << "the variables were not answered while the step ran";
   EXPECT_EQ(stepped["frame"], frame + steps);
   post("/api/control", {{"paused", false}});
-}
-
-TEST_F(LiveBenchTest, TheCurrentPictureIsAPngOfThePanelsSize) {
-  const Reply png = get("/api/panel.png");
-  ASSERT_EQ(png.status, 200u);
-  const std::string path = ::testing::TempDir() + "live_panel.png";
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(png.body.data(), 1, png.body.size(), file);
-  std::fclose(file);
-  const host::Image picture = host::render::read_png(path);
-  const json panel = get("/api/panel").parsed();
-  EXPECT_EQ(picture.width, panel["width"]);
-  EXPECT_EQ(picture.height, panel["height"]);
 }
 
 TEST_F(LiveBenchTest, RefusesOtherSitesOtherNamesLargeBodiesAndAnythingButItsPageAndApi) {
@@ -324,6 +321,10 @@ TEST_F(LiveBenchTest, RefusesOtherSitesOtherNamesLargeBodiesAndAnythingButItsPag
       {http::verb::post, "/api/control", "{}", {"http://evil.example", ""}, 403},
       {http::verb::post, "/api/control", "{}", {"null", ""}, 403},
       {http::verb::post, "/api/control", "{}", {own, ""}, 200},
+      // Editing the layout acts on the panel as much as a POST does.
+      {http::verb::put, "/api/layout", get("/api/layout").body, {"http://evil.example", ""}, 403},
+      {http::verb::put, "/api/layout", get("/api/layout").body, {own, ""}, 200},
+      {http::verb::post, "/api/layout/save", "{}", {"http://evil.example", ""}, 403},
       // A name that could be made to point here: a rebinding page's request.
       {http::verb::get, "/api/panel", "", {"", "evil.example:" + std::to_string(bench_->port())}, 421},
       {http::verb::get, "/api/panel", "", {"", "localhost:" + std::to_string(bench_->port())}, 200},
@@ -332,7 +333,13 @@ TEST_F(LiveBenchTest, RefusesOtherSitesOtherNamesLargeBodiesAndAnythingButItsPag
       {http::verb::get, "/api/sounds/99", "", {}, 404},
       {http::verb::get, "/gauge/TRaltimeter", "", {}, 200},
       {http::verb::get, "/bench.js", "", {}, 200},
+      {http::verb::get, "/editor.js", "", {}, 200},
       {http::verb::delete_, "/api/log", "", {}, 405},
+      {http::verb::get, "/api/log?after=0", "", {}, 200},
+      {http::verb::get, "/api/log?before=3", "", {}, 400},
+      {http::verb::get, "/api/log?after=1&limit=2", "", {}, 400},
+      {http::verb::get, "/api/log?after=1&after=2", "", {}, 400},
+      {http::verb::get, "/api/log?", "", {}, 200},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(request(c.verb, c.target, c.body, c.headers).status, c.status) << c.target << " " << c.headers.origin;
@@ -402,9 +409,10 @@ TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   OwnBench bench({320, 320, {{"altimeter_gauge", "TRaltimeter", {10, 10, 298, 298}, ""}}});
   const json panel = bench.post("", nullptr);
   ASSERT_EQ(panel["gauges"].size(), 1u);
-  // The setting knob's left half, (3, 115, 15, 25) of the gauge's 149 pixels, twice the size.
+  // The setting knob's left half, (3, 115, 15, 25) of the 147 x 149 gauge placed at 298 x 298: the
+  // panel pixels whose clicks reach it, and none beside them.
   const json left_half = panel["gauges"][0]["areas"][0];
-  EXPECT_EQ(left_half, (json{{"x", 16},
+  EXPECT_EQ(left_half, (json{{"x", 17},
                              {"y", 240},
                              {"width", 30},
                              {"height", 50},
@@ -414,7 +422,7 @@ TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   const struct {
     int x, y;
     json key_events;
-  } clicks[] = {{17, 241, {65884}}, {45, 289, {65884}}, {47, 250, {65883}}, {15, 250, json::array()}};
+  } clicks[] = {{17, 241, {65884}}, {46, 289, {65884}}, {47, 250, {65883}}, {16, 250, json::array()}};
   for (const auto& click : clicks) {
     EXPECT_EQ(bench.post("/api/click", {{"x", click.x}, {"y", click.y}})["key_events"], click.key_events)
         << click.x << ", " << click.y;
@@ -444,6 +452,74 @@ TEST(LiveBenchListen, SaysWhichAddressIsTakenOrNotThisMachines) {
       EXPECT_EQ(std::string(error.what()).find(".hpp"), std::string::npos) << error.what();
     }
   }
+}
+
+TEST(LiveBenchSender, OnlyRequestsNamingTheBenchByItsAddressAreTrusted) {
+  const struct {
+    std::string host;
+    unsigned short port;
+    bool trusted;
+  } cases[] = {
+      {"127.0.0.1:8080", 8080, true},
+      {"localhost:8080", 8080, true},
+      {"[::1]:8080", 8080, true},
+      {"192.168.1.20:8080", 8080, true},
+      {"127.0.0.1:8081", 8080, false},
+      {"127.0.0.1:", 8080, false},
+      {"127.0.0.1:80x", 80, false},
+      // Browsers leave HTTP's own port out.
+      {"127.0.0.1", 80, true},
+      {"[::1]", 80, true},
+      {"localhost", 80, true},
+      {"127.0.0.1", 8080, false},
+      {"[::1]", 8080, false},
+      {"::1:8080", 8080, false},  // an IPv6 address is named in brackets
+      {"[fe80::1%eth0]:8080", 8080, false},
+      {"[::1%25lo]:8080", 8080, false},
+      {"evil.example:8080", 8080, false},
+      {"evil.example", 80, false},
+      {"", 8080, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(live::trusted_host(c.host, c.port), c.trusted) << c.host << " on port " << c.port;
+  }
+  EXPECT_TRUE(live::own_origin("http://[::1]:8080", "[::1]:8080", 8080));
+  EXPECT_TRUE(live::own_origin("", "[::1]:8080", 8080)) << "a script sends no origin";
+  EXPECT_FALSE(live::own_origin("http://[::1]:8080", "127.0.0.1:8080", 8080));
+  EXPECT_FALSE(live::own_origin("http://evil.example:8080", "[::1]:8080", 8080));
+}
+
+TEST(LiveBenchSender, ABenchOnIpv6LoopbackAnswersItsOwnPageAndScripts) {
+  std::optional<live::LiveBench> bench;
+  try {
+    bench.emplace(live::BenchOptions{tools::row_plan({"ins_gauge"}), {}, "::1", 0});
+  } catch (const live::ListenError& error) {
+    GTEST_SKIP() << "no IPv6 loopback here: " << error.what();
+  }
+  std::thread serving([&] { bench->run(); });
+  const std::string own = "[::1]:" + std::to_string(bench->port());
+  EXPECT_EQ(request_to(bench->port(), http::verb::get, "/api/panel", "", {"", own}, "::1").status, 200u);
+  EXPECT_EQ(request_to(bench->port(), http::verb::post, "/api/control", "{}", {"http://" + own, own}, "::1").status,
+            200u);
+  EXPECT_EQ(request_to(bench->port(), http::verb::post, "/api/control", "{}", {"http://evil.example", own}, "::1")
+                .status,
+            403u);
+  bench->stop();
+  serving.join();
+}
+
+TEST(LiveBenchSettings, AValueTheHostRefusesPutsBackWhatTheSettingsBeforeItChanged) {
+  host::Panel panel;
+  const auto variable = [](const char* name) { return host::find_flight_variable(name); };
+  variable("altitude")->set(panel, 1000);
+  // A status word of 5e9 fits no 32-bit word; it is given here as the
+  // host would be given it, past the parser that refuses it first.
+  const std::vector<tools::FlightSetting> settings = {
+      {variable("altitude"), 5000}, {variable("electrical_state"), 0}, {variable("nav1_status"), 5e9}};
+  EXPECT_THROW(live::apply_settings(panel, settings), host::HostError);
+  EXPECT_EQ(variable("altitude")->read(panel), 1000.0);
+  EXPECT_EQ(panel.records().find("ELECTRICAL"), nullptr) << "a record the settings published goes again";
+  EXPECT_EQ(panel.tokens().raw(46), 0u);
 }
 
 TEST(LiveBenchStop, KillsEveryGaugeBeforeItsModuleUnloads) {
@@ -479,6 +555,29 @@ json centre_of_area(const json& gauges, const std::string& name, std::size_t are
   return nullptr;
 }
 
+TEST(LiveBenchPicture, TheCurrentPictureIsThePanelTheRenderToolDrawsAfterTheSameFrames) {
+  host::Image live;
+  {
+    OwnBench bench(tools::row_plan({}), {tools::parse_flight_setting("vor1_radial=40")});
+    // Paused from the start: the panel's second frame, then its third.
+    bench.post("/api/control", {{"reset", true}, {"paused", true}});
+    EXPECT_EQ(bench.post("/api/control", {{"step", 2}})["frame"], 3);
+    const Reply png = bench.fetch(http::verb::get, "/api/panel.png");
+    ASSERT_EQ(png.status, 200u);
+    live = png_picture(png.body, "live_panel.png");
+    const json panel = bench.post("", nullptr);
+    EXPECT_EQ(live.width, panel["width"]);
+    EXPECT_EQ(live.height, panel["height"]);
+  }
+  const std::string drawn_path = ::testing::TempDir() + "live_panel_drawn.png";
+  std::ostringstream out, err;
+  ASSERT_EQ(tools::render_command({"vor1_radial=40", "--frames", "3", "-o", drawn_path}, out, err), 0) << err.str();
+  const host::Image drawn = host::render::read_png(drawn_path);
+  ASSERT_EQ(live.width, drawn.width);
+  ASSERT_EQ(live.height, drawn.height);
+  EXPECT_TRUE(live.pixels == drawn.pixels) << "the bench's picture is not its panel's";
+}
+
 TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitForBit) {
   std::string scenario;
   host::Image live, start;
@@ -498,7 +597,7 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
     // recording starts it again.
     EXPECT_EQ(bench.post("/api/record", {{"recording", true}}),
               (json{{"recording", true}, {"frame", 1}, {"events", 0}, {"scenario", true}}));
-    bench.post("/api/control", {{"paused", true}});
+    EXPECT_TRUE(bench.post("/api/control", json::object())["paused"]) << "recording keeps the panel paused";
     bench.post("/api/variables", {{"heading", 200}});
     EXPECT_EQ(bench.post("/api/control", {{"reset", true}, {"paused", true}})["frame"], 1);
     start = png_picture(bench.fetch(http::verb::get, "/api/panel.png").body, "recording_start.png");

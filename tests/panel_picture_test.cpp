@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "host/render/panel_picture.h"
@@ -85,31 +84,36 @@ TEST_F(InsPanel, APlaceHalfAsWideAveragesEachPairOfPixels) {
       1);
 }
 
-TEST(PngMemory, TheBytesAreThoseOfTheFileAndDecodeToThePicture) {
-  host::Image picture(7, 3);
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 7; ++x)
-      picture.at(x, y) = {std::uint8_t(x * 30), std::uint8_t(y * 80), 77, std::uint8_t(255 - x)};
-  }
-  const std::vector<std::uint8_t> bytes = host::render::encode_png(picture);
-
-  const std::string path = ::testing::TempDir() + "panel_picture_test.png";
-  host::render::write_png(picture, path);
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::remove(path.c_str());
-  EXPECT_EQ(bytes, written);
-
+host::Image decoded_png(const std::vector<std::uint8_t>& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_NE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()), 0) << image.message;
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) return {};
   image.format = PNG_FORMAT_RGBA;
   host::Image decoded(int(image.width), int(image.height));
-  ASSERT_NE(png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr), 0) << image.message;
-  EXPECT_EQ(decoded.width, 7);
-  EXPECT_EQ(decoded.height, 3);
-  EXPECT_EQ(decoded.pixels, picture.pixels);
+  if (png_image_finish_read(&image, nullptr, decoded.pixels.data(), 0, nullptr) == 0) return {};
+  return decoded;
+}
 
+// The live panel's pictures are opaque and go without their alpha; one
+// with a pixel short of opaque keeps it, to the last pixel.
+TEST(PngMemory, DecodesToThePictureWhetherOpaqueOrNot) {
+  struct Case {
+    int width, height;
+    std::uint8_t last_alpha;
+  };
+  for (const Case& size : {Case{7, 3, 255}, Case{7, 3, 254}, Case{1, 1, 255}, Case{1, 1, 0}, Case{301, 2, 0}}) {
+    host::Image picture(size.width, size.height);
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x)
+        picture.at(x, y) = {std::uint8_t(x * 30), std::uint8_t(y * 80), std::uint8_t(x ^ y), 255};
+    }
+    picture.pixels.back().a = size.last_alpha;
+    const host::Image decoded = decoded_png(host::render::encode_png(picture));
+    EXPECT_EQ(decoded.width, size.width);
+    EXPECT_EQ(decoded.height, size.height);
+    EXPECT_EQ(decoded.pixels, picture.pixels) << size.width << " x " << size.height << ", last alpha "
+                                              << int(size.last_alpha);
+  }
   EXPECT_THROW(host::render::encode_png(host::Image()), host::HostError);
 }
 

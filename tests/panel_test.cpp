@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "frame/declare.h"
 #include "host/error.h"
@@ -305,6 +306,114 @@ TEST_F(TwoGauges, AClickOnAScaledPlaceReachesTheGaugesOwnPixel) {
   for (const Case& c : cases) {
     panel.layout().place(first, c.place);
     EXPECT_EQ(panel.click(c.x, c.y).area, c.area) << c.x << ", " << c.y;
+  }
+}
+
+// An area's panel box on a scaled place holds exactly the panel pixels
+// whose clicks fall on the area, around the place as well as in it, so the
+// page outlines what a click reaches and the halves of a knob still touch.
+TEST(Layout, APartsPanelBoxHoldsExactlyThePanelPixelsThatFallOnIt) {
+  const Box own{0, 0, 80, 80};
+  const Box places[] = {
+      {5, 7, 80, 80}, {5, 7, 160, 160}, {5, 7, 40, 40}, {5, 7, 53, 53}, {50, 50, 80, 40}, {3, 3, 81, 79},
+  };
+  const Box parts[] = {{0, 0, 10, 10}, {10, 0, 10, 10}, {-6, 3, 10, 10}, {79, 79, 1, 1}, {0, 0, 80, 80}};
+  for (const Box& place : places) {
+    for (const Box& part : parts) {
+      const Box placed = host::panel_box(place, own, part);
+      for (int y = place.y - 4; y < place.y + place.height + 4; ++y) {
+        for (int x = place.x - 12; x < place.x + place.width + 4; ++x) {
+          const host::Point on_gauge = host::gauge_point(place, own, {x, y});
+          ASSERT_EQ(placed.contains(x, y), part.contains(on_gauge.x, on_gauge.y))
+              << "part (" << part.x << ", " << part.y << ") placed " << place.width << " x " << place.height
+              << ", panel pixel (" << x << ", " << y << ")";
+        }
+      }
+    }
+    const Box left = host::panel_box(place, own, parts[0]), right = host::panel_box(place, own, parts[1]);
+    EXPECT_EQ(left.x + left.width, right.x) << place.width;
+  }
+}
+
+// Where a finger would press: the point of the background nearest the
+// area's centre that the hit test gives the area.
+TEST_F(TwoGauges, AClickPointIsTheNearestToTheCentreThatReachesTheArea) {
+  frame::MouseRect* list = first.mouse().list;
+  const frame::MouseRect declared[] = {list[1], list[2]};
+  struct Case {
+    Box first_area, second_area;  // moved where the case says
+    int area;
+    MouseButton button;
+    std::optional<host::Point> point;
+  };
+  const Box first_area = host::area_box(list[1]), second_area = host::area_box(list[2]);
+  const Case cases[] = {
+      {first_area, second_area, 1, MouseButton::left, host::Point{4, 4}},
+      {first_area, second_area, 2, MouseButton::left, host::Point{14, 4}},
+      {first_area, second_area, 1, MouseButton::right, std::nullopt},  // it takes the left button only
+      {first_area, second_area, 3, MouseButton::left, std::nullopt},   // no such area
+      {first_area, second_area, 0, MouseButton::left, std::nullopt},
+      {{0, 0, 16, 10}, second_area, 2, MouseButton::left, host::Point{16, 4}},  // partly under the first
+      {{0, 0, 20, 10}, second_area, 2, MouseButton::left, std::nullopt},        // wholly under it
+      {{4, 0, 20, 10}, {-6, 0, 10, 10}, 2, MouseButton::left, host::Point{0, 4}},  // partly off the background
+  };
+  for (const Case& c : cases) {
+    list[1].x = c.first_area.x;
+    list[1].width = c.first_area.width;
+    list[2].x = c.second_area.x;
+    EXPECT_EQ(first.click_point(c.area, c.button), c.point) << "area " << c.area << " of the case at "
+                                                            << c.second_area.x << ", " << c.first_area.width;
+  }
+  list[1] = declared[0];
+  list[2] = declared[1];
+}
+
+// A click at an area's click point, carried to the panel through a scaled
+// place, reaches the same area.
+TEST_F(TwoGauges, AClickPointOnAScaledPlaceReachesItsArea) {
+  for (const Box& place : {Box{0, 0, 160, 160}, Box{0, 0, 40, 40}, Box{0, 0, 53, 61}}) {
+    panel.layout().place(first, place);
+    const std::vector<const frame::MouseRect*> areas = first.mouse().children();
+    for (int area = 1; area <= int(areas.size()); ++area) {
+      const Box placed = host::panel_box(place, first.size(), host::area_box(*areas[std::size_t(area) - 1]));
+      const std::optional<host::Point> point = first.click_point(area, MouseButton::left);
+      ASSERT_TRUE(point);
+      const Box under = host::panel_box(place, first.size(), {point->x, point->y, 1, 1});
+      EXPECT_EQ(panel.hit_test(under.x, under.y).area, area) << place.width << ", area " << area;
+      EXPECT_EQ(panel.hit_test(placed.x + placed.width / 2, placed.y + placed.height / 2).area, area);
+    }
+  }
+}
+
+// The host reads a mouse list to its end record, and never past its first
+// 256 entries: held in exactly as many entries as it has, a list the host
+// read further would trip the sanitizer.
+TEST(Mouse, AListIsReadToItsEndRecordWithinTheFirst256Entries) {
+  struct Case {
+    int children;
+    bool ended;
+    int read;  // child areas found; -1: refused
+  };
+  // Each list opens with its parent area.
+  const Case cases[] = {{0, true, 0}, {3, true, 3}, {254, true, 254}, {255, true, -1}, {255, false, -1}};
+  for (const Case& c : cases) {
+    std::vector<frame::MouseRect> list;
+    list.reserve(std::size_t(c.children) + 2);
+    list.push_back(frame::mouse_parent_area(0));
+    for (int i = 0; i < c.children; ++i) {
+      list.push_back(frame::mouse_child_area({i, 0, 1, 1}, 1, host::left_button_flag, 0, nullptr));
+    }
+    if (c.ended) list.push_back(frame::mouse_list_end());
+    list.shrink_to_fit();
+    const host::MouseAreas areas{list.data(), {1000, 1}, true};
+    if (c.read < 0) {
+      expect_refused([&] { host::mouse_entries(list.data()); }, "no end record among its first 256 entries");
+      expect_refused([&] { areas.hit_test(500, 0, MouseButton::left); }, "no end record");
+      expect_refused([&] { areas.children(); }, "no end record");
+      continue;
+    }
+    EXPECT_EQ(areas.children().size(), std::size_t(c.read)) << c.children;
+    EXPECT_EQ(areas.hit_test(c.read - 1, 0, MouseButton::left).area, c.read) << c.children;
   }
 }
 

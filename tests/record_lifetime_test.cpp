@@ -10,8 +10,8 @@ namespace {
 
 using support::lit;
 
-constexpr std::size_t power_offset = 44;
-constexpr std::size_t selected_unit_offset = 200;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
 constexpr std::uint32_t heading_token = 81;
 constexpr std::int32_t unlit = 0;
 
@@ -23,7 +23,7 @@ const Module powered_gauges[] = {
     {"clock_gauge", "TRClock"}, {"altimeter_gauge", "TRaltimeter"}, {"rmi_gauge", "nq52xa.TRrmi"}};
 
 void publish_power(host::Panel& panel, std::int32_t state) {
-  panel.records().publish("ELECTRICAL").write<std::int32_t>(power_offset, state);
+  panel.records().publish(electrical::name).write(electrical::state, state);
 }
 
 TEST(RecordLifetime, AGaugePlacedAgainForgetsTheElectricalRecordOfItsLastLife) {
@@ -35,7 +35,7 @@ TEST(RecordLifetime, AGaugePlacedAgainForgetsTheElectricalRecordOfItsLastLife) {
     panel.run_frames(1);
     ASSERT_FALSE(lit(gauge.root())) << module.gauge;
     gauge.kill();
-    panel.records().unpublish("ELECTRICAL");
+    panel.records().unpublish(electrical::name);
     gauge.start();
     panel.run_frames(1);
     EXPECT_TRUE(lit(gauge.root())) << module.gauge << ": without a publisher a new life starts powered and lit";
@@ -44,7 +44,7 @@ TEST(RecordLifetime, AGaugePlacedAgainForgetsTheElectricalRecordOfItsLastLife) {
 
 TEST(RecordLifetime, TheRmiPlacedAgainForgetsTheIrsRecordOfItsLastLife) {
   host::Panel panel;
-  panel.records().publish("STARTERS_IRS").write<std::int32_t>(selected_unit_offset, 3);  // names no unit
+  panel.records().publish(starters_irs::name).write(starters_irs::selected_unit, 3);  // names no unit
   panel.tokens().set_number(heading_token, 100);
   host::Gauge& gauge = panel.load_module("rmi_gauge", "nq52xa.TRrmi");
   const frame::ElementHeader* card = gauge.root()->children[0];
@@ -52,7 +52,7 @@ TEST(RecordLifetime, TheRmiPlacedAgainForgetsTheIrsRecordOfItsLastLife) {
   panel.run_frames(1);
   ASSERT_EQ(gauge.value(card), 0) << "a selection of no unit gives no heading";
   gauge.kill();
-  panel.records().unpublish("STARTERS_IRS");
+  panel.records().unpublish(starters_irs::name);
   gauge.start();
   panel.run_frames(1);
   EXPECT_EQ(gauge.value(card), 100) << "without an IRS record the card shows the raw heading";
@@ -63,18 +63,18 @@ TEST(RecordLifetime, TheRmiPlacedAgainForgetsTheIrsRecordOfItsLastLife) {
 TEST(RecordLifetime, ARecordUnpublishedUnderALivingGaugeStaysReadable) {
   host::Panel panel;
   publish_power(panel, unlit);
-  panel.records().publish("STARTERS_IRS");
+  panel.records().publish(starters_irs::name);
   host::Gauge& rmi = panel.load_module("rmi_gauge", "nq52xa.TRrmi");
   rmi.start();
   panel.run_frames(1);
-  panel.records().unpublish("ELECTRICAL");
-  panel.records().unpublish("STARTERS_IRS");
-  EXPECT_EQ(panel.records().find("ELECTRICAL"), nullptr);
+  panel.records().unpublish(electrical::name);
+  panel.records().unpublish(starters_irs::name);
+  EXPECT_EQ(panel.records().find(electrical::name), nullptr);
   panel.run_frames(2);
   EXPECT_FALSE(lit(rmi.root())) << "the gauge still reads the state it bound";
 
   publish_power(panel, 2);
-  EXPECT_EQ(panel.records().find("ELECTRICAL")->read<std::int32_t>(power_offset), 2)
+  EXPECT_EQ(panel.records().find(electrical::name)->read(electrical::state), 2)
       << "published again: a fresh record of zeros with the new state";
   rmi.kill();
   rmi.start();

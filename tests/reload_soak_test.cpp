@@ -15,7 +15,7 @@
 
 namespace {
 
-namespace timer_fields = host::clock_timers;
+namespace tr_data = frame::schema::tr_data;
 
 constexpr int cycles = 1000;
 constexpr int warm_up = 100;
@@ -36,7 +36,7 @@ struct Soaked {
 class ReloadSoak : public ::testing::TestWithParam<Soaked> {
  protected:
   host::Panel panel;
-  host::ByteRecord& timers = timer_fields::record(panel);
+  host::ByteRecord& timers = host::clock_timers::publish(panel);
   host::Gauge* gauge = nullptr;
   bool clock = std::string(GetParam().module) == "clock_gauge";
   std::uint64_t timers_started_at = 0;
@@ -50,8 +50,8 @@ class ReloadSoak : public ::testing::TestWithParam<Soaked> {
     const frame::MouseRect& box = gauge->mouse().list[area];
     ASSERT_EQ(gauge->click(box.x + box.width / 2, box.y + box.height / 2), area);
   }
-  double et_hours() { return timers.read<float>(timer_fields::et_hours_offset); }
-  double chr_hours() { return timers.read<float>(timer_fields::chr_hours_offset); }
+  double et_hours() { return timers.read(tr_data::et_hours); }
+  double chr_hours() { return timers.read(tr_data::chr_hours); }
 
   // One frame, then the timers as the clock left them in the record: both
   // still running, and as far on as the frames since they started.
@@ -59,8 +59,7 @@ class ReloadSoak : public ::testing::TestWithParam<Soaked> {
     panel.run_frames(1);
     if (!clock) return;
     const double expected = double(panel.frame_number() - timers_started_at) * hours_per_frame;
-    const bool running = timers.read<std::int32_t>(timer_fields::et_running_offset) == 1 &&
-                         timers.read<std::int32_t>(timer_fields::chr_running_offset) != 0;
+    const bool running = timers.read(tr_data::et_running) == 1 && timers.read(tr_data::chr_running) != 0;
     if (!running || std::abs(et_hours() - expected) > 2 * hours_per_frame ||
         std::abs(chr_hours() - expected) > 2 * hours_per_frame) {
       ++timer_faults;

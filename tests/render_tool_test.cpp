@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,12 +23,24 @@ using support::run;
 using support::temporary;
 using support::ToolRun;
 
+// Arguments the tool refuses as a usage error, and what it says of each.
+struct Refusal {
+  std::vector<std::string> arguments;
+  const char* says;
+};
+
+// Each is refused with status 2, saying what was wrong and where the usage is.
+void expect_refused(std::span<const Refusal> refusals) {
+  for (const Refusal& refusal : refusals) {
+    const ToolRun result = run(refusal.arguments);
+    EXPECT_EQ(result.status, 2) << refusal.says;
+    EXPECT_NE(result.err.find(refusal.says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help for the usage"), std::string::npos) << result.err;
+  }
+}
+
 TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
-  struct Case {
-    std::vector<std::string> arguments;
-    const char* says;
-  };
-  const Case cases[] = {
+  const Refusal refusals[] = {
       {{"no_such_gauge"}, "unknown gauge \"no_such_gauge\""},
       {{"/nowhere/gauge.so"}, "no gauge module file /nowhere/gauge.so"},
       {{"airspeed=120kt"}, "unknown flight variable \"airspeed\""},
@@ -36,7 +49,7 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"latitude=51.5ft"}, "unknown unit \"ft\" (latitude takes deg)"},
       {{"--frames", "0"}, "--frames takes a whole number"},
       {{"--frames", "2x"}, "--frames takes a whole number"},
-      {{"--frames"}, "--frames needs a value"},
+      {{"--frames"}, "--frames: 1 required N missing"},
       {{"--colour"}, "unknown option --colour"},
       {{"ins_gauge!"}, "ins_gauge!: no gauge name after the !"},
       {{"ins_gauge", "-o", "ins.jpg"}, "-o ins.jpg: the picture is written as a PNG, so its name ends in .png"},
@@ -44,11 +57,7 @@ TEST(RenderTool, RefusesWhatItCannotMakeSenseOfAndSaysWhy) {
       {{"--print-variables"}, "--print-variables goes with --scenario FILE"},
       {{"--verbose"}, "--verbose goes with --version"},
   };
-  for (const Case& c : cases) {
-    const ToolRun result = run(c.arguments);
-    EXPECT_EQ(result.status, 2) << c.says;
-    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-  }
+  expect_refused(refusals);
   const ToolRun unwritable = run({"ins_gauge", "-o", "/nonexistent-folder/ins.png"});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write /nonexistent-folder/ins.png"), std::string::npos) << unwritable.err;
@@ -208,11 +217,7 @@ TEST(RenderTool, DrawsValuesNoInstrumentShowsButWarnsOfEach) {
 }
 
 TEST(RenderTool, RefusesNonFiniteValuesFractionsOfWholeNumbersValuesBeyondADoubleAndEndlessRuns) {
-  struct Case {
-    std::vector<std::string> arguments;
-    const char* says;
-  };
-  const Case cases[] = {
+  const Refusal refusals[] = {
       {{"nav1_status=1.7"}, "nav1_status takes a whole number"},
       {{"gmt_hours=1.5"}, "gmt_hours=1.5: gmt_hours takes a whole number"},
       {{"irs_selected_unit=nan"}, "\"nan\" is not a finite number"},
@@ -228,12 +233,7 @@ TEST(RenderTool, RefusesNonFiniteValuesFractionsOfWholeNumbersValuesBeyondADoubl
       {{"--frames", "100001"}, "--frames takes a whole number of frames from 1 to 100000"},
       {{"-o", ""}, "-o needs a file name"},
   };
-  for (const Case& c : cases) {
-    const ToolRun result = run(c.arguments);
-    EXPECT_EQ(result.status, 2) << c.says;
-    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("--help for the usage"), std::string::npos) << result.err;
-  }
+  expect_refused(refusals);
   EXPECT_NE(run({"--help"}).out.find("100000"), std::string::npos) << "the bound is in the usage";
 }
 
@@ -261,6 +261,28 @@ TEST(RenderTool, DrawsASettledPictureByDefault) {
   }
   EXPECT_NE(run({"--help"}).out.find("--day"), std::string::npos);
   for (const std::string& path : {settled, fifty, first}) std::remove(path.c_str());
+}
+
+// Options as the command-line library takes them: the last of --day and
+// --night counts, and an option's value may follow an "=".
+TEST(RenderTool, TakesTheLastLightingAskedAndValuesAfterAnEqualsSign) {
+  const std::string path = temporary("render_tool_lighting.png");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--night", "--day"}, ", by day"},
+      {{"--day", "--night"}, ", at night"},
+      {{"--night", "--frames=1"}, ", at night, after 1 frame"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"ins_gauge", "--output=" + path};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ToolRun result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+  }
+  std::remove(path.c_str());
 }
 
 TEST(RenderTool, PicksAGaugeOfAModuleByNameAndDrawsItAtItsOwnSize) {

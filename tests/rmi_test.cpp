@@ -22,7 +22,8 @@ using support::hidden;
 using support::lit;
 
 constexpr std::uint32_t heading = 81, vor1 = 25, nav1 = 46, vor2 = 59, nav2 = 55, adf = 39, dme1 = 31, dme2 = 35;
-constexpr std::size_t power_at = 44;
+namespace electrical = frame::schema::electrical;
+namespace irs_record = frame::schema::starters_irs;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -39,14 +40,7 @@ struct RmiGauge : ::testing::Test {
   host::Panel panel;
   host::Gauge& gauge = panel.load_module("rmi_gauge", "nq52xa.TRrmi");
 
-  // Rows 2 to 10 hang from the background as a chain; 11 and 12 beside it.
-  frame::ElementHeader* row(int number) {
-    if (number == 1) return gauge.root();
-    if (number >= 11) return gauge.root()->children[number - 10];
-    frame::ElementHeader* element = gauge.root()->children[0];
-    for (int n = 2; n < number; ++n) element = element->children[0];
-    return element;
-  }
+  frame::ElementHeader* row(int number) { return support::rmi_row(gauge, number); }
   frame::ElementHeader* card() { return row(2); }
   frame::ElementHeader* right_knob() { return row(4); }
   frame::ElementHeader* left_knob() { return row(5); }
@@ -62,20 +56,20 @@ struct RmiGauge : ::testing::Test {
   void frame(int count = 1) { panel.run_frames(count); }
 
   host::ByteRecord& electrical(std::int32_t state) {
-    host::ByteRecord& record = panel.records().publish("ELECTRICAL");
-    record.write<std::int32_t>(power_at, state);
+    host::ByteRecord& record = panel.records().publish(electrical::name);
+    record.write(electrical::state, state);
     return record;
   }
-  host::ByteRecord& irs() { return panel.records().publish("STARTERS_IRS"); }
+  host::ByteRecord& irs() { return panel.records().publish(irs_record::name); }
   void write_unit(int unit, const IrsUnit& fields) {
     const auto i = std::size_t(unit);
-    irs().write<std::int32_t>(40 + 4 * i, fields.mode);
-    irs().write<double>(56 + 8 * i, fields.heading_offset);
-    irs().write<double>(128 + 8 * i, fields.heading);
-    irs().write<double>(152 + 8 * i, fields.latitude);
-    irs().write<double>(176 + 8 * i, fields.longitude);
+    irs().write(irs_record::mode, fields.mode, i);
+    irs().write(irs_record::heading_offset, fields.heading_offset, i);
+    irs().write(irs_record::heading, fields.heading, i);
+    irs().write(irs_record::latitude, fields.latitude, i);
+    irs().write(irs_record::longitude, fields.longitude, i);
   }
-  void select_unit(std::int32_t unit) { irs().write<std::int32_t>(200, unit); }
+  void select_unit(std::int32_t unit) { irs().write(irs_record::selected_unit, unit); }
 
   bool pointer1_on_vor() { return gauge.value(left_knob()) == 1; }
   bool pointer2_on_vor() { return gauge.value(right_knob()) == 1; }
@@ -232,34 +226,8 @@ TEST_F(RmiGauge, DeclaresItsElementRecords) {
 
 TEST_F(RmiGauge, DeclaresTheTwoKnobAreas) {
   gauge.start();
-  const frame::MouseRect* list = gauge.mouse().list;
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(list[0].kind, frame::mouse_parent);
-  EXPECT_EQ(list[0].help_id, 42022u);
-  EXPECT_EQ(list[0].cursor, -1);
-  const frame::MouseHandler parent_handler = list[0].handler;
-  EXPECT_EQ(parent_handler, nullptr);
-  struct Area {
-    std::int32_t x, y, width, height;
-  };
-  const Area areas[] = {{15, 220, 50, 50}, {145, 220, 50, 50}};
-  for (int i = 0; i < 2; ++i) {
-    const frame::MouseRect& child = list[i + 1];
-    EXPECT_EQ(child.kind, frame::mouse_child);
-    EXPECT_EQ(child.x, areas[i].x);
-    EXPECT_EQ(child.y, areas[i].y);
-    EXPECT_EQ(child.width, areas[i].width);
-    EXPECT_EQ(child.height, areas[i].height);
-    EXPECT_EQ(child.cursor, 5);
-    EXPECT_EQ(child.help_id, 0u);
-    EXPECT_EQ(child.button_flags, 0x20000000u);
-    EXPECT_EQ(child.key_event, 0u);
-    const frame::MouseHandler handler = child.handler;
-    EXPECT_NE(handler, nullptr);
-    EXPECT_EQ(child.data, 0u);
-  }
-  EXPECT_EQ(list[3].kind, frame::mouse_end);
-  EXPECT_EQ(list[3].cursor, -1);
+  const support::ExpectedArea areas[] = {{15, 220, 50, 50, 5, 0x20000000}, {145, 220, 50, 50, 5, 0x20000000}};
+  support::expect_mouse_list(gauge.mouse().list, 42022, areas);
   EXPECT_EQ(gauge.mouse().gauge_size.width, 229u);
   EXPECT_EQ(gauge.mouse().gauge_size.height, 330u);
 }
@@ -460,7 +428,7 @@ TEST_F(RmiGauge, HeadingFlagWhileNotPowered) {
       {0, {2, 25, 90, 0, 0}, false}, {0, {3, 25, 90, 0, 0}, true},        {2, {0, 25, 90, 0, 0}, false},
   };
   for (const Case& c : cases) {
-    power.write<std::int32_t>(power_at, c.power);
+    power.write(electrical::state, c.power);
     write_unit(0, c.unit);
     frame();
     EXPECT_EQ(!hidden(flag()), c.flag_shown) << "power " << c.power << ", mode " << c.unit.mode;
@@ -474,7 +442,7 @@ TEST_F(RmiGauge, WithoutIrsTheCardShowsTheRawHeading) {
   frame();
   EXPECT_EQ(card_heading(), 720.5);
   EXPECT_TRUE(hidden(flag()));
-  power.write<std::int32_t>(power_at, 1);
+  power.write(electrical::state, 1);
   frame();
   EXPECT_FALSE(hidden(flag())) << "no record to say otherwise";
 }
@@ -598,7 +566,7 @@ TEST_F(RmiGauge, LightingSwitchesOnlyBetweenUnlitAndLit) {
   const Step steps[] = {{1, true, true},  {1, true, false},  {2, true, true},
                         {0, false, true}, {0, false, false}, {5, true, true}};
   for (const Step& step : steps) {
-    power.write<std::int32_t>(power_at, step.state);
+    power.write(electrical::state, step.state);
     frame();
     EXPECT_EQ(lit_showing(), step.lit) << "state " << step.state;
     EXPECT_EQ(unlit_showing(), !step.lit) << "state " << step.state;
@@ -731,11 +699,11 @@ TEST_F(RmiGauge, HostFlightVariablesFeedTheGauge) {
     ASSERT_NE(variable, nullptr) << name;
     variable->set(panel, value);
   }
-  const host::ByteRecord& irs_record = *panel.records().find("STARTERS_IRS");
-  EXPECT_EQ(irs_record.read<std::int32_t>(200), 1);
-  EXPECT_EQ(irs_record.read<std::int32_t>(44), 2);
-  EXPECT_EQ(irs_record.read<double>(64), 25.0);
-  EXPECT_EQ(irs_record.read<double>(136), 361.0);
+  const host::ByteRecord& irs = *panel.records().find(irs_record::name);
+  EXPECT_EQ(irs.read(irs_record::selected_unit), 1);
+  EXPECT_EQ(irs.read(irs_record::mode, 1), 2);
+  EXPECT_EQ(irs.read(irs_record::heading_offset, 1), 25.0);
+  EXPECT_EQ(irs.read(irs_record::heading, 1), 361.0);
   EXPECT_EQ(panel.tokens().number(vor1), 16384);
   EXPECT_EQ(panel.tokens().raw(nav2), 0x80u);
 

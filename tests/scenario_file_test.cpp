@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/panel.h"
+#include "host/scenario/recording.h"
 #include "host/scenario/scenario_file.h"
 #include "host/scenario/scenario_run.h"
 
@@ -78,7 +79,15 @@ TEST(ScenarioFile, AnErrorIsRefusedWithItsLineColumnAndWhatIsWrong) {
       {"[variables]\naltitude = nan\n", "x.toml:2:12: altitude must be a finite number"},
       {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = -inf\n", "x.toml:4:9: value must be a finite number"},
       {"[[event]]\nframe = 3\nset = \"baro_setting\"\nvalue = 1e308\nunit = \"inHg\"\n",
-       "x.toml:4:9: value is beyond the range of a number in mb"},
+       "x.toml:4:9: 1e+308 inHg is beyond the range of a number in mb"},
+      // A chronograph event presses the button the file names, and only that.
+      {"[[event]]\nframe = 3\nchronograph = \"start\"\n",
+       "x.toml:3:15: a chronograph event presses the chronograph's button: say which gauge's click area that is"},
+      {"[actions]\nchronograph = { area = 12 }\n",
+       "x.toml:2:15: the chronograph's button needs the gauge it is on, click = GAUGE"},
+      {"[actions]\nchronograph = { click = \"TRClock\" }\n", "x.toml:2:15: a click on a gauge needs the area number"},
+      {"[actions]\nstopwatch = { click = \"TRClock\", area = 12 }\n",
+       "x.toml:2:1: unknown key \"stopwatch\" in [actions] (known: chronograph)"},
       {"[variables]\ngmt_hours = 1.5\n", "x.toml:2:13: gmt_hours takes a whole number"},
       {"[[event]]\nat = \"2:00:00\"\nset = \"gmt_minutes\"\nvalue = 0.5\n", "x.toml:4:9: gmt_minutes takes a whole number"},
       {"[[event]]\nat = \"2:00:00\"\nset = \"irs_selected_unit\"\nvalue = 3e9\n",
@@ -124,6 +133,52 @@ TEST(ScenarioFile, TakesAnyCharacterInStringsAndCommentsAndWarnsOfUnshownValues)
                                "as given"}));
 }
 
+// Every action a scenario can hold, each kind with each of its words and
+// buttons, written as a recording writes it and read back the same.
+TEST(ScenarioFile, EveryActionWrittenReadsBackTheSame) {
+  using namespace scenario;
+  using host::MouseButton;
+  using host::world::Receiver;
+  const ClickArea chronograph_button{"TRClock", 12, MouseButton::right};
+  const std::vector<Action> actions = {
+      SetVariable{"baro_setting", 1018.5},
+      ClickArea{"rmi_gauge", 2},
+      ClickArea{"nq52xa.TRrmi", 1, MouseButton::right},
+      ClickArea{"altimeter_gauge", 4, MouseButton::right, host::Point{130, 118}},
+      ClickArea{"altimeter_gauge", 3, MouseButton::left, host::Point{0, 0}},
+      ClickPanel{17, -3},
+      ClickPanel{400, 120, MouseButton::right},
+      KeyEvent{65883},
+      KeyEvent{65658, 4294967295u},
+      SetSwitch{BusSwitch::battery, false},
+      SetSwitch{BusSwitch::generator, true},
+      SetSwitch{BusSwitch::lights, false},
+      AlignIrs{2},
+      Chronograph{ChronographAction::start, chronograph_button},
+      Chronograph{ChronographAction::stop, chronograph_button},
+      Chronograph{ChronographAction::reset, chronograph_button},
+      Tune{Receiver::nav1, {"VO", std::nullopt}},
+      Tune{Receiver::nav2, {"", 113.1}},
+      Tune{Receiver::adf, {"NB", std::nullopt}},
+      Tune{Receiver::adf, {"", 400.5}},
+      Lighting{true},
+      Lighting{false},
+  };
+  std::vector<TimedEvent> events;
+  for (const Action& action : actions) events.push_back({3 * events.size(), action});
+  // The world the switches, units and receivers need, after the recording.
+  const std::string text = recorded_scenario(events, "every action") +
+                           "[aircraft]\nposition = [46.5, 8.5]\n"
+                           "[[station]]\nident = \"NB\"\nkind = \"NDB\"\nposition = [46.6, 8.6]\nfrequency = 400.5\n"
+                           "[[station]]\nident = \"VO\"\nkind = \"VOR\"\nposition = [46.6, 8.6]\nfrequency = 113.1\n";
+  const Scenario read = parse_scenario(text, "every.toml");
+  ASSERT_EQ(read.events.size(), events.size()) << text;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(read.events[i].frame, events[i].frame);
+    EXPECT_TRUE(read.events[i].action == events[i].action) << "event " << i << " of\n" << text;
+  }
+}
+
 TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns) {
   const struct {
     const char* text;
@@ -135,6 +190,10 @@ TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns
       // The knob's area 1 lies at (15, 220) and is 50 pixels square.
       {"[[event]]\nframe = 3\nclick = \"rmi_gauge\"\narea = 1\npoint = [14, 230]\n",
        "the event of line 1: rmi_gauge has no mouse area 1 for that button at that point"},
+      {"[actions]\nchronograph = { click = \"TRClock\", area = 12 }\n[[event]]\nframe = 3\nchronograph = \"stop\"\n",
+       "the event of line 3: the chronograph's button: no gauge TRClock on the panel to click"},
+      {"[actions]\nchronograph = { click = \"rmi_gauge\", area = 12 }\n[[event]]\nframe = 3\nchronograph = \"stop\"\n",
+       "the event of line 3: the chronograph's button: rmi_gauge has no mouse area 12"},
   };
   for (const auto& [text, says] : cases) {
     host::Panel panel;
@@ -150,6 +209,75 @@ TEST(ScenarioFile, AnEventOnAGaugeOrAreaThePanelLacksIsRefusedBeforeAnythingRuns
     }
     EXPECT_EQ(run.frames_run(), 0u);
   }
+}
+
+// Times as scenarios write them: minutes and seconds below 60, and what is
+// written reads back as the same time however long the flight.
+TEST(ScenarioTime, ClockTimesReadAndWriteWithMinutesAndSecondsBelowSixty) {
+  const struct {
+    const char* text;
+    std::optional<double> seconds;
+  } read[] = {
+      {"0:00:00", 0},          {"1:02:03.5", 3723.5}, {"0:59:59", 3599}, {"100:00:00", 360000},
+      {"0:60:00", std::nullopt}, {"0:65:00", std::nullopt}, {"0:69:59", std::nullopt}, {"0:00:60", std::nullopt},
+      {"0:00:65", std::nullopt}, {"1:5:00", std::nullopt},  {"1:05", std::nullopt},    {"1:05:00.", std::nullopt},
+      {":05:00", std::nullopt},  {"-1:05:00", std::nullopt},
+  };
+  for (const auto& c : read) EXPECT_EQ(scenario::parse_clock_time(c.text), c.seconds) << c.text;
+  const struct {
+    double seconds;
+    const char* text;
+  } written[] = {{0, "0:00:00"},       {59.5, "0:00:59.50"}, {3599, "0:59:59"},         {3600, "1:00:00"},
+                 {3900, "1:05:00"},    {7199.99, "1:59:59.99"}, {86400 + 61, "24:01:01"}, {36 * 3600 + 65 * 60, "37:05:00"}};
+  for (const auto& c : written) {
+    EXPECT_EQ(scenario::clock_time(c.seconds), c.text) << c.seconds << " s";
+    EXPECT_NEAR(scenario::parse_clock_time(scenario::clock_time(c.seconds)).value_or(-1), c.seconds, 1e-9) << c.text;
+  }
+}
+
+// The host's day number counts 1 for 1 January; a leap year's 29 February
+// adds a day from March on, not before.
+TEST(ScenarioStart, TheDateIsTheDayOfTheYearWithTheLeapDayFromMarch) {
+  const struct {
+    const char* date;
+    double day;
+  } cases[] = {
+      {"2026-01-01", 1},  {"2024-02-10", 41}, {"2024-02-28", 59}, {"2024-02-29", 60}, {"2024-03-01", 61},
+      {"2023-03-01", 60}, {"2000-03-01", 61}, {"1900-03-01", 60}, {"2024-12-31", 366}, {"2023-12-31", 365},
+  };
+  for (const auto& c : cases) {
+    const scenario::Scenario plan =
+        scenario::parse_scenario(std::string("[start]\ndate = ") + c.date + "\n", "x.toml");
+    EXPECT_EQ(plan.start.day, c.day) << c.date;
+  }
+}
+
+// Events act in the order of their frames, whatever the file's order; those
+// of one frame in the file's.
+TEST(ScenarioEvents, EventsAreSortedByTheirFramesKeepingTheFilesOrderWithinOne) {
+  const scenario::Scenario plan = scenario::parse_scenario(R"(
+[[event]]
+at = "0:00:10"
+key = 1
+[[event]]
+frame = 20
+key = 2
+[[event]]
+frame = 5
+key = 3
+[[event]]
+at = "0:00:01"
+key = 4
+[[event]]
+frame = 200
+key = 5
+)",
+                                                           "x.toml");
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  for (const scenario::TimedEvent& event : plan.events) {
+    order.emplace_back(event.frame, std::get<host::KeyEvent>(event.action).event);
+  }
+  EXPECT_EQ(order, (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{5, 3}, {20, 2}, {20, 4}, {200, 1}, {200, 5}}));
 }
 
 }  // namespace

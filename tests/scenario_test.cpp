@@ -2,8 +2,10 @@
 // what the gauges show, and a recorded session replayed to the same pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "host/panel_setup.h"
 #include "host/render/renderer.h"
@@ -16,6 +18,9 @@
 namespace {
 
 namespace scenario = host::scenario;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
+namespace tr_data = frame::schema::tr_data;
 using scenario::frame_at;
 
 constexpr std::uint32_t dme1 = 31, adf = 39, altitude_shown = 74;
@@ -52,23 +57,13 @@ struct Flight {
   }
   void to(const char* time) { run->run_to(frame_at(*scenario::parse_clock_time(time))); }
   double token(std::uint32_t number) { return panel.tokens().number(number); }
-  std::int32_t word(const char* record, std::size_t offset) {
-    return panel.records().find(record)->read<std::int32_t>(offset);
+  template <typename Value, std::size_t Count>
+  Value field(const char* record, const frame::schema::Field<Value, Count>& field) {
+    return panel.records().find(record)->read(field);
   }
 
-  // RMI rows 2 to 10 are a chain below the background, 11 and 12 beside it;
-  // the altimeter's elements one chain.
-  frame::ElementHeader* rmi_row(int number) {
-    if (number >= 11) return rmi.root()->children[number - 10];
-    frame::ElementHeader* element = rmi.root()->children[0];
-    for (int n = 2; n < number; ++n) element = element->children[0];
-    return element;
-  }
-  frame::ElementHeader* altimeter_element(int number) {
-    frame::ElementHeader* element = altimeter.root();
-    for (int n = 1; n < number; ++n) element = element->children[0];
-    return element;
-  }
+  frame::ElementHeader* rmi_row(int number) { return support::rmi_row(rmi, number); }
+  frame::ElementHeader* altimeter_element(int number) { return support::chain_element(altimeter, number); }
   double pointer1() { return rmi.value(rmi_row(6)); }
   double pointer2() { return rmi.value(rmi_row(7)); }
   bool heading_flag_shown() { return !support::hidden(rmi_row(10)); }
@@ -97,25 +92,28 @@ TEST(ShippedScenario, DepartureRollsTheDrumsThroughTenThousandAndPassesTheVorDme
   EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(13)), 10, 1e-6);  // hundreds: 0
   EXPECT_NEAR(flight.altimeter.value(flight.altimeter_element(12)), 7.92, 0.01);
 
-  // The DME counts down to its least, the slant range over the station at
-  // 14,000 ft (12,700 ft above it), and up again.
-  double least = 1e9, previous = flight.token(dme1);
+  // The DME counts down steadily to its least, the slant range over the
+  // station at 14,000 ft (12,700 ft above it), and up again: the other way
+  // from there on, and never more in a frame than 250 kt takes it.
+  std::vector<double> distances = {flight.token(dme1)};
+  double least = 1e9;
   std::uint64_t least_at = 0;
   std::string least_text;
-  bool counting_down = true;
   for (std::uint64_t frame = flight.run->frames_run(); frame < frame_at(7 * 60); ++frame) {
     flight.run->run_to(frame + 1);
     const double dme = flight.token(dme1);
-    if (dme < least) {
-      least = dme, least_at = frame + 1, least_text = flight.rmi.text(flight.rmi_row(11));
-    } else {
-      counting_down = false;
-    }
-    if (counting_down) {
-      EXPECT_LE(dme, previous);
-    }
-    previous = dme;
+    if (dme < least) least = dme, least_at = frame + 1, least_text = flight.rmi.text(flight.rmi_row(11));
+    distances.push_back(dme);
   }
+  const auto lowest = std::min_element(distances.begin(), distances.end());
+  EXPECT_TRUE(std::is_sorted(distances.begin(), lowest + 1, std::greater<>())) << "down all the way to the station";
+  EXPECT_TRUE(std::is_sorted(lowest, distances.end())) << "up all the way from it";
+  double largest_step = 0;
+  for (std::size_t i = 1; i < distances.size(); ++i) {
+    largest_step = std::max(largest_step, std::fabs(distances[i] - distances[i - 1]));
+  }
+  EXPECT_LT(largest_step, 250.0 / 3600 * scenario::frame_seconds * 1.01);
+  const double previous = distances.back();
   EXPECT_NEAR(least, 12700 * 0.3048 / 1852, 0.02);
   EXPECT_EQ(least_text, "002.1");
   EXPECT_GT(previous, least + 1) << "counting up again after the station";
@@ -134,10 +132,10 @@ TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) 
   flight.to("0:03:30");
   EXPECT_GT(std::fabs(host::world::turn_between(0, flight.token(adf))), 90) << "passed: the beacon behind";
   flight.to("0:04:30");
-  EXPECT_EQ(flight.word("TR_Data", 36), 1) << "the chronograph runs on the outbound leg";
+  EXPECT_EQ(flight.field(tr_data::name, tr_data::chr_running), 1) << "the chronograph runs on the outbound leg";
   flight.to("0:06:00");
-  EXPECT_EQ(flight.word("TR_Data", 36), 0);
-  EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 60, 2.0, 0.01) << "two minutes outbound";
+  EXPECT_EQ(flight.field(tr_data::name, tr_data::chr_running), 0);
+  EXPECT_NEAR(flight.field(tr_data::name, tr_data::chr_hours) * 60, 2.0, 0.01) << "two minutes outbound";
   EXPECT_NEAR(flight.token(altitude_shown), 2000, 1);
   // The turn back is asked to the right, through south: the short way from
   // 062 to 260 would be to the left, through north.
@@ -152,9 +150,8 @@ TEST(ShippedScenario, NdbApproachIsFlownOnTheAdfPointerWithTheOutboundLegTimed) 
 
 TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
   Flight flight(shipped("night_power_loss.toml"));
-  constexpr std::size_t power_at = 44, unit0_mode_at = 40;
   flight.to("0:00:59");
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 2);
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 2);
   EXPECT_FALSE(flight.off_flag_shown());
   EXPECT_FALSE(flight.heading_flag_shown());
   // The gauges read the power word a frame late: the frame after the loss
@@ -164,35 +161,37 @@ TEST(ShippedScenario, NightPowerLossHoldsTheInstrumentsAndTheIrsRealigns) {
   const double card = flight.rmi.value(flight.rmi_row(2));
 
   flight.to("0:01:20");
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 1) << "lit on the battery";
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 1) << "lit on the battery";
   EXPECT_TRUE(flight.off_flag_shown());
   EXPECT_EQ(flight.pointer1(), held1);
   EXPECT_EQ(flight.pointer2(), held2);
   EXPECT_EQ(flight.rmi.value(flight.rmi_row(2)), card);
   flight.to("0:01:40");
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 0) << "dark";
-  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 0) << "the IRS stopped";
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 0) << "dark";
+  EXPECT_EQ(flight.field(starters_irs::name, starters_irs::mode), 0) << "the IRS stopped";
 
   // Past midnight: the clock runs on into the next day.
   flight.to("0:02:15");
   EXPECT_EQ(flight.token(8), 16);
   EXPECT_EQ(flight.token(6), 0);
-  EXPECT_EQ(flight.word("ELECTRICAL", power_at), 2);
+  EXPECT_EQ(flight.field(electrical::name, electrical::state), 2);
   EXPECT_FALSE(flight.off_flag_shown());
   EXPECT_TRUE(flight.heading_flag_shown()) << "IRS 1 off";
   EXPECT_EQ(flight.rmi.value(flight.rmi_row(2)), 0);
   EXPECT_NE(flight.pointer1(), held1) << "the pointers follow again";
   flight.to("0:05:19");
-  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 1) << "aligning";
+  EXPECT_EQ(flight.field(starters_irs::name, starters_irs::mode), 1) << "aligning";
   EXPECT_TRUE(flight.heading_flag_shown());
   flight.to("0:05:21");
-  EXPECT_EQ(flight.word("STARTERS_IRS", unit0_mode_at), 3);
+  EXPECT_EQ(flight.field(starters_irs::name, starters_irs::mode), 3);
   EXPECT_FALSE(flight.heading_flag_shown());
   EXPECT_NEAR(flight.rmi.value(flight.rmi_row(2)), flight.token(81), 1e-9);
 }
 
 TEST(ScenarioEvents, TheChronographEventsPressTheButtonUntilItStandsAsAsked) {
   const scenario::Scenario plan = scenario::parse_scenario(R"(
+[actions]
+chronograph = { click = "clock_gauge", area = 12 }
 [[event]]
 frame = 2
 chronograph = "start"
@@ -225,8 +224,8 @@ chronograph = "stop"
   for (const Moment& m : moments) {
     flight.run->run_to(m.frame + 1);
     SCOPED_TRACE(m.frame);
-    EXPECT_EQ(flight.word("TR_Data", 36) != 0, m.running);
-    EXPECT_NEAR(flight.panel.records().find("TR_Data")->read<float>(44) * 3600, m.seconds, 0.06);
+    EXPECT_EQ(flight.field(tr_data::name, tr_data::chr_running) != 0, m.running);
+    EXPECT_NEAR(flight.field(tr_data::name, tr_data::chr_hours) * 3600, m.seconds, 0.06);
   }
 }
 
@@ -246,11 +245,11 @@ TEST(Replay, ARecordedSessionReplaysToBitIdenticalPictures) {
       {2, scenario::SetVariable{"heading", 135}},
       {2, scenario::SetVariable{"vor1_radial", 300}},
       {4, scenario::ClickArea{"rmi_gauge", 1}},
-      {6, scenario::KeyEvent{65883, 0}},
+      {6, host::KeyEvent{65883, 0}},
       {6, scenario::SetVariable{"dme1_distance", 12.25}},
-      {9, scenario::Chronograph{scenario::ChronographAction::start}},
+      {9, scenario::Chronograph{scenario::ChronographAction::start, {"TRClock", 12}}},
       {11, scenario::ClickArea{"altimeter_gauge", 4}},
-      {14, scenario::KeyEvent{65658, 1}},
+      {14, host::KeyEvent{65658, 1}},
       {17, scenario::SetVariable{"electrical_state", 0}},
       {21, scenario::SetVariable{"electrical_state", 2}},
   };

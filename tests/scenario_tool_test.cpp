@@ -14,6 +14,7 @@
 #include "tools/render_command.h"
 #include "bridge/wine_bridge.h"
 
+#include "support.h"
 #include "tool_run.h"
 
 namespace {
@@ -23,13 +24,6 @@ using support::temporary;
 using support::ToolRun;
 
 const std::string departure = std::string(SCENARIO_DIRECTORY) + "/departure.toml";
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 TEST(ScenarioTool, DrawsThePanelAtATimeAndPrintsWhatTheWorldWorkedOut) {
   const std::string png = temporary("departure.png");
@@ -151,7 +145,7 @@ TEST(ScenarioTool, AnimatesAsGifAndWebpTheSameEveryRun) {
   for (std::string& bytes : webps) {
     const std::string webp = temporary("departure.webp");
     ASSERT_EQ(run({"--scenario", departure, "--animate", webp, "--to", "0:00:01", "--fps", "5"}).status, 0);
-    bytes = file_bytes(webp);
+    bytes = support::file_text(webp);
   }
   EXPECT_EQ(webps[0].substr(0, 4), "RIFF");
   EXPECT_EQ(webps[0].substr(8, 4), "WEBP");
@@ -183,13 +177,8 @@ TEST(ScenarioTool, AnimationsMergeRepeatedFramesAndAreWrittenAsPicturesAre) {
 }
 
 TEST(ScenarioTool, TheWindowsBuildFliesTheSameFramesAndDrawsTheSamePictures) {
-  tools::WineTool windows;
-  try {
-    windows = tools::find_wine_tool("gauge_render");
-  } catch (const tools::BridgeError& missing) {
-    if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what();
-    GTEST_SKIP() << missing.what();
-  }
+  REQUIRE_WINE_TOOL("gauge_render");
+  const tools::WineTool windows = tools::find_wine_tool("gauge_render");
   struct Moment {
     const char* scenario;
     const char* at;

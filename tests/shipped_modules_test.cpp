@@ -15,6 +15,8 @@
 #include "tools/render_command.h"
 #include "bridge/wine_bridge.h"
 
+#include "support.h"
+
 namespace {
 
 const std::string windows_gauges = std::string(GAUGES_WIN32_BUILD) + "/gauges/";
@@ -63,18 +65,6 @@ const State states[] = {
      {"latitude=47.4647", "longitude=8.5492", "heading=287", "altitude=12390ft", "gmt_hours=14", "--frames", "8"}},
 };
 
-// Wine and the win32 build are there, or the test is skipped, unless the
-// run says they must be (scripts/run-tests.sh does).
-#define REQUIRE_WINE()                                                             \
-  do {                                                                             \
-    try {                                                                          \
-      tools::find_wine_tool("gauge_render");                                       \
-    } catch (const tools::BridgeError& missing) {                                  \
-      if (std::getenv("GAUGES_REQUIRE_WINE") != nullptr) FAIL() << missing.what(); \
-      GTEST_SKIP() << missing.what();                                              \
-    }                                                                              \
-  } while (false)
-
 // A variable of the environment set for one scope.
 class Setting {
  public:
@@ -96,7 +86,7 @@ class Setting {
 };
 
 TEST(ShippedModules, UnderWineDrawTheSamePicturesAsTheLinuxModules) {
-  REQUIRE_WINE();
+  REQUIRE_WINE_TOOL("gauge_render");
   int n = 0;
   for (const State& state : states) {
     std::vector<std::string> linux_arguments = state.modules, windows_arguments;
@@ -125,7 +115,7 @@ TEST(ShippedModules, UnderWineDrawTheSamePicturesAsTheLinuxModules) {
 }
 
 TEST(WineBridge, SaysWhatIsMissingAndRelaysTheWindowsToolsOutcome) {
-  REQUIRE_WINE();
+  REQUIRE_WINE_TOOL("gauge_render");
   const std::string rmi = windows_gauges + "rmi_gauge.gau";
   const std::string text = ::testing::TempDir() + "not_a_module.gau";
   std::ofstream(text) << "a text file named as a module\n";

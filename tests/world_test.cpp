@@ -22,6 +22,8 @@ using host::world::GeoPoint;
 using host::world::Station;
 using host::world::StationKind;
 using host::world::WorldSetup;
+namespace electrical = frame::schema::electrical;
+namespace starters_irs = frame::schema::starters_irs;
 
 constexpr std::uint32_t heading_token = 81, vor1 = 25, nav1 = 46, dme1 = 31, vor2 = 59, nav2 = 55, dme2 = 35, adf = 39,
                         altitude_token = 74;
@@ -63,19 +65,7 @@ struct Flying {
   std::uint32_t status(std::uint32_t number) { return std::uint32_t(panel.tokens().raw(number)); }
 };
 
-// RMI rows 2 to 10 hang from the background as a chain, 11 and 12 beside it.
-frame::ElementHeader* rmi_row(host::Gauge& rmi, int number) {
-  if (number >= 11) return rmi.root()->children[number - 10];
-  frame::ElementHeader* element = rmi.root()->children[0];
-  for (int n = 2; n < number; ++n) element = element->children[0];
-  return element;
-}
-// Altimeter elements 2 to 20 are one chain below the background.
-frame::ElementHeader* altimeter_element(host::Gauge& altimeter, int number) {
-  frame::ElementHeader* element = altimeter.root();
-  for (int n = 1; n < number; ++n) element = element->children[0];
-  return element;
-}
+using support::rmi_row;
 
 // Each station is found by its identifier among many, in a copy as in the
 // original; a second station of a name is refused, and a receiver tuned to
@@ -101,6 +91,31 @@ TEST(Stations, EachIsFoundByItsIdentifierAndASecondOfANameIsRefused) {
   EXPECT_EQ(host::world::tuned_station(stations, {"S8", std::nullopt}, true), nullptr);
   EXPECT_EQ(host::world::tuned_station(stations, {"S9", std::nullopt}, true), &stations[9]);
   EXPECT_EQ(host::world::tuned_station(stations, {"", 112.01}, false), &stations[2]);
+}
+
+// NAV channels lie 50 kHz apart and NDBs 1 kHz: a frequency tunes the
+// station of its own channel, not the next one's.
+TEST(Stations, AFrequencyTunesTheStationOfItsChannel) {
+  const host::world::Stations stations = {
+      Station{"LOW", StationKind::vor, {0, 0}, 0, 113.00, std::nullopt, {}},
+      Station{"HIGH", StationKind::vor_dme, {0, 0}, 0, 113.05, std::nullopt, {}},
+      Station{"NA", StationKind::ndb, {0, 0}, 0, 382, std::nullopt, {}},
+      Station{"NB", StationKind::ndb, {0, 0}, 0, 383, std::nullopt, {}},
+  };
+  const struct {
+    double frequency;
+    bool direction_finder;
+    const char* station;  // null: none
+  } cases[] = {
+      {113.00, false, "LOW"}, {113.02, false, "LOW"},  {113.03, false, "HIGH"}, {113.05, false, "HIGH"},
+      {113.10, false, nullptr}, {382.0, true, "NA"}, {382.4, true, "NA"},      {382.6, true, "NB"},
+      {383.0, true, "NB"},    {384.0, true, nullptr}, {113.05, true, nullptr}, {382.0, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    const Station* tuned = host::world::tuned_station(stations, {"", c.frequency}, c.direction_finder);
+    EXPECT_EQ(tuned != nullptr ? tuned->ident.c_str() : "none", std::string(c.station ? c.station : "none"))
+        << c.frequency << (c.direction_finder ? " kHz" : " MHz");
+  }
 }
 
 TEST(World, ReceiversAgreeWithGeographicLibAcrossTheAntimeridianAndNearAPole) {
@@ -205,26 +220,50 @@ TEST(World, StationPassageTurnsPointerOneThroughHalfATurn) {
   EXPECT_NEAR(nearest, (8000 - 1300) * ft / nm, 0.02);
 }
 
+// A target behind the aircraft is turned toward, not taken as passed.
+TEST(World, ALegWhoseTargetStartsBehindTurnsTowardIt) {
+  WorldSetup setup;
+  setup.aircraft.position = {46.0, 8.0};
+  setup.aircraft.true_track = 0;
+  setup.aircraft.ground_speed_knots = 200;
+  host::world::Leg back;
+  back.kind = host::world::LegKind::fly_to;
+  back.target = {45.8, 8.0};  // 12 nm south
+  setup.legs = {back};
+  Flying flying(setup);
+  flying.panel.run_frames(20 * 90);  // half a circle at 3 degrees a second, and half a minute on
+  const host::world::Aircraft& aircraft = flying.world->aircraft();
+  double metres, toward, arriving;
+  GeographicLib::Geodesic::WGS84().Inverse(aircraft.position.latitude, aircraft.position.longitude,
+                                           back.target.latitude, back.target.longitude, metres, toward, arriving);
+  EXPECT_NEAR(host::world::turn_between(toward, aircraft.true_track), 0, 1) << "heading for the target";
+  EXPECT_LT(metres, 12 * nm) << "and nearer to it";
+}
+
 TEST(World, AStationOutOfReceptionSetsTheStatusAndTheDmeShowsDashes) {
   struct Case {
     const char* why;
     StationKind kind;
-    double miles_away, altitude;
+    double miles_away, altitude, elevation;
     std::optional<double> range;
     std::uint32_t status;
     const char* left_dme;
   };
+  // The horizon of a height above the station's ground: 1,000 ft over it
+  // sees 45 nm, 3,000 ft 74 nm.
   const Case cases[] = {
-      {"in sight and range", StationKind::vor_dme, 40, 10000, std::nullopt, 0x01, "040.0"},
-      {"below the radio horizon", StationKind::vor_dme, 60, 1000, std::nullopt, 0x80, " ----"},
-      {"beyond the station's range", StationKind::vor_dme, 40, 30000, 25.0, 0x80, " ----"},
-      {"a DME alone has no radial", StationKind::dme, 40, 10000, std::nullopt, 0x81, "040.0"},
-      {"a VOR alone has no DME", StationKind::vor, 40, 10000, std::nullopt, 0x00, " ----"},
+      {"in sight and range", StationKind::vor_dme, 40, 10000, 0, std::nullopt, 0x01, "040.0"},
+      {"below the radio horizon", StationKind::vor_dme, 60, 1000, 0, std::nullopt, 0x80, " ----"},
+      {"below the horizon of a high station", StationKind::vor_dme, 60, 6000, 5000, std::nullopt, 0x80, " ----"},
+      {"above the horizon of a high station", StationKind::vor_dme, 60, 8000, 5000, std::nullopt, 0x01, "060.0"},
+      {"beyond the station's range", StationKind::vor_dme, 40, 30000, 0, 25.0, 0x80, " ----"},
+      {"a DME alone has no radial", StationKind::dme, 40, 10000, 0, std::nullopt, 0x81, "040.0"},
+      {"a VOR alone has no DME", StationKind::vor, 40, 10000, 0, std::nullopt, 0x00, " ----"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     WorldSetup setup;
-    setup.stations = {Station{"ST", c.kind, {0, 0}, 0, 112.0, c.range, std::nullopt}};
+    setup.stations = {Station{"ST", c.kind, {0, 0}, c.elevation, 112.0, c.range, std::nullopt}};
     setup.nav1.ident = "ST";
     setup.aircraft.position = {0, c.miles_away / 60};  // along the equator, a minute of arc a mile, near enough
     setup.aircraft.altitude_feet = c.altitude;
@@ -232,7 +271,7 @@ TEST(World, AStationOutOfReceptionSetsTheStatusAndTheDmeShowsDashes) {
     flying.panel.run_frames(2);
     EXPECT_EQ(flying.status(nav1), c.status);
     if (c.status & 0x1)
-      EXPECT_NEAR(flying.token(dme1), 40, 0.3);
+      EXPECT_NEAR(flying.token(dme1), c.miles_away, 0.3);
     else
       EXPECT_EQ(flying.token(dme1), -1.0);
     host::Gauge& rmi = *flying.gauges[0];
@@ -252,9 +291,9 @@ TEST(World, AnIrsUnitIsInvalidWhileItAlignsThenFollowsTheAircraft) {
   setup.irs_alignment_seconds = 30;
   Flying flying(setup, {"rmi_gauge"});
   host::Gauge& rmi = *flying.gauges[0];
-  host::ByteRecord& irs = *flying.panel.records().find("STARTERS_IRS");
+  host::ByteRecord& irs = *flying.panel.records().find(starters_irs::name);
   flying.panel.run_frames(2);
-  EXPECT_EQ(irs.read<std::int32_t>(40), 0) << "unit 0 is off";
+  EXPECT_EQ(irs.read(starters_irs::mode, 0), 0) << "unit 0 is off";
   EXPECT_FALSE(support::hidden(rmi_row(rmi, 10))) << "and the heading flag shows";
 
   flying.world->align_irs(0);
@@ -266,12 +305,12 @@ TEST(World, AnIrsUnitIsInvalidWhileItAlignsThenFollowsTheAircraft) {
   };
   for (const Moment& m : {Moment{20, 1, true, 0}, Moment{579, 1, true, 0}, Moment{1, 3, false, 120}}) {
     flying.panel.run_frames(m.frames);
-    EXPECT_EQ(irs.read<std::int32_t>(40), m.mode);
+    EXPECT_EQ(irs.read(starters_irs::mode, 0), m.mode);
     EXPECT_EQ(!support::hidden(rmi_row(rmi, 10)), m.flag_shown);
     EXPECT_NEAR(rmi.value(rmi_row(rmi, 2)), m.card, 1e-9);
   }
-  EXPECT_NEAR(irs.read<double>(128), 120, 1e-9) << "the magnetic heading";
-  EXPECT_NEAR(irs.read<double>(152), flying.world->aircraft().position.latitude, 1e-7);
+  EXPECT_NEAR(irs.read(starters_irs::heading, 0), 120, 1e-9) << "the magnetic heading";
+  EXPECT_NEAR(irs.read(starters_irs::latitude, 0), flying.world->aircraft().position.latitude, 1e-7);
 }
 
 TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
@@ -283,7 +322,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
   Flying flying(setup, {"rmi_gauge", "altimeter_gauge"});
   host::Gauge& rmi = *flying.gauges[0];
   host::Gauge& altimeter = *flying.gauges[1];
-  const auto off_flag_shown = [&] { return !support::hidden(altimeter_element(altimeter, 16)); };
+  const auto off_flag_shown = [&] { return !support::hidden(support::chain_element(altimeter, 16)); };
   const auto pointers = [&] { return std::pair{rmi.value(rmi_row(rmi, 6)), rmi.value(rmi_row(rmi, 7))}; };
   flying.panel.run_frames(4);
   EXPECT_FALSE(off_flag_shown());
@@ -292,7 +331,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
   const double dme_at_loss = flying.token(dme1);
   flying.world->switches().generator = false;  // lamps on the battery, instruments unpowered
   flying.panel.run_frames(400);                // 1.7 nm on: the bearings and the distance move
-  EXPECT_EQ(flying.panel.records().find("ELECTRICAL")->read<std::int32_t>(44), 1);
+  EXPECT_EQ(flying.panel.records().find(electrical::name)->read(electrical::state), 1);
   EXPECT_TRUE(off_flag_shown());
   EXPECT_EQ(pointers(), held);
   EXPECT_EQ(flying.token(dme1), dme_at_loss) << "the receivers send nothing new";
@@ -300,7 +339,7 @@ TEST(World, APowerLossShowsTheOffFlagHoldsTheRmiAndStopsTheIrs) {
 
   flying.world->switches().battery = false;
   flying.panel.run_frames(2);
-  EXPECT_EQ(flying.panel.records().find("ELECTRICAL")->read<std::int32_t>(44), 0);
+  EXPECT_EQ(flying.panel.records().find(electrical::name)->read(electrical::state), 0);
   EXPECT_EQ(flying.world->irs_unit(0).state, host::world::IrsState::off);
 
   flying.world->switches() = {};

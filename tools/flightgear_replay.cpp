@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "command_line/command_line.h"
 #include "host/flightgear/replay.h"
 #include "host/panel_setup.h"
 #include "host/render/panel_picture.h"
@@ -29,19 +30,14 @@ namespace {
 namespace scenario = host::scenario;
 namespace flightgear = host::flightgear;
 
-constexpr const char* usage =
-    "usage: gauge_render --flightgear-replay FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
-    "                    [--night] [MODULE ... | --panel FILE] [NAME=VALUE[UNIT] ...]\n"
+constexpr const char* about =
     "Draws the panel from a capture of FlightGear's datagrams that gauge_bench wrote\n"
     "(--flightgear-capture), as the bench showed it. Give the modules or panel file and\n"
     "the settings the bench ran with (default the build's whole panel). Times are\n"
-    "h:mm:ss of the bench's frames, 20 a second from 0:00:00 at its start.\n"
-    "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
-    "  -o, --output FILE  the PNG to write (default panel.png)\n"
-    "  --animate OUT      write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0\n"
-    "                     (default 0:00:00) to --to T1 at --fps N frames a second (default 10)\n"
-    "  --night, --day     panel lighting: at night only backlit elements at full brightness\n"
-    "  -h, --help         this text\n";
+    "h:mm:ss of the bench's frames, 20 a second from 0:00:00 at its start.";
+constexpr const char* usage_line =
+    "gauge_render --flightgear-replay FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
+    "                    [--night] [MODULE ... | --panel FILE] [NAME=VALUE[UNIT] ...]";
 
 struct Request {
   std::string capture;
@@ -73,59 +69,64 @@ int frames_per_second(const std::string& text) {
   return fps;
 }
 
-Request parse(const std::vector<std::string>& arguments) {
+// The options, and --help's text of them.
+struct Options {
+  CLI::App app;
   Request request;
-  bool animation_times = false, output_given = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto next = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
-      return arguments[++i];
-    };
-    if (argument == "--flightgear-replay") {
-      request.capture = next();
-    } else if (argument == "--at") {
-      request.at = replay_time(argument, next());
-    } else if (argument == "-o" || argument == "--output") {
-      request.output = png_file(argument, next());
-      output_given = true;
-    } else if (argument == "--animate") {
-      request.animation = next();
-    } else if (argument == "--from") {
-      request.from = replay_time(argument, next());
-      animation_times = true;
-    } else if (argument == "--to") {
-      request.to = replay_time(argument, next());
-      animation_times = true;
-    } else if (argument == "--fps") {
-      request.fps = frames_per_second(next());
-      animation_times = true;
-    } else if (argument == "--panel") {
-      request.panel_file = next();
-    } else if (argument == "--night") {
-      request.lighting = host::render::PanelLighting::night;
-    } else if (argument == "--day") {
-      request.lighting = host::render::PanelLighting::day;
-    } else if (argument == "-h" || argument == "--help") {
-      request.help = true;
-    } else if (argument.starts_with("-")) {
-      throw UsageError("unknown option " + argument + " with --flightgear-replay");
-    } else if (argument.find('=') != std::string::npos) {
-      request.settings.push_back(parse_flight_setting(argument));
+  std::vector<std::string> words;
+  std::optional<std::string> at, output, from, to, fps;
+
+  Options() {
+    command_line::set_up(app, about, usage_line, request.help);
+    app.add_option("--flightgear-replay", request.capture, "the capture gauge_bench wrote")->type_name("FILE");
+    app.add_option("MODULE", words, "the modules and the settings the bench ran with, as gauge_render takes them")
+        ->type_name("or NAME=VALUE[UNIT]");
+    app.add_option("--at", at, "draw the panel at time T, as a PNG (default 0:00:00)")->type_name("T");
+    app.add_option("-o,--output", output, "the PNG to write (default panel.png)")->type_name("FILE");
+    app.add_option("--animate", request.animation,
+                   "write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0 (default "
+                   "0:00:00) to --to T1 at --fps N frames a second (default 10)")
+        ->type_name("OUT");
+    app.add_option("--from", from, "where the animation starts")->type_name("T0");
+    app.add_option("--to", to, "where it ends")->type_name("T1");
+    app.add_option("--fps", fps, "its frames a second")->type_name("N");
+    app.add_option("--panel", request.panel_file, "the panel file the bench ran, in place of MODULEs")
+        ->type_name("FILE");
+    app.add_flag("--night")->description("panel lighting at night: only backlit elements at full brightness");
+    app.add_flag("--day")->description("panel lighting by day (the default)");
+  }
+};
+
+Request parse(const std::vector<std::string>& arguments) {
+  Options options;
+  for (const std::string& unknown : command_line::parse(options.app, arguments)) {
+    throw UsageError("unknown option " + unknown + " with --flightgear-replay");
+  }
+  Request request = std::move(options.request);
+  if (request.help) return request;
+  request.lighting = command_line::last_of(options.app, "night", "day") ? host::render::PanelLighting::night
+                                                                        : host::render::PanelLighting::day;
+  if (options.at) request.at = replay_time("--at", *options.at);
+  if (options.output) request.output = png_file("-o", *options.output);
+  if (options.from) request.from = replay_time("--from", *options.from);
+  if (options.to) request.to = replay_time("--to", *options.to);
+  if (options.fps) request.fps = frames_per_second(*options.fps);
+  for (const std::string& word : options.words) {
+    if (word.find('=') != std::string::npos) {
+      request.settings.push_back(parse_flight_setting(word));
     } else {
-      request.modules.push_back(argument);
+      request.modules.push_back(word);
     }
   }
-  if (request.help) return request;
   if (!request.panel_file.empty() && !request.modules.empty()) {
     throw UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
   if (request.animation.empty()) {
-    if (animation_times) throw UsageError("--from, --to and --fps go with --animate");
+    if (options.from || options.to || options.fps) throw UsageError("--from, --to and --fps go with --animate");
   } else {
     if (!request.to) throw UsageError("--animate needs --to, the time the animation ends");
     if (*request.to <= request.from) throw UsageError("--to must come after --from");
-    if (output_given) throw UsageError("--animate names its own file; -o is for a picture");
+    if (options.output) throw UsageError("--animate names its own file; -o is for a picture");
   }
   return request;
 }
@@ -187,7 +188,7 @@ int flightgear_replay_command(const std::vector<std::string>& arguments, std::os
   try {
     const Request request = parse(arguments);
     if (request.help) {
-      out << usage;
+      out << command_line::help_text(Options().app);
       return 0;
     }
     const PanelPlan plan = request.panel_file.empty() ? row_plan(request.modules) : read_panel_file(request.panel_file);
@@ -201,6 +202,9 @@ int flightgear_replay_command(const std::vector<std::string>& arguments, std::os
 #endif
     return replay(request, plan, out, err, err_is_terminal);
   } catch (const UsageError& error) {
+    err << "gauge_render: " << error.what() << "\n(gauge_render --flightgear-replay FILE --help for the usage)\n";
+    return 2;
+  } catch (const command_line::Refused& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --flightgear-replay FILE --help for the usage)\n";
     return 2;
   } catch (const flightgear::CaptureError& error) {

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "command_line/command_line.h"
 #include "host/error.h"
 #include "host/panel.h"
 #include "host/panel_setup.h"
@@ -29,30 +31,11 @@
 namespace tools {
 namespace {
 
-constexpr const char* usage =
-    "usage: gauge_render [options] [MODULE[!GAUGE] ...] [NAME=VALUE[UNIT] ...]\n"
+constexpr const char* about =
     "Draws gauges as the panel host does and writes the picture as a PNG. With no\n"
     "MODULE it draws the whole panel: every gauge module of the build, side by side.\n"
-    "  MODULE             a module of the build's gauges folder (ins_gauge) or a module file;\n"
-    "                     a Windows module (.gau) on Linux is drawn by the Windows build under wine\n"
-    "  !GAUGE             which of the module's gauges (default: the first it lists)\n"
-    "  NAME=VALUE[UNIT]   a flight variable, e.g. latitude=51.5deg; without a unit, its first\n"
-    "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge)\n"
-    "  --panel FILE       the panel a panel file lays out, in place of MODULEs\n"
-    "  --day              panel lighting by day (the default)\n"
-    "  --night            panel lighting at night: only backlit elements at full brightness\n"
-    "  --frames N         run N panel frames (1 to 100000, 20 a second) before the picture\n"
-    "                     is taken; without it the panel settles with its clock held, so\n"
-    "                     every gauge shows the state asked for\n"
-    "  --list             list the flight variables with their units, and the panel's gauges\n"
-    "  --datasheet MODULE write the module's datasheet, MODULE.md with its pictures, into the\n"
-    "                     folder -o names (default the current one)\n"
-    "  --scenario FILE    play a scenario (with --help: its options)\n"
-    "  --flightgear-replay FILE  draw the panel from gauge_bench's FlightGear capture (with --help: its options)\n"
-    "  --version          the version, and the libraries and faces the tool holds with their\n"
-    "                     licences; with --verbose, their notices and licences in full\n"
-    "  -h, --help         this text\n"
-    "A value no instrument can show (latitude=123) is drawn all the same, with a warning.\n";
+    "A value no instrument can show (latitude=123) is drawn all the same, with a warning.";
+constexpr const char* usage_line = "gauge_render [options] [MODULE[!GAUGE] ...] [NAME=VALUE[UNIT] ...]";
 
 // Two days of frames would take a while: a bound a user cannot hit by accident.
 constexpr int max_frames = 100000;
@@ -79,7 +62,7 @@ struct Request {
 // The options of a scenario's play, which mean nothing without one.
 bool scenario_option(const std::string& argument) {
   for (const char* option : {"--at", "--animate", "--from", "--to", "--fps", "--print-variables"}) {
-    if (argument == option) return true;
+    if (argument == option || argument.starts_with(std::string(option) + "=")) return true;
   }
   return false;
 }
@@ -94,43 +77,73 @@ int frame_count(const std::string& text) {
   return frames;
 }
 
-Request parse(const std::vector<std::string>& arguments) {
+// The options, and --help's text of them.
+struct Options {
+  CLI::App app;
   Request request;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto next = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
-      return arguments[++i];
-    };
-    if (argument == "-o" || argument == "--output") {
-      request.output = next();
-      if (request.output.empty()) throw UsageError(argument + " needs a file name, not an empty one");
-    } else if (argument == "--panel") {
-      request.panel_file = next();
-    } else if (argument == "--night") {
-      request.lighting = host::render::PanelLighting::night;
-    } else if (argument == "--day") {
-      request.lighting = host::render::PanelLighting::day;
-    } else if (argument == "--frames") {
-      request.frames = frame_count(next());
-    } else if (argument == "--list") {
-      request.list = true;
-    } else if (argument == "--datasheet") {
-      request.datasheet = next();
-    } else if (argument == "-h" || argument == "--help") {
-      request.help = true;
-    } else if (argument == "--version") {
-      request.version = true;
-    } else if (argument == "--verbose") {
-      request.verbose = true;
-    } else if (scenario_option(argument)) {
-      throw UsageError(argument + " goes with --scenario FILE: it is an option of a scenario's play");
-    } else if (argument.starts_with("-")) {
-      throw UsageError("unknown option " + argument);
-    } else if (argument.find('=') != std::string::npos) {
-      request.settings.push_back(parse_flight_setting(argument));
+  std::vector<std::string> words;  // MODULEs and NAME=VALUEs, in order
+  std::optional<std::string> output, frames;
+
+  Options() {
+    command_line::set_up(app, about, usage_line, request.help);
+    app.add_option("MODULE", words,
+                   "a module of the build's gauges folder (ins_gauge) or a module file; a Windows module (.gau) "
+                   "on Linux is drawn by the Windows build under wine; !GAUGE: which of the module's gauges "
+                   "(default: the first it lists). NAME=VALUE[UNIT]: a flight variable, e.g. latitude=51.5deg; "
+                   "without a unit, its first")
+        ->type_name("[!GAUGE] or NAME=VALUE[UNIT]");
+    app.add_option("-o,--output", output, "the PNG to write (default panel.png, or MODULE.png for one gauge)")
+        ->type_name("FILE");
+    app.add_option("--panel", request.panel_file, "the panel a panel file lays out, in place of MODULEs")
+        ->type_name("FILE");
+    app.add_flag("--day")->description("panel lighting by day (the default)");
+    app.add_flag("--night")->description("panel lighting at night: only backlit elements at full brightness");
+    app.add_option("--frames", frames,
+                   "run N panel frames (1 to " + std::to_string(max_frames) +
+                       ", 20 a second) before the picture is taken; without it the panel settles with its clock "
+                       "held, so every gauge shows the state asked for")
+        ->type_name("N");
+    app.add_flag("--list", request.list, "list the flight variables with their units, and the panel's gauges");
+    app.add_option("--datasheet", request.datasheet,
+                   "write the module's datasheet, MODULE.md with its pictures, into the folder -o names (default "
+                   "the current one)")
+        ->type_name("MODULE");
+    app.add_option_function<std::string>("--scenario", [](const std::string&) {},
+                                          "play a scenario (with --help: its options)")
+        ->type_name("FILE");
+    app.add_option_function<std::string>("--flightgear-replay", [](const std::string&) {},
+                                          "draw the panel from gauge_bench's FlightGear capture (with --help: its "
+                                          "options)")
+        ->type_name("FILE");
+    app.add_flag("--version", request.version,
+                 "the version, and the libraries and faces the tool holds with their licences; with --verbose, "
+                 "their notices and licences in full");
+    app.add_flag("--verbose", request.verbose, "with --version: the notices in full");
+  }
+};
+
+Request parse(const std::vector<std::string>& arguments) {
+  Options options;
+  for (const std::string& unknown : command_line::parse(options.app, arguments)) {
+    if (scenario_option(unknown)) {
+      throw UsageError(unknown + " goes with --scenario FILE: it is an option of a scenario's play");
+    }
+    throw UsageError("unknown option " + unknown);
+  }
+  Request request = std::move(options.request);
+  if (request.help) return request;
+  request.lighting = command_line::last_of(options.app, "night", "day") ? host::render::PanelLighting::night
+                                                                        : host::render::PanelLighting::day;
+  if (options.output) {
+    if (options.output->empty()) throw UsageError("-o needs a file name, not an empty one");
+    request.output = *options.output;
+  }
+  if (options.frames) request.frames = frame_count(*options.frames);
+  for (const std::string& word : options.words) {
+    if (word.find('=') != std::string::npos) {
+      request.settings.push_back(parse_flight_setting(word));
     } else {
-      request.modules.push_back(argument);
+      request.modules.push_back(word);
     }
   }
   if (request.verbose && !request.version) throw UsageError("--verbose goes with --version");
@@ -227,6 +240,7 @@ int render(const Request& request, const PanelPlan& plan, std::ostream& out, std
 
 std::vector<Component> render_components() {
   std::vector<Component> components = host_components();
+  components.push_back({"CLI11", CLI11_VERSION, "BSD-3-Clause", notice("CLI11.txt")});
   components.push_back(geodesy_component());
   for (Component& component : animation_components()) components.push_back(std::move(component));
   return components;
@@ -239,7 +253,7 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
   try {
     const Request request = parse(arguments);
     if (request.help) {
-      out << usage;
+      out << command_line::help_text(Options().app);
       return 0;
     }
     if (request.version) {
@@ -263,6 +277,9 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
     }
     return render(request, plan, out, err);
   } catch (const UsageError& error) {
+    err << "gauge_render: " << error.what() << "\n(gauge_render --help for the usage, --list for the variables)\n";
+    return 2;
+  } catch (const command_line::Refused& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --help for the usage, --list for the variables)\n";
     return 2;
   } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "command_line/command_line.h"
 #include "host/panel.h"
 #include "host/panel_setup.h"
 #include "host/render/panel_picture.h"
@@ -30,24 +31,13 @@ namespace {
 
 namespace scenario = host::scenario;
 
-constexpr const char* usage =
-    "usage: gauge_render --scenario FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
-    "                    [--print-variables] [options] [MODULE ...]\n"
+constexpr const char* about =
     "Plays a scenario on the panel and draws it, or the gauges named. Times are on the\n"
     "scenario's clock, from 0:00:00 at its start, as scenario files write them: h:mm:ss\n"
-    "(with a fraction of a second, 0:06:03.5) or seconds (363.5), up to a year.\n"
-    "  --scenario FILE    the scenario, a TOML file (see scenarios/ and the README)\n"
-    "  MODULE             a module of the build or a module file, as gauge_render takes it;\n"
-    "                     a Windows module (.gau) on Linux is played by the Windows build under wine\n"
-    "  --at T             draw the panel at time T, as a PNG (default 0:00:00)\n"
-    "  -o, --output FILE  the PNG to write (default panel.png, or MODULE.png for one gauge;\n"
-    "                     with --print-variables, no picture unless -o names one)\n"
-    "  --animate OUT      write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0\n"
-    "                     (default 0:00:00) to --to T1 at --fps N frames a second (default 10;\n"
-    "                     the panel runs 20)\n"
-    "  --print-variables  print every flight variable at the end, one 'name value unit' a line\n"
-    "  --night, --day     panel lighting: at night only backlit elements at full brightness\n"
-    "  -h, --help         this text\n";
+    "(with a fraction of a second, 0:06:03.5) or seconds (363.5), up to a year.";
+constexpr const char* usage_line =
+    "gauge_render --scenario FILE [--at T | --animate OUT --from T0 --to T1 --fps N]\n"
+    "                    [--print-variables] [options] [MODULE ...]";
 
 struct Request {
   std::string scenario;
@@ -105,49 +95,61 @@ int frames_per_second(const std::string& text) {
   return fps;
 }
 
-Request parse(const std::vector<std::string>& arguments) {
+// The options, and --help's text of them.
+struct Options {
+  CLI::App app;
   Request request;
-  bool animation_times = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto next = [&]() -> const std::string& {
-      if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
-      return arguments[++i];
-    };
-    if (argument == "--scenario") {
-      request.scenario = next();
-    } else if (argument == "--at") {
-      request.at = scenario_time(argument, next());
-    } else if (argument == "-o" || argument == "--output") {
-      request.output = next();
-    } else if (argument == "--animate") {
-      request.animation = next();
-    } else if (argument == "--from") {
-      request.from = scenario_time(argument, next());
-      animation_times = true;
-    } else if (argument == "--to") {
-      request.to = scenario_time(argument, next());
-      animation_times = true;
-    } else if (argument == "--fps") {
-      request.fps = frames_per_second(next());
-      animation_times = true;
-    } else if (argument == "--print-variables") {
-      request.print_variables = true;
-    } else if (argument == "--night") {
-      request.lighting = host::render::PanelLighting::night;
-    } else if (argument == "--day") {
-      request.lighting = host::render::PanelLighting::day;
-    } else if (argument == "-h" || argument == "--help") {
-      request.help = true;
-    } else if (argument.starts_with("-")) {
-      throw UsageError("unknown option " + argument + " with --scenario");
-    } else if (argument.find('=') != std::string::npos) {
-      throw UsageError(argument + ": a scenario sets its variables in its file, with set events");
-    } else {
-      request.modules.push_back(argument);
-    }
+  std::vector<std::string> words;
+  std::optional<std::string> at, output, from, to, fps;
+
+  Options() {
+    command_line::set_up(app, about, usage_line, request.help);
+    app.add_option("--scenario", request.scenario, "the scenario, a TOML file (see scenarios/ and the README)")
+        ->type_name("FILE");
+    app.add_option("MODULE", words,
+                   "a module of the build or a module file, as gauge_render takes it; a Windows module (.gau) on "
+                   "Linux is played by the Windows build under wine")
+        ->type_name("");
+    app.add_option("--at", at, "draw the panel at time T, as a PNG (default 0:00:00)")->type_name("T");
+    app.add_option("-o,--output", output,
+                   "the PNG to write (default panel.png, or MODULE.png for one gauge; with --print-variables, no "
+                   "picture unless -o names one)")
+        ->type_name("FILE");
+    app.add_option("--animate", request.animation,
+                   "write an animation instead (Linux build), OUT.webp or OUT.gif, from --from T0 (default "
+                   "0:00:00) to --to T1 at --fps N frames a second (default 10; the panel runs 20)")
+        ->type_name("OUT");
+    app.add_option("--from", from, "where the animation starts")->type_name("T0");
+    app.add_option("--to", to, "where it ends")->type_name("T1");
+    app.add_option("--fps", fps, "its frames a second")->type_name("N");
+    app.add_flag("--print-variables", request.print_variables,
+                 "print every flight variable at the end, one 'name value unit' a line");
+    app.add_flag("--night")->description("panel lighting at night: only backlit elements at full brightness");
+    app.add_flag("--day")->description("panel lighting by day (the default)");
   }
+};
+
+Request parse(const std::vector<std::string>& arguments) {
+  Options options;
+  for (const std::string& unknown : command_line::parse(options.app, arguments)) {
+    throw UsageError("unknown option " + unknown + " with --scenario");
+  }
+  Request request = std::move(options.request);
   if (request.help) return request;
+  request.lighting = command_line::last_of(options.app, "night", "day") ? host::render::PanelLighting::night
+                                                                        : host::render::PanelLighting::day;
+  if (options.at) request.at = scenario_time("--at", *options.at);
+  if (options.output) request.output = *options.output;
+  if (options.from) request.from = scenario_time("--from", *options.from);
+  if (options.to) request.to = scenario_time("--to", *options.to);
+  if (options.fps) request.fps = frames_per_second(*options.fps);
+  for (const std::string& word : options.words) {
+    if (word.find('=') != std::string::npos) {
+      throw UsageError(word + ": a scenario sets its variables in its file, with set events");
+    }
+    request.modules.push_back(word);
+  }
+  const bool animation_times = options.from || options.to || options.fps;
   if (request.animation.empty()) {
     if (animation_times) throw UsageError("--from, --to and --fps go with --animate");
   } else {
@@ -292,7 +294,7 @@ int scenario_command(const std::vector<std::string>& arguments, std::ostream& ou
   try {
     const Request request = parse(arguments);
     if (request.help) {
-      out << usage;
+      out << command_line::help_text(Options().app);
       return 0;
     }
 #if !defined(_WIN32)
@@ -302,6 +304,9 @@ int scenario_command(const std::vector<std::string>& arguments, std::ostream& ou
 #endif
     return play(request, out, err, err_is_terminal);
   } catch (const UsageError& error) {
+    err << "gauge_render: " << error.what() << "\n(gauge_render --scenario FILE --help for the usage)\n";
+    return 2;
+  } catch (const command_line::Refused& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --scenario FILE --help for the usage)\n";
     return 2;
   } catch (const scenario::ScenarioError& error) {

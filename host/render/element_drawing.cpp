@@ -229,10 +229,12 @@ void paint_element(Canvas& canvas, const ElementPaint& paint, const PixelBox& cl
       break;
     case ElementPaint::Way::texture:
       if (paint.opening == nullptr) {
-        paint_texture(canvas.picture, *paint.texture, paint.map, nullptr, paint.brightness, clip);
+        paint_texture(canvas.picture, *paint.texture, paint.map, nullptr, paint.brightness, clip,
+                      &canvas.textures.turned_rows(*paint.texture));
       } else {
         const Window through{*paint.opening, paint.x, paint.y};
-        paint_texture(canvas.picture, *paint.texture, paint.map, &through, paint.brightness, clip);
+        paint_texture(canvas.picture, *paint.texture, paint.map, &through, paint.brightness, clip,
+                      &canvas.textures.turned_rows(*paint.texture));
       }
       break;
     case ElementPaint::Way::text:

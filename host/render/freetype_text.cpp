@@ -11,14 +11,17 @@
 #include <array>
 #include <cmath>
 #include <compare>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/error.h"
 #include "host/render/embedded_fonts.h"
+#include "host/render/glyph_row.h"
 #include "host/render/paint.h"
 #include "host/render/text.h"
 
@@ -50,8 +53,30 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;
 };
 
-// The ink at every coverage a glyph pixel may have.
-using Shades = std::array<Word, 256>;
+// A string as it was last laid: everything its glyphs' pixels depend on,
+// and the glyphs.
+struct KeptString {
+  static constexpr std::size_t layout_bytes =
+      offsetof(frame::StringElement, host_words) - offsetof(frame::StringElement, word);
+  std::array<std::byte, layout_bytes> layout{};
+  std::int32_t x = 0, y = 0;
+  int picture_width = -1, picture_height = -1;
+  Brightness brightness = as_drawn;
+  std::string text;
+  Word ink = 0;
+  GlyphRow glyphs;
+
+  bool holds(const Image& picture, const frame::StringElement& element, std::string_view now_text,
+             Brightness now_brightness) const {
+    return picture_width == picture.width && picture_height == picture.height && brightness == now_brightness &&
+           x == element.header.position_x && y == element.header.position_y && text == now_text &&
+           std::memcmp(layout.data(), &element.word, layout.size()) == 0;
+  }
+};
+
+// Strings kept at most: more than any panel shows, few enough that gauges
+// loaded and unloaded at new addresses cannot grow them without bound.
+constexpr std::size_t strings_kept = 256;
 
 class FreetypeText final : public TextPainter {
  public:
@@ -74,6 +99,9 @@ class FreetypeText final : public TextPainter {
   const Face* face_for(const frame::StringElement& element);
   const Glyph& glyph(const Face& face, int size, std::uint32_t code);
   const Shades& shades(Word ink);
+  // Lays the string's glyphs out anew.
+  void lay_out(const Image& picture, const frame::StringElement& element, std::string_view text,
+               Brightness brightness, KeptString& kept);
 
   FT_Library library_ = nullptr;
   // By the font file; null where FreeType cannot open it.
@@ -81,6 +109,7 @@ class FreetypeText final : public TextPainter {
   std::map<GlyphKey, Glyph> glyphs_;
   // The shades of the last ink asked for: readouts share their ink.
   Shades shades_{};
+  std::map<const frame::StringElement*, KeptString> strings_;
 };
 
 const Face* FreetypeText::face_for(const frame::StringElement& element) {
@@ -134,35 +163,6 @@ const Glyph& FreetypeText::glyph(const Face& face, int size, std::uint32_t code)
   return made;
 }
 
-// Lays count pixels of a glyph row in the ink whose shades are given: a
-// pixel the glyph covers wholly takes the ink as it is, as the ink laid over
-// anything would give. Most of a glyph's box is clear or wholly inked, so
-// eight pixels at a time are first asked whether they are all the one or
-// the other.
-void lay_glyph_row(Rgba* row, const std::uint8_t* coverage, int count, const Shades& shades) {
-  const Word ink = shades[255];
-  const auto lay_one = [&](int x) {
-    const Word cover = coverage[x];
-    if (cover == 255) {
-      store(row[x], ink);
-    } else if (cover != 0) {
-      store(row[x], over(word_of(row[x]), shades[cover]));
-    }
-  };
-  int x = 0;
-  for (; x + 8 <= count; x += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, coverage + x, sizeof eight);
-    if (eight == 0) continue;
-    if (eight == ~std::uint64_t{0}) {
-      for (int k = 0; k < 8; ++k) store(row[x + k], ink);
-      continue;
-    }
-    for (int k = 0; k < 8; ++k) lay_one(x + k);
-  }
-  for (; x < count; ++x) lay_one(x);
-}
-
 const Shades& FreetypeText::shades(Word ink) {
   // An ink is opaque, so a table never made has no ink at full coverage.
   if (shades_[255] != ink) {
@@ -173,6 +173,24 @@ const Shades& FreetypeText::shades(Word ink) {
 
 void FreetypeText::paint(Image& picture, const frame::StringElement& element, std::string_view text,
                          Brightness brightness, const PixelBox& clip) {
+  if (strings_.size() >= strings_kept && !strings_.contains(&element)) strings_.clear();
+  KeptString& kept = strings_[&element];
+  if (!kept.holds(picture, element, text, brightness)) {
+    lay_out(picture, element, text, brightness, kept);
+    std::memcpy(kept.layout.data(), &element.word, kept.layout.size());
+    kept.x = element.header.position_x;
+    kept.y = element.header.position_y;
+    kept.picture_width = picture.width;
+    kept.picture_height = picture.height;
+    kept.brightness = brightness;
+    kept.text.assign(text);
+  }
+  if (!kept.glyphs.empty()) kept.glyphs.paint(picture, shades(kept.ink), clip);
+}
+
+void FreetypeText::lay_out(const Image& picture, const frame::StringElement& element, std::string_view text,
+                           Brightness brightness, KeptString& kept) {
+  kept.glyphs.clear();
   const Face* face = face_for(element);
   if (face == nullptr || text.empty() || element.box_width == 0 || element.box_height == 0) return;
   const double box_width = element.box_width, box_height = element.box_height;
@@ -211,14 +229,13 @@ void FreetypeText::paint(Image& picture, const frame::StringElement& element, st
   const std::uint32_t bgr = element.colours[0];
   // 0x00BBGGRR is a pixel word's byte order already.
   const Word ink = dimmed((bgr & 0x00FFFFFF) | 0xFF000000, brightness);
-  const PixelBox box = intersection(
-      clipped_box(element.header.position_x, element.header.position_y, element.box_width, element.box_height, picture),
-      clip);
+  const PixelBox box =
+      clipped_box(element.header.position_x, element.header.position_y, element.box_width, element.box_height, picture);
   if (box.empty()) return;
+  kept.ink = ink;
   // Glyph origins fall on whole pixels; clipping to the box in doubles
   // first keeps any box or text, however far off, to pixels of the picture.
   const double base_y = std::round(baseline);
-  const Shades& inked = shades(ink);
   for (const Glyph* glyph : glyphs) {
     const double origin_x = std::round(pen) + glyph->left, origin_y = base_y - glyph->top;
     pen += glyph->advance;
@@ -228,13 +245,11 @@ void FreetypeText::paint(Image& picture, const frame::StringElement& element, st
     const double bottom_row = std::clamp(box.bottom - origin_y, 0.0, double(glyph->rows));
     if (left_column >= right_column || top_row >= bottom_row) continue;
     // What is left of the glyph lies on the picture.
-    const int first = int(left_column), count = int(right_column) - first;
-    const std::size_t width = std::size_t(glyph->width), stride = std::size_t(picture.width);
-    const std::uint8_t* coverage = glyph->coverage.data() + std::size_t(top_row) * width + std::size_t(first);
-    Rgba* row = &picture.at(int(origin_x) + first, int(origin_y + top_row));
-    for (int y = int(top_row); y < int(bottom_row); ++y, coverage += width, row += stride) {
-      lay_glyph_row(row, coverage, count, inked);
-    }
+    const int first = int(left_column), top_line = int(top_row);
+    const std::size_t width = std::size_t(glyph->width);
+    kept.glyphs.add(int(origin_x) + first, int(origin_y + top_row),
+                    glyph->coverage.data() + std::size_t(top_line) * width + std::size_t(first),
+                    int(right_column) - first, int(bottom_row) - top_line, width);
   }
 }
 

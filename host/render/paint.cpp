@@ -126,14 +126,17 @@ int ceil_of(double value) {
   return double(whole) < value ? whole + 1 : whole;
 }
 
-// Narrows the steps [first, end) to those at which start + step × i lies
-// strictly between low and high.
-[[gnu::always_inline]] inline void narrow(double start, double step, double per_step, double low, double high, int& first,
-                                          int& end) {
-  if (step == 0) {
-    if (!(start > low && start < high)) end = first;
-    return;
-  }
+// The steps [first, end) of [0, count) at which start + step × i lies
+// strictly between low and high, when there are any; first >= end when
+// there are none. A row's steps within the texture are those within it
+// along both axes, each worked out on its own: [max of the firsts, min of
+// the ends).
+struct Steps {
+  int first, end;
+};
+[[gnu::always_inline]] inline Steps steps_within(double start, double step, double per_step, double low, double high,
+                                                 int count) {
+  if (step == 0) return start > low && start < high ? Steps{0, count} : Steps{count, 0};
   // per_step is 1 / step. A bound a rounding off lets in or leaves out a
   // sample within 1/65536 texel of the bitmap's reach, which weighs nothing
   // and reads no further than the border.
@@ -142,8 +145,8 @@ int ceil_of(double value) {
   // Bounded to the steps there are, the bounds' whole parts fit an int; a
   // NaN bound (from a step too small to invert) narrows nothing, as
   // std::max and std::min keep their first argument against it.
-  first = std::min(end, floor_of(std::min(std::max(double(first - 1), from), double(end))) + 1);
-  end = ceil_of(std::max(double(first), std::min(double(end), to)));
+  return {floor_of(std::min(std::max(-1.0, from), double(count))) + 1,
+          ceil_of(std::max(0.0, std::min(double(count), to)))};
 }
 
 std::int64_t fixed(double value) { return std::int64_t(value * fixed_one); }
@@ -226,21 +229,16 @@ void lay_plain(Rgba* row, const std::uint8_t* shows, Run showing, int from, int 
   store_where_shown(fill_to, to);
 }
 
-// Samples every pixel of the reach that lies in the clip. The texel
-// coordinates of a pixel come from the start of its row of the reach, so a
-// clipped sample is the very sample an unclipped paint takes.
-void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, const PixelBox& reach,
-                   const PixelBox& clip, const Window* window, Brightness brightness) {
+// The rows of the reach: where each meets the texture, the window and the
+// plain middle, and the texel coordinates its samples start from.
+void set_up_rows(TurnedRows& rows, const Texture& texture, const TexelMap& map, const PixelBox& reach,
+                 const Window* window) {
   const int count = reach.right - reach.left;
   const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
   const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
-  const int top = std::max(reach.top, clip.top), bottom = std::min(reach.bottom, clip.bottom);
   const double per_xx = 1 / map.xx, per_yx = 1 / map.yx;
   const double length = map.xx * map.xx + map.yx * map.yx, per_length = 1 / length;
-  // Each span's pixels are its own: none is laid twice, and nothing else
-  // is laid on them until the batch is sampled.
-  SpanBatch batch({{texture.at(0, 0), std::ptrdiff_t(texture.stride())}, du, dv, brightness});
-  for (int y = top; y < bottom; ++y) {
+  for (int y = reach.top; y < reach.bottom; ++y) {
     // Texel centres sit at whole texel coordinates.
     const double cx = reach.left + 0.5, cy = y + 0.5;
     const double u = map.xx * cx + map.xy * cy + map.ox - 0.5;
@@ -248,28 +246,77 @@ void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, 
     if (!std::isfinite(u) || !std::isfinite(v)) continue;
     // Only the run of the row where samples reach texels that are not
     // clear is visited.
-    int from = 0, to = count;
-    narrow(u, map.xx, per_xx, texture.left() - 1 + inside, texture.right() - inside, from, to);
-    narrow(v, map.yx, per_yx, texture.top() - 1 + inside, texture.bottom() - inside, from, to);
+    const Steps across = steps_within(u, map.xx, per_xx, texture.left() - 1 + inside, texture.right() - inside, count);
+    const Steps down = steps_within(v, map.yx, per_yx, texture.top() - 1 + inside, texture.bottom() - inside, count);
+    const int from = std::max(across.first, down.first), to = std::min(across.end, down.end);
     if (from >= to) continue;
-    int clipped_from = std::max(from, clip.left - reach.left), clipped_to = std::min(to, clip.right - reach.left);
-    Run showing;  // the steps at which the window shows throughout
+    TurnedRow& row = rows.row(y);
+    int first = from, end = to;
     if (window != nullptr) {
       const Run span = window->opening.span(y - window->y), shown = window->opening.showing(y - window->y);
       const int offset = window->x - reach.left;
-      clipped_from = std::max(clipped_from, span.from + offset);
-      clipped_to = std::min(clipped_to, span.to + offset);
-      showing = {shown.from + offset, shown.to + offset};
+      first = std::max(first, span.from + offset);
+      end = std::min(end, span.to + offset);
+      row.showing_from = shown.from + offset;
+      row.showing_to = shown.to + offset;
     }
+    if (first >= end) continue;
+    row.from = first;
+    row.to = end;
+    // The coordinates from the row's first step that reaches the texture,
+    // so that a row starts where an unbroken row reaches it.
+    row.fu = fixed(u + map.xx * from) + du * (first - from);
+    row.fv = fixed(v + map.yx * from) + dv * (first - from);
+    const auto [plain_from, plain_to] =
+        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, length, per_length, first, end);
+    row.plain_from = plain_from;
+    row.plain_to = plain_to;
+  }
+}
+
+TurnedRows::Source source_of(const TexelMap& map, const PixelBox& reach, const Window* window) {
+  TurnedRows::Source source;
+  const double terms[6] = {map.xx, map.xy, map.yx, map.yy, map.ox, map.oy};
+  std::memcpy(source.map.data(), terms, sizeof terms);
+  if (window != nullptr) {
+    source.opening = &window->opening;
+    source.x = window->x;
+    source.y = window->y;
+  }
+  source.left = reach.left;
+  source.top = reach.top;
+  source.right = reach.right;
+  source.bottom = reach.bottom;
+  return source;
+}
+
+// Samples every pixel of the reach that lies in the clip, from rows set up
+// for the whole reach: a clipped sample is the very sample an unclipped
+// paint takes.
+void sample_texels(Image& picture, const Texture& texture, const TexelMap& map, const PixelBox& reach,
+                   const PixelBox& clip, const Window* window, Brightness brightness, TurnedRows& rows) {
+  if (!rows.kept_for(source_of(map, reach, window))) set_up_rows(rows, texture, map, reach, window);
+  const std::int64_t du = fixed(std::clamp(map.xx, -longest_step, longest_step));
+  const std::int64_t dv = fixed(std::clamp(map.yx, -longest_step, longest_step));
+  const int top = std::max(reach.top, clip.top), bottom = std::min(reach.bottom, clip.bottom);
+  const int clip_from = clip.left - reach.left, clip_to = clip.right - reach.left;
+  // Each span's pixels are its own: none is laid twice, and nothing else
+  // is laid on them until the batch is sampled.
+  SpanBatch batch({{texture.at(0, 0), std::ptrdiff_t(texture.stride())}, du, dv, brightness});
+  for (int y = top; y < bottom; ++y) {
+    const TurnedRow& set_up = rows.row(y);
+    const int clipped_from = std::max(set_up.from, clip_from), clipped_to = std::min(set_up.to, clip_to);
     if (clipped_from >= clipped_to) continue;
-    const std::int64_t fu = fixed(u + map.xx * from) + du * (clipped_from - from);
-    const std::int64_t fv = fixed(v + map.yx * from) + dv * (clipped_from - from);
+    const std::int64_t fu = set_up.fu + du * (clipped_from - set_up.from);
+    const std::int64_t fv = set_up.fv + dv * (clipped_from - set_up.from);
     Rgba* row = &picture.at(reach.left, y);
     const std::uint8_t* shows = window != nullptr ? window->row(reach.left, y) : nullptr;
+    const Run showing{set_up.showing_from, set_up.showing_to};
     // Samples in the plain middle are its texel, laid as it is; the rest
     // are sampled from the very coordinates an unbroken row reaches them at.
-    const auto [plain_from, plain_to] =
-        plain_steps(texture.plain_middle(), u, v, map.xx, map.yx, length, per_length, clipped_from, clipped_to);
+    int plain_from = std::clamp(set_up.plain_from, clipped_from, clipped_to);
+    int plain_to = std::clamp(set_up.plain_to, plain_from, clipped_to);
+    if (plain_from == plain_to) plain_from = plain_to = clipped_to;  // one span
     const auto sample_between = [&](int first_step, int end_step) {
       if (first_step >= end_step) return;
       // Where the window shows throughout, nothing need ask it.
@@ -321,14 +368,15 @@ PixelBox texture_reach(const Image& picture, const Texture& texture, const Texel
 }
 
 void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
-                   Brightness brightness, const PixelBox& clip) {
+                   Brightness brightness, const PixelBox& clip, TurnedRows* kept) {
   const PixelBox reach = texture_reach(picture, texture, map, window);
   if (intersection(reach, clip).empty()) return;
   int dx = 0, dy = 0;
   if (whole_pixel_shift(map, dx, dy)) {
     copy_texels(picture, texture, intersection(reach, clip), dx, dy, window, brightness);
   } else {
-    sample_texels(picture, texture, map, reach, clip, window, brightness);
+    TurnedRows rows;  // for this paint alone
+    sample_texels(picture, texture, map, reach, clip, window, brightness, kept != nullptr ? *kept : rows);
   }
 }
 

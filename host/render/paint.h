@@ -62,8 +62,10 @@ PixelBox texture_reach(const Image& picture, const Texture& texture, const Texel
 
 // Lays the texture over the picture where the map puts it (and the window,
 // when there is one, lets it show), bilinearly sampled. A map that is a
-// whole-pixel shift copies texels exactly.
+// whole-pixel shift copies texels exactly. kept, when given, keeps the
+// rows' setting up from one paint of the texture to the next while the map
+// and the window stay.
 void paint_texture(Image& picture, const Texture& texture, const TexelMap& map, const Window* window,
-                   Brightness brightness, const PixelBox& clip);
+                   Brightness brightness, const PixelBox& clip, TurnedRows* kept = nullptr);
 
 }  // namespace host::render

@@ -11,6 +11,7 @@
 
 #include "host/image.h"
 #include "host/render/pixels.h"
+#include "host/render/turned_rows.h"
 
 namespace host::render {
 
@@ -89,19 +90,22 @@ class Opening {
 };
 
 // What is made from one installation of a gauge's bitmaps, each the first
-// time it is drawn.
+// time it is drawn, and the rows each texture was last turned to.
 class TextureCache {
  public:
   const Texture& texture(const Image& bitmap) { return textures_.try_emplace(&bitmap, bitmap).first->second; }
   const Opening& opening(const Image& window) { return openings_.try_emplace(&window, window).first->second; }
+  TurnedRows& turned_rows(const Texture& texture) { return turned_rows_[&texture]; }
   void clear() {
     textures_.clear();
     openings_.clear();
+    turned_rows_.clear();
   }
 
  private:
   std::map<const Image*, Texture> textures_;
   std::map<const Image*, Opening> openings_;
+  std::map<const Texture*, TurnedRows> turned_rows_;
 };
 
 }  // namespace host::render

@@ -2,6 +2,9 @@
 
 #include <toml++/toml.h>
 #include <sstream>
+#include <stdexcept>
+
+#include "host/scenario/words.h"
 
 namespace host::scenario {
 namespace {
@@ -13,15 +16,6 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
-const char* receiver_name(world::Receiver receiver) {
-  switch (receiver) {
-    case world::Receiver::nav1: return "nav1";
-    case world::Receiver::nav2: return "nav2";
-    case world::Receiver::adf: break;
-  }
-  return "adf";
-}
-
 void describe(toml::table& entry, const Action& action) {
   std::visit(Overloaded{
                  [&](const SetVariable& set) {
@@ -32,43 +26,54 @@ void describe(toml::table& entry, const Action& action) {
                    entry.insert("click", click.gauge);
                    entry.insert("area", click.area);
                    if (click.point) entry.insert("point", toml::array{click.point->x, click.point->y});
-                   if (click.button == MouseButton::right) entry.insert("button", "right");
+                   if (click.button != MouseButton::left) entry.insert("button", button_words[click.button]);
                  },
                  [&](const ClickPanel& click) {
                    entry.insert("click", toml::array{click.x, click.y});
-                   if (click.button == MouseButton::right) entry.insert("button", "right");
+                   if (click.button != MouseButton::left) entry.insert("button", button_words[click.button]);
                  },
                  [&](const KeyEvent& key) {
                    entry.insert("key", std::int64_t{key.event});
                    if (key.argument != 0) entry.insert("argument", std::int64_t{key.argument});
                  },
                  [&](const SetSwitch& set) {
-                   static const char* const names[] = {"battery", "generator", "lights"};
-                   entry.insert("switch", names[int(set.which)]);
+                   entry.insert("switch", switch_words[set.which]);
                    entry.insert("on", set.on);
                  },
                  [&](const AlignIrs& align) { entry.insert("align_irs", align.unit); },
-                 [&](const Chronograph& press) {
-                   static const char* const names[] = {"start", "stop", "reset"};
-                   entry.insert("chronograph", names[int(press.action)]);
-                 },
+                 [&](const Chronograph& press) { entry.insert("chronograph", chronograph_words[press.action]); },
                  [&](const Tune& tune) {
-                   entry.insert("tune", receiver_name(tune.receiver));
+                   entry.insert("tune", receiver_words[tune.receiver]);
                    if (tune.tuning.frequency) {
                      entry.insert("station", *tune.tuning.frequency);
                    } else {
                      entry.insert("station", tune.tuning.ident);
                    }
                  },
-                 [&](const Lighting& lighting) { entry.insert("lighting", lighting.night ? "night" : "day"); },
+                 [&](const Lighting& lighting) { entry.insert("lighting", lighting_words[lighting.night]); },
              },
              action);
 }
 
-}  // namespace
+// The button the file's chronograph events press, which a file names once.
+void add_chronograph_button(toml::table& root, const std::vector<TimedEvent>& events) {
+  const ClickArea* button = nullptr;
+  for (const TimedEvent& event : events) {
+    const auto* press = std::get_if<Chronograph>(&event.action);
+    if (press == nullptr) continue;
+    if (button != nullptr && !(*button == press->button)) {
+      throw std::invalid_argument("a scenario's chronograph events press one button, not two");
+    }
+    button = &press->button;
+  }
+  if (button == nullptr) return;
+  toml::table click{{"click", button->gauge}, {"area", button->area}};
+  if (button->button != MouseButton::left) click.insert("button", button_words[button->button]);
+  root.insert("actions", toml::table{{"chronograph", std::move(click)}});
+}
 
-std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title,
-                              const std::vector<SetVariable>& variables) {
+void add_events(toml::table& root, const std::vector<TimedEvent>& events) {
+  add_chronograph_button(root, events);
   toml::array entries;
   for (const TimedEvent& event : events) {
     toml::table entry;
@@ -76,6 +81,23 @@ std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::
     describe(entry, event.action);
     entries.push_back(std::move(entry));
   }
+  root.insert("event", std::move(entries));
+}
+
+std::string text_of(const toml::table& root) {
+  // Every string as a basic string, escaped: toml++ 3.3.0 writes one that
+  // holds three apostrophes in a row as a literal string, which ends there.
+  constexpr toml::format_flags flags = toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings &
+                                       ~toml::format_flags::allow_multi_line_strings;
+  std::ostringstream text;
+  text << toml::toml_formatter(root, flags) << "\n";
+  return text.str();
+}
+
+}  // namespace
+
+std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title,
+                              const std::vector<SetVariable>& variables) {
   toml::table root;
   root.insert("title", title);
   if (!variables.empty()) {
@@ -84,14 +106,8 @@ std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::
     for (const SetVariable& set : variables) start.insert_or_assign(set.name, set.value);
     root.insert("variables", std::move(start));
   }
-  root.insert("event", std::move(entries));
-  // Every string as a basic string, escaped: toml++ 3.3.0 writes one that
-  // holds three apostrophes in a row as a literal string, which ends there.
-  constexpr toml::format_flags flags = toml::toml_formatter::default_flags & ~toml::format_flags::allow_literal_strings &
-                                       ~toml::format_flags::allow_multi_line_strings;
-  std::ostringstream text;
-  text << toml::toml_formatter(root, flags) << "\n";
-  return text.str();
+  add_events(root, events);
+  return text_of(root);
 }
 
 }  // namespace host::scenario

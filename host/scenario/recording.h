@@ -13,6 +13,8 @@ namespace host::scenario {
 // number (exact, where a time would be rounded), after the variables the
 // panel started with. Events replay on the host's stand-in systems from the
 // host's start time, as the live panel runs them.
+// Throws std::invalid_argument for chronograph events that press different
+// buttons, which a file cannot say.
 std::string recorded_scenario(const std::vector<TimedEvent>& events, const std::string& title,
                               const std::vector<SetVariable>& variables = {});
 

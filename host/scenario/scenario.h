@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "host/geometry.h"
+#include "host/key_events.h"
 #include "host/mouse.h"
 #include "host/simulation/flight_variable.h"
 #include "host/simulation/gmt_clock.h"
@@ -20,10 +22,7 @@ namespace host::scenario {
 struct SetVariable {
   std::string name;  // a flight variable
   double value;      // in its first unit
-};
-// A point in a gauge's own pixels.
-struct GaugePoint {
-  int x, y;
+  bool operator==(const SetVariable&) const = default;
 };
 struct ClickArea {
   std::string gauge;  // module ("rmi_gauge") or gauge name ("nq52xa.TRrmi")
@@ -31,35 +30,41 @@ struct ClickArea {
   MouseButton button = MouseButton::left;
   // Where in the area, as a recorded click lands; otherwise where a finger
   // would press. A handler is given the point, and some read it.
-  std::optional<GaugePoint> point = std::nullopt;
+  std::optional<Point> point = std::nullopt;  // in the gauge's own pixels
+  bool operator==(const ClickArea&) const = default;
 };
 struct ClickPanel {
   int x, y;  // panel pixels, through the panel's layout
   MouseButton button = MouseButton::left;
-};
-struct KeyEvent {
-  std::uint32_t event;
-  std::uint32_t argument = 0;
+  bool operator==(const ClickPanel&) const = default;
 };
 enum class BusSwitch { battery, generator, lights };
 struct SetSwitch {
   BusSwitch which;
   bool on;
+  bool operator==(const SetSwitch&) const = default;
 };
 struct AlignIrs {
   int unit;
+  bool operator==(const AlignIrs&) const = default;
 };
 enum class ChronographAction { start, stop, reset };
+// The chronograph's one button is pressed until the chronograph stands as
+// asked; which gauge's click area is that button, the scenario file says.
 struct Chronograph {
   ChronographAction action;
+  ClickArea button;
+  bool operator==(const Chronograph&) const = default;
 };
 struct Tune {
   world::Receiver receiver;
   world::Tuning tuning;
+  bool operator==(const Tune&) const = default;
 };
 // The cockpit's lighting the panel is drawn in, from the next frame on.
 struct Lighting {
   bool night;
+  bool operator==(const Lighting&) const = default;
 };
 
 using Action =

@@ -1,19 +1,15 @@
 #include "host/scenario/scenario_file.h"
 
-#include <strings.h>
 #include <toml++/toml.h>
 #include <algorithm>
 #include <cmath>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <initializer_list>
 #include <optional>
 #include <sstream>
 
+#include "host/scenario/words.h"
 #include "host/simulation/flight_value.h"
 #include "host/simulation/systems.h"
-#include "host/toml_text.h"
+#include "host/toml_reader.h"
 #include "host/world/world_variables.h"
 
 namespace host::scenario {
@@ -27,99 +23,10 @@ std::string shown(double value) {
   return text.str();
 }
 
-// Reads one file's tables, naming the place of every refusal.
-class Reader {
+// A file's times and places, read as a scenario writes them.
+class Reader : public TomlReader {
  public:
-  explicit Reader(std::string source) : source_(std::move(source)) {}
-
-  // "FILE:LINE:COLUMN: ", for a message about what is there.
-  std::string place(const toml::source_region& where) const {
-    return source_ + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": ";
-  }
-  [[noreturn]] void fail(const toml::source_region& where, const std::string& what) const {
-    throw ScenarioError(place(where) + what);
-  }
-  [[noreturn]] void fail(const toml::node& node, const std::string& what) const { fail(node.source(), what); }
-
-  // Every key of the table must be one of these: a misspelt key is an error,
-  // not a setting quietly left out.
-  void only(const toml::table& table, const std::string& name, std::initializer_list<const char*> keys) const {
-    for (auto&& [key, value] : table) {
-      if (std::find(keys.begin(), keys.end(), key.str()) != keys.end()) continue;
-      std::string known;
-      for (const char* k : keys) known += (known.empty() ? "" : ", ") + std::string(k);
-      fail(key.source(), "unknown key \"" + std::string(key.str()) + "\" in " + name + " (known: " + known + ")");
-    }
-  }
-
-  const toml::table& table(const toml::node& node, const std::string& name) const {
-    if (!node.is_table()) fail(node, name + " must be a table");
-    return *node.as_table();
-  }
-
-  // Each table of an array of tables, [[name]], in order, once it is known
-  // to hold only these keys.
-  template <typename Read>
-  void each_table(const toml::node& node, const std::string& name, std::initializer_list<const char*> keys,
-                  Read read) const {
-    const auto* list = node.as_array();
-    if (list == nullptr) fail(node, name + " must be an array of tables, [[" + name + "]]");
-    for (const toml::node& entry : *list) {
-      const toml::table& each = table(entry, "[[" + name + "]]");
-      only(each, "[[" + name + "]]", keys);
-      read(each);
-    }
-  }
-
-  double number(const toml::node& node, const std::string& name) const {
-    if (const auto* whole = node.as_integer()) return double(whole->get());
-    if (const auto* real = node.as_floating_point()) {
-      if (!std::isfinite(real->get())) fail(node, name + " must be a finite number");
-      return real->get();
-    }
-    fail(node, name + " must be a number");
-  }
-
-  double number_in(const toml::node& node, const std::string& name, double low, double high) const {
-    const double value = number(node, name);
-    if (value < low || value > high) {
-      fail(node, name + " must be from " + shown(low) + " to " + shown(high) + ", not " + shown(value));
-    }
-    return value;
-  }
-
-  long long whole(const toml::node& node, const std::string& name, long long low, long long high) const {
-    const auto* value = node.as_integer();
-    if (value == nullptr) fail(node, name + " must be a whole number");
-    if (value->get() < low || value->get() > high) {
-      fail(node, name + " must be from " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
-                     std::to_string(value->get()));
-    }
-    return value->get();
-  }
-
-  bool boolean(const toml::node& node, const std::string& name) const {
-    if (!node.is_boolean()) fail(node, name + " must be true or false");
-    return node.as_boolean()->get();
-  }
-
-  std::string string(const toml::node& node, const std::string& name) const {
-    if (!node.is_string()) fail(node, name + " must be a string");
-    return node.as_string()->get();
-  }
-
-  // One of the words, as its index.
-  std::size_t choice(const toml::node& node, const std::string& name, std::initializer_list<const char*> words) const {
-    const std::string word = string(node, name);
-    std::size_t index = 0;
-    std::string known;
-    for (const char* w : words) {
-      if (word == w) return index;
-      known += (known.empty() ? "" : ", ") + std::string("\"") + w + "\"";
-      ++index;
-    }
-    fail(node, name + " must be one of " + known + ", not \"" + word + "\"");
-  }
+  using TomlReader::TomlReader;
 
   // A time on the scenario's clock or a length of time: "h:mm:ss" (with an
   // optional fraction), a TOML time, or seconds.
@@ -143,14 +50,18 @@ class Reader {
             number_in(*pair->get(1), name + " longitude", -180, 180)};
   }
 
+  // One of the words of an enum's table, as its value.
+  template <typename Enum, std::size_t count>
+  Enum word(const toml::node& node, const std::string& name, const Words<Enum, count>& words) const {
+    return Enum(choice(node, name, words.words));
+  }
+
  private:
   // A scenario is flown frame by frame: a year of frames is plenty.
   double within_a_year(const toml::node& node, const std::string& name, double seconds) const {
-    constexpr double year = 366 * 86400.0;
-    if (seconds < 0 || seconds > year) fail(node, name + " must be from 0 to a year (8784:00:00)");
+    if (seconds < 0 || seconds > longest_seconds) fail(node, name + " must be from 0 to a year (8784:00:00)");
     return seconds;
   }
-  std::string source_;
 };
 
 // The day of the year (1 for 1 January) of a date, which is what the host's
@@ -169,7 +80,7 @@ class ScenarioReader {
   Scenario read() {
     read_.only(root_, "the scenario",
                {"title", "description", "start", "world", "aircraft", "electrical", "irs", "station", "tuning", "leg",
-                "variables", "event"});
+                "variables", "actions", "event"});
     if (const toml::node* start = root_.get("start")) read_start(read_.table(*start, "[start]"));
     const bool has_world = root_.contains("aircraft");
     if (has_world) {
@@ -182,6 +93,7 @@ class ScenarioReader {
       }
     }
     if (const toml::node* variables = root_.get("variables")) read_variables(read_.table(*variables, "[variables]"));
+    if (const toml::node* actions = root_.get("actions")) read_actions(read_.table(*actions, "[actions]"));
     if (const toml::node* events = root_.get("event")) read_events(*events);
     return std::move(scenario_);
   }
@@ -279,7 +191,7 @@ class ScenarioReader {
       if (stations.find(station.ident) != nullptr) {
         read_.fail(*ident, "a second station named \"" + station.ident + "\"");
       }
-      station.kind = world::StationKind(read_.choice(*kind, "kind", {"VOR", "VOR-DME", "DME", "NDB"}));
+      station.kind = read_.word(*kind, "kind", station_kind_words);
       station.position = read_.position(*position, "position");
       if (const toml::node* n = table.get("elevation"))
         station.elevation_feet = read_.number_in(*n, "elevation", -1500, 20000);
@@ -364,7 +276,7 @@ class ScenarioReader {
       }
       if (const toml::node* n = table.get("turn")) {
         if (hold) read_.fail(*n, "a hold flies straight on: it has no turn");
-        leg.direction = world::TurnDirection(read_.choice(*n, "turn", {"shortest", "left", "right"}));
+        leg.direction = read_.word(*n, "turn", turn_words);
       }
       if (const toml::node* n = table.get("speed")) leg.speed_knots = read_.number_in(*n, "speed", 0, 2000);
       if (const toml::node* n = table.get("altitude"))
@@ -379,14 +291,22 @@ class ScenarioReader {
 
   // A value the host would refuse when the event acts is refused now, at its
   // place; one that no instrument shows is flown as given, with a warning.
-  double checked(const FlightVariable& variable, const toml::node& node, double value) {
-    if (const std::optional<std::string> refused = refusal(variable, value)) read_.fail(node, *refused);
-    if (!variable.range.shows(value)) {
-      scenario_.warnings.push_back(read_.place(node.source()) + variable.name + " = " + shown(value) + " " +
+  // Without a unit node, the number is in the variable's first unit.
+  double checked(const FlightVariable& variable, const std::string& name, const toml::node& value,
+                 const toml::node* unit) {
+    const double number = read_.number(value, name);
+    GivenValue given{};
+    try {
+      given = given_value(variable, number, unit != nullptr ? read_.string(*unit, "unit") : "");
+    } catch (const FlightValueError& refused) {
+      read_.fail(refused.fault == FlightValueError::Fault::unit ? *unit : value, refused.what());
+    }
+    if (!variable.range.shows(given.value)) {
+      scenario_.warnings.push_back(read_.place(value.source()) + variable.name + " = " + shown(given.value) + " " +
                                    variable.units[0].name + " is beyond what the instruments show (" +
                                    shown_range(variable) + "); flown as given");
     }
-    return value;
+    return given.value;
   }
 
   // The value of a set event in the variable's first unit: a number, with
@@ -394,22 +314,7 @@ class ScenarioReader {
   double variable_value(const FlightVariable& variable, const toml::table& table) {
     const toml::node* value = table.get("value");
     if (value == nullptr) read_.fail(table, "set needs a value");
-    const double number = read_.number(*value, "value");
-    const toml::node* unit = table.get("unit");
-    if (unit == nullptr) return checked(variable, *value, number);
-    const std::string name = read_.string(*unit, "unit");
-    std::string known;
-    for (const FlightUnit& candidate : variable.units) {
-      if (strcasecmp(candidate.name.c_str(), name.c_str()) == 0) {
-        const double scaled = number * candidate.scale;
-        if (!std::isfinite(scaled)) {
-          read_.fail(*value, "value is beyond the range of a number in " + variable.units[0].name);
-        }
-        return checked(variable, *value, scaled);
-      }
-      known += (known.empty() ? "" : ", ") + candidate.name;
-    }
-    read_.fail(*unit, "unknown unit \"" + name + "\" (" + variable.name + " takes " + known + ")");
+    return checked(variable, "value", *value, table.get("unit"));
   }
 
   const FlightVariable& settable(const std::string& name, const toml::node& where) const {
@@ -432,29 +337,49 @@ class ScenarioReader {
     for (auto&& [key, value] : table) {
       const std::string name(key.str());
       const FlightVariable& variable = settable(name, value);
-      scenario_.variables.push_back({name, checked(variable, value, read_.number(value, name))});
+      scenario_.variables.push_back({name, checked(variable, name, value, nullptr)});
     }
   }
 
   Action click(const toml::node& target, const toml::table& table) {
     MouseButton button = MouseButton::left;
-    if (const toml::node* n = table.get("button")) button = MouseButton(read_.choice(*n, "button", {"left", "right"}));
+    if (const toml::node* n = table.get("button")) button = read_.word(*n, "button", button_words);
     if (const auto* point = target.as_array()) {
       if (point->size() != 2) read_.fail(target, "click = [x, y] takes two panel pixel coordinates");
       return ClickPanel{int(read_.whole(*point->get(0), "x", -100000, 100000)),
                         int(read_.whole(*point->get(1), "y", -100000, 100000)), button};
     }
-    const toml::node* area = table.get("area");
-    if (area == nullptr) read_.fail(table, "a click on a gauge needs the area number, area = N (1 for the first)");
-    ClickArea click{read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255)), button};
+    ClickArea click = area_click(target, table);
+    click.button = button;
     if (const toml::node* point = table.get("point")) {
       const auto* pair = point->as_array();
       if (pair == nullptr || pair->size() != 2)
         read_.fail(*point, "point = [x, y] takes two of the gauge's own pixels");
       click.point =
-          GaugePoint{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
+          Point{int(read_.whole(*pair->get(0), "x", 0, 100000)), int(read_.whole(*pair->get(1), "y", 0, 100000))};
     }
     return click;
+  }
+
+  // click = GAUGE with area = N: a gauge by module or gauge name and its
+  // child mouse area, with the left button.
+  ClickArea area_click(const toml::node& target, const toml::table& table) const {
+    const toml::node* area = table.get("area");
+    if (area == nullptr) read_.fail(table, "a click on a gauge needs the area number, area = N (1 for the first)");
+    return {read_.string(target, "click"), int(read_.whole(*area, "area", 1, 255))};
+  }
+
+  // What each named action clicks on the panel, as its gauge's click area.
+  void read_actions(const toml::table& table) {
+    read_.only(table, "[actions]", {"chronograph"});
+    if (const toml::node* node = table.get("chronograph")) {
+      const toml::table& button = read_.table(*node, "chronograph");
+      read_.only(button, "the chronograph's button", {"click", "area", "button"});
+      const toml::node* gauge = button.get("click");
+      if (gauge == nullptr) read_.fail(button, "the chronograph's button needs the gauge it is on, click = GAUGE");
+      chronograph_button_ = area_click(*gauge, button);
+      if (const toml::node* n = button.get("button")) chronograph_button_->button = read_.word(*n, "button", button_words);
+    }
   }
 
   void need_world(const toml::node& node, const std::string& what) const {
@@ -485,19 +410,24 @@ class ScenarioReader {
         key.argument = std::uint32_t(read_.whole(*n, "argument", 0, 0xFFFFFFFF));
       return key;
     }
-    if (kind == "lighting") return Lighting{read_.choice(node, "lighting", {"day", "night"}) == 1};
+    if (kind == "lighting") return Lighting{read_.word(node, "lighting", lighting_words)};
     if (kind == "chronograph") {
-      return Chronograph{ChronographAction(read_.choice(node, "chronograph", {"start", "stop", "reset"}))};
+      const ChronographAction press = read_.word(node, "chronograph", chronograph_words);
+      if (!chronograph_button_) {
+        read_.fail(node,
+                   "a chronograph event presses the chronograph's button: say which gauge's click area that is, "
+                   "[actions] chronograph = { click = GAUGE, area = N }");
+      }
+      return Chronograph{press, *chronograph_button_};
     }
     need_world(node, kind);
     if (kind == "switch") {
       const toml::node* on = table.get("on");
       if (on == nullptr) read_.fail(table, "a switch event needs on = true or false");
-      return SetSwitch{BusSwitch(read_.choice(node, "switch", {"battery", "generator", "lights"})),
-                       read_.boolean(*on, "on")};
+      return SetSwitch{read_.word(node, "switch", switch_words), read_.boolean(*on, "on")};
     }
     if (kind == "align_irs") return AlignIrs{int(read_.whole(node, "align_irs", 0, world::irs_unit_count - 1))};
-    const auto receiver = world::Receiver(read_.choice(node, "tune", {"nav1", "nav2", "adf"}));
+    const auto receiver = read_.word(node, "tune", receiver_words);
     const toml::node* station = table.get("station");
     if (station == nullptr) read_.fail(table, "a tune event needs station = IDENT or a frequency");
     return Tune{receiver, tuning(*station, receiver)};
@@ -524,27 +454,28 @@ class ScenarioReader {
   const toml::table& root_;
   Reader read_;
   Scenario scenario_;
+  std::optional<ClickArea> chronograph_button_;
 };
 
 }  // namespace
 
 Scenario parse_scenario(const std::string& text, const std::string& source) {
-  toml::parse_result parsed = parse_toml(text, source);
-  if (!parsed) {
-    const toml::parse_error& error = parsed.error();
-    const auto& begin = error.source().begin;
-    throw ScenarioError(source + ":" + std::to_string(begin.line) + ":" + std::to_string(begin.column) + ": " +
-                        std::string(error.description()));
+  try {
+    const toml::table root = Reader(source).parse(text);
+    return ScenarioReader(root, source).read();
+  } catch (const TomlError& refused) {
+    throw ScenarioError(refused.what());
   }
-  return ScenarioReader(parsed.table(), source).read();
 }
 
 Scenario read_scenario_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScenarioError("cannot read the scenario " + path + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parse_scenario(text.str(), path);
+  std::string text;
+  try {
+    text = read_text_file(path, "the scenario");
+  } catch (const TomlError& refused) {
+    throw ScenarioError(refused.what());
+  }
+  return parse_scenario(text, path);
 }
 
 }  // namespace host::scenario

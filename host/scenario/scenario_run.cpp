@@ -13,10 +13,6 @@
 namespace host::scenario {
 namespace {
 
-constexpr const char* clock_gauge_name = "TRClock";
-// The chronograph's push button is the clock's twelfth child area.
-constexpr int chronograph_button_area = 12;
-
 template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
@@ -32,34 +28,12 @@ Gauge* find_gauge(Panel& panel, const std::string& name) {
   return nullptr;
 }
 
-// A point that a click with that button routes to the child area of that
-// number (1 for the first), as the host's own hit test finds it: the middle
-// row of the area first, where a finger would press, then the rest of it.
-std::optional<std::pair<int, int>> point_of_area(Gauge& gauge, int number, MouseButton button) {
-  const frame::MouseRect* list = gauge.mouse().list;
-  if (list == nullptr) return std::nullopt;
-  int children = 0;
-  for (int i = 0; list[i].kind != frame::mouse_end && i < 256; ++i) {
-    if (list[i].kind != frame::mouse_child || ++children != number) continue;
-    const frame::MouseRect& area = list[i];
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int y = pass == 0 ? area.y + area.height / 2 : area.y; y < area.y + area.height; ++y) {
-        for (int x = area.x; x < area.x + area.width; ++x) {
-          if (gauge.hit_test(x, y, button).area == number) return std::pair{x, y};
-        }
-      }
-    }
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 // The point given, when a click with that button there reaches that area,
-// else a point of the area's own.
-std::optional<std::pair<int, int>> point_of_click(Gauge& gauge, const ClickArea& click) {
-  if (!click.point) return point_of_area(gauge, click.area, click.button);
+// else where a finger would press the area.
+std::optional<Point> point_of_click(Gauge& gauge, const ClickArea& click) {
+  if (!click.point) return gauge.click_point(click.area, click.button);
   if (gauge.hit_test(click.point->x, click.point->y, click.button).area != click.area) return std::nullopt;
-  return std::pair{click.point->x, click.point->y};
+  return click.point;
 }
 
 std::string no_such_area(const ClickArea& click) {
@@ -72,7 +46,7 @@ void click_area(Panel& panel, const ClickArea& click) {
   if (gauge == nullptr) throw ScenarioError("no gauge " + click.gauge + " on the panel to click");
   const auto point = point_of_click(*gauge, click);
   if (!point) throw ScenarioError(no_such_area(click));
-  gauge->click(point->first, point->second, click.button);
+  gauge->click(point->x, point->y, click.button);
 }
 
 // A panel drawn by no pixel renderer has no lighting to change.
@@ -84,17 +58,17 @@ void light(Panel& panel, const Lighting& lighting) {
 
 // The chronograph's one button steps reset, running, stopped, reset; the
 // panel's "TR_Data" record says where it stands.
-void chronograph(Panel& panel, ChronographAction action) {
-  const ByteRecord& timers = clock_timers::record(panel);
-  const bool running = timers.read<std::int32_t>(clock_timers::chr_running_offset) != 0;
-  const bool stopped = !running && timers.read<float>(clock_timers::chr_hours_offset) != 0;
+void chronograph(Panel& panel, const Chronograph& press) {
+  const ByteRecord& timers = clock_timers::publish(panel);
+  const bool running = timers.read(clock_timers::record::chr_running) != 0;
+  const bool stopped = !running && timers.read(clock_timers::record::chr_hours) != 0;
   int presses = 0;
-  switch (action) {
+  switch (press.action) {
     case ChronographAction::start: presses = running ? 0 : stopped ? 2 : 1; break;
     case ChronographAction::stop: presses = running ? 1 : 0; break;
     case ChronographAction::reset: presses = running ? 2 : stopped ? 1 : 0; break;
   }
-  for (int i = 0; i < presses; ++i) click_area(panel, {clock_gauge_name, chronograph_button_area});
+  for (int i = 0; i < presses; ++i) click_area(panel, press.button);
 }
 
 world::World& need(world::World* world) {
@@ -122,7 +96,7 @@ void apply(Panel& panel, world::World* world, const Action& action) {
                    which = set.on;
                  },
                  [&](const AlignIrs& align) { need(world).align_irs(align.unit); },
-                 [&](const Chronograph& press) { chronograph(panel, press.action); },
+                 [&](const Chronograph& press) { chronograph(panel, press); },
                  [&](const Tune& tune) { need(world).tune(tune.receiver, tune.tuning); },
                  [&](const Lighting& lighting) { light(panel, lighting); },
              },
@@ -148,13 +122,13 @@ void ScenarioRun::check_events() const {
     throw ScenarioError("the event of line " + std::to_string(event.line) + ": " + what);
   };
   for (const TimedEvent& event : scenario_.events) {
-    if (const auto* click = std::get_if<ClickArea>(&event.action)) {
-      Gauge* gauge = find_gauge(panel_, click->gauge);
-      if (gauge == nullptr) refuse(event, "no gauge " + click->gauge + " on the panel to click");
-      if (!point_of_click(*gauge, *click)) refuse(event, no_such_area(*click));
-    } else if (std::holds_alternative<Chronograph>(event.action) && find_gauge(panel_, clock_gauge_name) == nullptr) {
-      refuse(event, "the chronograph is the clock's, and the clock is not on the panel");
-    }
+    const auto* press = std::get_if<Chronograph>(&event.action);
+    const ClickArea* click = press != nullptr ? &press->button : std::get_if<ClickArea>(&event.action);
+    if (click == nullptr) continue;
+    const std::string whose = press != nullptr ? "the chronograph's button: " : "";
+    Gauge* gauge = find_gauge(panel_, click->gauge);
+    if (gauge == nullptr) refuse(event, whose + "no gauge " + click->gauge + " on the panel to click");
+    if (!point_of_click(*gauge, *click)) refuse(event, whose + no_such_area(*click));
   }
 }
 

@@ -22,54 +22,53 @@ float float32_field(const std::string& variable, double value) {
   return static_cast<float>(value);
 }
 
-template <typename Field>
-std::function<std::optional<double>(Panel&)> field_reader(std::size_t offset) {
-  return [offset](Panel& panel) { return panel.records().number<Field>(record_name, offset); };
+template <typename Value>
+std::function<std::optional<double>(Panel&)> field_reader(const frame::schema::Field<Value>& field) {
+  return [field](Panel& panel) { return panel.records().number(record::name, field); };
 }
 
-FlightVariable flag(const char* name, std::size_t offset, const char* description, ValueRange range) {
-  return {name,
+FlightVariable flag(const frame::schema::Field<std::int32_t>& field, const char* description, ValueRange range) {
+  return {field.name,
           {{"flag"}},
           description,
-          [name, offset](Panel& panel, double value) {
+          [field](Panel& panel, double value) {
             // Checked before the record is published: a refused value leaves no trace.
-            const std::int32_t word = whole_number<std::int32_t>(name, value);
-            record(panel).write<std::int32_t>(offset, word);
+            const std::int32_t word = whole_number<std::int32_t>(field.name, value);
+            publish(panel).write(field, word);
           },
           range,
-          field_reader<std::int32_t>(offset),
+          field_reader(field),
           {},
           word_values<std::int32_t>};
 }
 
-FlightVariable hours(const char* name, std::size_t offset, const char* description) {
-  return {
-      name,
-      {{"h"}, {"min", 1.0 / 60}},
-      description,
-      [name, offset](Panel& panel, double value) {
-        const float field = float32_field(name, value);
-        record(panel).write<float>(offset, field);
-      },
-      // No timer runs backwards.
-      {0, float32_values.max},
-      field_reader<float>(offset),
-      {},
-      float32_values};
+FlightVariable hours(const frame::schema::Field<float>& field, const char* description) {
+  return {field.name,
+          {{"h"}, {"min", 1.0 / 60}},
+          description,
+          [field](Panel& panel, double value) {
+            const float hours = float32_field(field.name, value);
+            publish(panel).write(field, hours);
+          },
+          // No timer runs backwards.
+          {0, float32_values.max},
+          field_reader(field),
+          {},
+          float32_values};
 }
 
 }  // namespace
 
-ByteRecord& record(Panel& panel) { return panel.records().publish(record_name); }
+ByteRecord& publish(Panel& panel) { return panel.records().publish(record::name); }
 
 // The gauge takes these up when it starts: a running timer goes on counting
 // from its stored value.
 std::vector<FlightVariable> variables() {
   return {
-      flag("et_running", et_running_offset, "ET running: 1 runs, 0 holds or is reset", {0, 1, true}),
-      flag("chr_running", chr_running_offset, "chronograph running: nonzero runs", any_int32),
-      hours("et_hours", et_hours_offset, "ET elapsed time, 0 reset"),
-      hours("chr_hours", chr_hours_offset, "chronograph elapsed time, 0 reset"),
+      flag(record::et_running, "ET running: 1 runs, 0 holds or is reset", {0, 1, true}),
+      flag(record::chr_running, "chronograph running: nonzero runs", any_int32),
+      hours(record::et_hours, "ET elapsed time, 0 reset"),
+      hours(record::chr_hours, "chronograph elapsed time, 0 reset"),
   };
 }
 

@@ -3,24 +3,16 @@
 // selected to feed the RMI.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "frame/record_schema.h"
 #include "host/simulation/flight_variable.h"
 
 namespace host::irs_units {
 
-constexpr const char* record_name = "STARTERS_IRS";
-constexpr int unit_count = 3;
-
-// Byte offsets in the record; one array entry per unit.
-constexpr std::size_t mode_at = 40;            // int32[3]
-constexpr std::size_t heading_offset_at = 56;  // double[3], tenths of a degree; 99999.0 for none
-constexpr std::size_t heading_at = 128;        // double[3]
-constexpr std::size_t latitude_at = 152;       // double[3]
-constexpr std::size_t longitude_at = 176;      // double[3]
-constexpr std::size_t selected_unit_at = 200;  // int32
+namespace record = frame::schema::starters_irs;
 
 // A unit navigating gives its heading and position within their limits and
 // no heading offset.
@@ -30,6 +22,9 @@ constexpr double no_heading_offset = 99999.0;
 // Publishes the record with every unit navigating (at heading 0, on the
 // equator at the prime meridian) and unit 0 selected.
 void publish_aligned(Panel& panel);
+
+// "irsN_FIELD": the variable of a unit's field, FIELD as the record names it.
+std::string unit_variable_name(int unit, const char* field);
 
 // The unit fields a user sets, each "irsN_FIELD" for units 0 to 2, and
 // "irs_selected_unit". Setting any of them publishes the record.

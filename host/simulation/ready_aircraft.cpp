@@ -8,9 +8,11 @@
 namespace host {
 
 void publish_ready_aircraft(Panel& panel) {
-  if (panel.records().find(electrical::record_name) == nullptr) electrical::set_state(panel, electrical::powered);
-  if (panel.records().find(irs_units::record_name) == nullptr) irs_units::publish_aligned(panel);
-  clock_timers::record(panel);
+  if (panel.records().find(electrical::record::name) == nullptr) {
+    electrical::set_state(panel, electrical::record::powered);
+  }
+  if (panel.records().find(irs_units::record::name) == nullptr) irs_units::publish_aligned(panel);
+  clock_timers::publish(panel);
 }
 
 }  // namespace host

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+#include "frame/record_schema.h"
+
 namespace host::world {
+
+constexpr int irs_unit_count = int(frame::schema::starters_irs::unit_count);
 
 enum class IrsState { off, aligning, navigating };
 

@@ -16,6 +16,7 @@ namespace host::world {
 struct Tuning {
   std::string ident;
   std::optional<double> frequency;
+  bool operator==(const Tuning&) const = default;
 };
 
 // The station the tuning selects: by identifier, or the first station on

@@ -4,10 +4,7 @@
 
 #include "host/panel.h"
 #include "host/simulation/baro_setting.h"
-#include "host/simulation/electrical.h"
-#include "host/simulation/ins_position.h"
 #include "host/simulation/irs_units.h"
-#include "host/simulation/rmi_radios.h"
 #include "host/world/air_data.h"
 #include "host/world/angles.h"
 
@@ -80,44 +77,32 @@ void World::receive_radios() {
 }
 
 void World::write_start(Panel& panel) const {
-  panel.records()
-      .publish(irs_units::record_name)
-      .write<std::int32_t>(irs_units::selected_unit_at, setup_.irs_selected_unit);
+  panel.records().publish(irs_units::record::name).write(irs_units::record::selected_unit, setup_.irs_selected_unit);
+}
+
+InstrumentReadings World::instruments(double setting_millibars) const {
+  InstrumentReadings readings;
+  readings.heading = direction_on_grid(magnetic_heading());
+  readings.vor1_radial = direction_on_grid(radios_.vor1_radial);
+  readings.nav1_status = radios_.nav1_status;
+  readings.dme1_distance = on_grid(radios_.dme1);
+  readings.vor2_bearing = direction_on_grid(radios_.vor2_bearing);
+  readings.nav2_status = radios_.nav2_status;
+  readings.dme2_distance = on_grid(radios_.dme2);
+  readings.adf_bearing = direction_on_grid(radios_.adf_bearing);
+  readings.latitude = on_grid(aircraft_.position.latitude);
+  readings.longitude = on_grid(aircraft_.position.longitude);
+  const double pressure = static_pressure_millibars(aircraft_.altitude_feet, setup_.sea_level_millibars);
+  readings.altitude = on_grid(altitude_shown_feet(pressure, setting_millibars));
+  readings.electrical_state = electrical_word(setup_.bus);
+  for (std::size_t unit = 0; unit < irs_.size(); ++unit) {
+    readings.irs[unit] = irs_fields(irs_[unit], readings.heading, readings.latitude, readings.longitude);
+  }
+  return readings;
 }
 
 void World::write_instruments(Panel& panel) const {
-  Tokens& tokens = panel.tokens();
-  const double heading = direction_on_grid(magnetic_heading());
-  tokens.set_number(rmi_radios::heading_token, heading);
-
-  const RadioReadings& radios = radios_;
-  tokens.set_number(rmi_radios::vor1_token, rmi_radios::vor1_units(direction_on_grid(radios.vor1_radial)));
-  tokens.set_status(rmi_radios::nav1_status_token, radios.nav1_status);
-  tokens.set_number(rmi_radios::dme1_token, on_grid(radios.dme1));
-  tokens.set_number(rmi_radios::vor2_token, direction_on_grid(radios.vor2_bearing));
-  tokens.set_status(rmi_radios::nav2_status_token, radios.nav2_status);
-  tokens.set_number(rmi_radios::dme2_token, on_grid(radios.dme2));
-  tokens.set_number(rmi_radios::adf_token, direction_on_grid(radios.adf_bearing));
-
-  const GeoPoint position = {on_grid(aircraft_.position.latitude), on_grid(aircraft_.position.longitude)};
-  tokens.set_number(ins_position::latitude_token, ins_position::latitude_units(position.latitude));
-  tokens.set_number(ins_position::longitude_token, ins_position::longitude_units(position.longitude));
-
-  const double pressure = static_pressure_millibars(aircraft_.altitude_feet, setup_.sea_level_millibars);
-  tokens.set_number(baro_setting::altitude_token,
-                    on_grid(altitude_shown_feet(pressure, tokens.number(baro_setting::millibar_token))));
-
-  electrical::set_state(panel, electrical_word(setup_.bus));
-
-  ByteRecord& irs = panel.records().publish(irs_units::record_name);
-  for (std::size_t unit = 0; unit < irs_.size(); ++unit) {
-    const IrsFields fields = irs_fields(irs_[unit], heading, position.latitude, position.longitude);
-    irs.write<std::int32_t>(irs_units::mode_at + 4 * unit, fields.mode);
-    irs.write<double>(irs_units::heading_offset_at + 8 * unit, fields.heading_offset);
-    irs.write<double>(irs_units::heading_at + 8 * unit, fields.heading);
-    irs.write<double>(irs_units::latitude_at + 8 * unit, fields.latitude);
-    irs.write<double>(irs_units::longitude_at + 8 * unit, fields.longitude);
-  }
+  write_readings(panel, instruments(panel.tokens().number(baro_setting::millibar_token)));
 }
 
 }  // namespace host::world

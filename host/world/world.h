@@ -14,14 +14,13 @@
 #include "host/world/irs.h"
 #include "host/world/receivers.h"
 #include "host/world/stations.h"
+#include "host/world/world_variables.h"
 
 namespace host {
 class Panel;
 }
 
 namespace host::world {
-
-constexpr int irs_unit_count = 3;
 
 enum class Receiver { nav1, nav2, adf };
 
@@ -62,8 +61,9 @@ class World {
 
   // One time step: the aircraft flies, the IRS units run.
   void advance(double seconds);
-  // What the instruments read now, to the panel. The altitude the altimeter
-  // shows depends on the setting it holds (token 75), so it is read there.
+  // What the instruments read now, for the setting the altimeter holds.
+  InstrumentReadings instruments(double setting_millibars) const;
+  // The same, to the panel. The setting is read there (token 75).
   void write_instruments(Panel& panel) const;
   // Once, before the first frame: the IRS unit selected to feed the RMI
   // (afterwards the IRS panel's selector, a flight variable, owns it).

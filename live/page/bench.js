@@ -28,7 +28,9 @@ window.bench = bench;
 const single = location.pathname.startsWith('/gauge/') ? decodeURIComponent(location.pathname.slice(7)) : null;
 // The cockpit: the whole panel alone, full screen, for a tablet beside the simulator's screen.
 let cockpit = new URLSearchParams(location.search).has('cockpit');
-const alone = () => single !== null || cockpit;
+// A part of the panel alone, filling the window: /?view=X,Y,W,H.
+const part = new URLSearchParams(location.search).get('view');
+const alone = () => single !== null || cockpit || part !== null;
 
 // The part of the panel the canvas shows, in panel pixels.
 let view = { x: 0, y: 0, width: 1, height: 1 };
@@ -110,6 +112,16 @@ function layOut(panel) {
     }
     view = { x: gauge.x, y: gauge.y, width: gauge.width, height: gauge.height };
   }
+  if (part !== null) {
+    const [x, y, width, height] = (/^\d{1,5},\d{1,5},\d{1,5},\d{1,5}$/.test(part) ? part : '0,0,0,0').split(',').map(Number);
+    if (!(width >= 1 && height >= 1 && width <= 16384 && height <= 16384)) {
+      $('missing').hidden = false;
+      $('missing').textContent = `?view=${part} is not a part of the panel: ?view=X,Y,WIDTH,HEIGHT in panel pixels ` +
+        `(the panel is ${panel.width} × ${panel.height}).`;
+      return;
+    }
+    view = { x, y, width, height };
+  }
   for (const element of [canvas, outline]) {
     element.width = view.width;
     element.height = view.height;
@@ -117,6 +129,7 @@ function layOut(panel) {
   fit();
   drawOutlines();
   placeKeys();
+  if (window.editor) editor.laidOut();
 }
 
 // ---- Mouse areas ------------------------------------------------------------

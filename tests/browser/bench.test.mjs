@@ -50,13 +50,19 @@ test('the page shows the panel as /api/panel.png has it, and the README screensh
   await api('/api/variables', { heading: 200, altitude: '8000ft', latitude: 12.5 });
   await clickPanel(page, ...centre(rmi.areas[1]));
   await api('/api/control', { speed: 60 });
+  // A page that connects while the panel moves starts from a whole picture
+  // taken for it and follows the parts from there.
+  const joined = await openPage();
   await new Promise((resolve) => setTimeout(resolve, 300));
   await api('/api/control', { speed: 1 });
   await api('/api/variables', { heading: 287, altitude: '12390ft', latitude: 47.4647 });
   await clickPanel(page, ...centre(rmi.areas[1]));
   await new Promise((resolve) => setTimeout(resolve, 1500));
   await settled(page);
-  assert.equal(await canvasDiffers(page, await api('/api/panel.png')), 0);
+  const png = await api('/api/panel.png');
+  assert.equal(await canvasDiffers(page, png), 0);
+  assert.equal(await canvasDiffers(joined, png), 0);
+  await joined.close();
   if (process.env.SAVE_SCREENSHOT) await page.screenshot({ path: path.join(root, 'docs/live_panel.png') });
   await api('/api/control', { paused: false });
   await page.close();
