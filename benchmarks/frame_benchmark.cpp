@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "host/panel.h"
+#include "host/panel_setup.h"
 #include "host/render/renderer.h"
 #include "host/simulation/systems.h"
 #include "panel_plan/flight_state.h"
@@ -52,32 +53,39 @@ void set(host::Panel& panel, const char* variable, double value) {
 
 // A panel of the given modules, started at a steady state (then the flight
 // state given on the command line), one frame run.
-struct BenchPanel {
-  host::Panel panel;
-  host::render::PixelRenderer renderer;
+struct MeasuredPanel {
+  host::PanelSetup setup;
+  host::Panel& panel = setup.panel();
   long moves = 0;  // moving frames so far
 
-  explicit BenchPanel(const std::vector<std::string>& modules) {
-    panel.set_renderer(&renderer);
-    for (const std::string& module : modules) panel.load(tools::module_path(module));
-    // Needles at odd angles: one at a whole quarter turn would be copied
-    // rather than sampled.
-    set(panel, "heading", 287.3);
-    set(panel, "vor1_radial", 33.7);
-    set(panel, "adf_bearing", 121.1);
-    set(panel, "vor2_bearing", 211.9);
-    set(panel, "nav1_status", 1);
-    set(panel, "nav2_status", 1);
-    set(panel, "dme1_distance", 12.3);
-    set(panel, "dme2_distance", 7.5);
-    set(panel, "altitude", 12390.7);
-    set(panel, "latitude", 47.45);
-    set(panel, "longitude", 8.56);
-    set(panel, "gmt_seconds", 13.3);
-    set(panel, "chr_hours", 0.37 / 60);
-    set(panel, "chr_running", 1);
-    for (const tools::FlightSetting& setting : flight_state) setting.variable->set(panel, setting.value);
-    for (const auto& gauge : panel.gauges()) gauge->start();
+  explicit MeasuredPanel(const std::vector<std::string>& modules) {
+    host::PanelStart start;
+    start.load = [&modules](host::Panel& panel) {
+      std::vector<host::Gauge*> gauges;
+      for (const std::string& module : modules) gauges.push_back(&panel.load(tools::module_path(module)));
+      return gauges;
+    };
+    start.ready_aircraft = false;
+    start.set_inputs = [](host::Panel& panel) {
+      // Needles at odd angles: one at a whole quarter turn would be copied
+      // rather than sampled.
+      set(panel, "heading", 287.3);
+      set(panel, "vor1_radial", 33.7);
+      set(panel, "adf_bearing", 121.1);
+      set(panel, "vor2_bearing", 211.9);
+      set(panel, "nav1_status", 1);
+      set(panel, "nav2_status", 1);
+      set(panel, "dme1_distance", 12.3);
+      set(panel, "dme2_distance", 7.5);
+      set(panel, "altitude", 12390.7);
+      set(panel, "latitude", 47.45);
+      set(panel, "longitude", 8.56);
+      set(panel, "gmt_seconds", 13.3);
+      set(panel, "chr_hours", 0.37 / 60);
+      set(panel, "chr_running", 1);
+      for (const tools::FlightSetting& setting : flight_state) setting.variable->set(panel, setting.value);
+    };
+    setup.start(start);
     panel.run_frames(1);
   }
 
@@ -86,7 +94,7 @@ struct BenchPanel {
     unchanged_frame();
     unchanged_frame();
     for (const auto& gauge : panel.gauges()) {
-      if (!renderer.damage(*gauge).empty()) return false;
+      if (!setup.renderer().damage(*gauge).empty()) return false;
     }
     return true;
   }
@@ -126,10 +134,10 @@ struct BenchPanel {
   }
 };
 
-using Frame = void (BenchPanel::*)();
+using Frame = void (MeasuredPanel::*)();
 
 void panel_frames(benchmark::State& state, const std::vector<std::string>& modules, Frame frame) {
-  BenchPanel bench(modules);
+  MeasuredPanel bench(modules);
   for (auto _ : state) {
     (bench.*frame)();
     benchmark::DoNotOptimize(bench.panel.gauges().front()->picture().pixels.data());
@@ -158,13 +166,13 @@ std::string short_name(const std::string& module) {
 }
 
 void register_cases(const std::string& name, const std::vector<std::string>& modules) {
-  const std::pair<const char*, Frame> frames[] = {{"unchanged", &BenchPanel::unchanged_frame},
-                                                  {"typical", &BenchPanel::typical_frame},
-                                                  {"moving", &BenchPanel::moving_frame}};
+  const std::pair<const char*, Frame> frames[] = {{"unchanged", &MeasuredPanel::unchanged_frame},
+                                                  {"typical", &MeasuredPanel::typical_frame},
+                                                  {"moving", &MeasuredPanel::moving_frame}};
   for (const auto& [kind, frame] : frames) {
     benchmark::RegisterBenchmark((name + "/" + kind).c_str(), panel_frames, modules, frame);
   }
-  BenchPanel bench(modules);
+  MeasuredPanel bench(modules);
   if (!bench.holds_still())
     std::fprintf(stderr, "gauge_benchmarks: warning: %s changes in an unchanged frame\n", name.c_str());
   benchmark::RegisterBenchmark((name + "/memset").c_str(), memset_pictures, bench.pixels());

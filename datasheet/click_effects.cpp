@@ -277,7 +277,6 @@ class Explorer {
   Snapshot run(const std::vector<Step>& path, const Click* click = nullptr, Effect* effect = nullptr,
                int extra_frames = 0) {
     ScratchPanel scratch(setting_.path, setting_.gauge_name, host::render::PanelLighting::day);
-    scratch.start();
     scratch.settle(setting_.settle_frames);
     for (const Step& step : path) {
       const host::Point at = *click_of(step).at;

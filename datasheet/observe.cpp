@@ -111,7 +111,6 @@ void read_service_log(const host::ServiceLog& log, bool in_frame, std::map<std::
 
 host::Image picture_at(const std::string& path, const std::string& gauge_name, PanelLighting lighting) {
   ScratchPanel scratch(path, gauge_name, lighting);
-  scratch.start();
   scratch.settle(settle_frames);
   return scratch.gauge().picture();
 }
@@ -123,12 +122,12 @@ Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
   std::vector<std::string> record_names;
   std::vector<std::string> published;
   {
-    ScratchPanel scratch(path, gauge_name, PanelLighting::day, true);
+    // The tree as the module declares it, before the host installs it.
+    ScratchPanel scratch(path, gauge_name, PanelLighting::day, true,
+                         [&](host::Gauge& gauge) { sheet.tree = declared_tree(gauge, tokens); });
     host::Gauge& gauge = scratch.gauge();
     sheet.default_width = gauge.header().default_width;
-    sheet.tree = declared_tree(gauge, tokens);
     host::Panel& panel = scratch.panel();
-    scratch.start();
     read_service_log(panel.service_log(), false, tokens, record_names);
     panel.keep_service_log(false);
     scratch.settle(settle_frames - 1);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "host/panel.h"
+#include "host/panel_setup.h"
 #include "host/render/renderer.h"
 
 namespace tools::datasheet {
@@ -32,22 +34,19 @@ struct Snapshot {
 class ScratchPanel {
  public:
   // Loads the gauge of the module (the first its Linkage lists when no name
-  // is given); throws HostError when the host cannot.
+  // is given) and starts it; before_start sees the gauge loaded and not yet
+  // installed. Throws HostError when the host cannot.
   ScratchPanel(const std::string& path, const std::string& gauge_name, host::render::PanelLighting lighting,
-               bool keep_service_log = false);
-  // Installs and initializes the gauge.
-  void start();
+               bool keep_service_log = false, const std::function<void(host::Gauge&)>& before_start = {});
   // Runs the frames with the panel's clock held.
   void settle(int frames);
 
-  host::Panel& panel() { return panel_; }
-  host::Gauge& gauge() { return *gauge_; }
+  host::Panel& panel() { return setup_.panel(); }
+  host::Gauge& gauge() { return *setup_.gauges().front(); }
   Snapshot snapshot(const std::vector<std::string>& records);
 
  private:
-  host::render::PixelRenderer renderer_;  // outlives the panel, which may draw while it closes
-  host::Panel panel_;
-  host::Gauge* gauge_ = nullptr;
+  host::PanelSetup setup_;
 };
 
 }  // namespace tools::datasheet

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "host/panel.h"
-#include "host/simulation/ready_aircraft.h"
+#include "host/panel_setup.h"
 #include "panel_plan/planned_panel.h"
 
 namespace live {
@@ -52,11 +52,10 @@ std::string plain_area_name(const std::string& module, int number, int cursor) {
 AreaNames area_names(const tools::PanelPlan& plan) {
   AreaNames names;
   try {
-    host::Panel panel;
-    host::publish_ready_aircraft(panel);
-    const std::vector<host::Gauge*> gauges = tools::load_planned_gauges(panel, plan);
-    for (host::Gauge* gauge : gauges) gauge->start();
-    for (host::Gauge* gauge : gauges) names[gauge->name()] = names_of(panel, *gauge);
+    host::PanelSetup setup(host::standin_systems(), std::nullopt);
+    for (host::Gauge* gauge : setup.start(tools::planned_start(plan, {}))) {
+      names[gauge->name()] = names_of(setup.panel(), *gauge);
+    }
   } catch (const std::exception&) {
     return {};
   }

@@ -54,16 +54,17 @@ host::Systems bench_systems(const tools::PanelPlan& plan) {
 }  // namespace
 
 BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings)
-    : panel_(bench_systems(plan)) {
-  panel_.set_renderer(&renderer_);
+    : setup_(bench_systems(plan)), panel_(setup_.panel()) {
   forget_sounds();
-  tools::start_planned_panel(panel_, plan, settings);
+  setup_.start(tools::planned_start(plan, settings));
   records_seen_ = panel_.records().names();
 }
 
 void BenchPanel::set_night(bool night) {
-  renderer_.set_lighting(night ? host::render::PanelLighting::night : host::render::PanelLighting::day);
+  setup_.renderer().set_lighting(night ? host::render::PanelLighting::night : host::render::PanelLighting::day);
 }
+
+std::vector<host::Box> BenchPanel::damage() const { return setup_.renderer().panel_damage(panel_.layout()); }
 
 host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_); }
 

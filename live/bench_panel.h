@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/panel.h"
+#include "host/panel_setup.h"
 #include "host/render/renderer.h"
 #include "panel_plan/flight_state.h"
 #include "panel_plan/panel_file.h"
@@ -60,7 +61,7 @@ class BenchPanel {
   host::Image picture() const;
   // The parts of the panel, in panel pixels, that the last frame's plots
   // changed.
-  std::vector<host::Box> damage() const { return renderer_.panel_damage(panel_.layout()); }
+  std::vector<host::Box> damage() const;
 
   std::vector<MouseArea> areas(const host::Gauge& gauge);
   ClickAnswer click(int x, int y, host::MouseButton button);
@@ -79,8 +80,8 @@ class BenchPanel {
   std::vector<std::string> lay_out(const tools::PanelPlan& plan);
 
  private:
-  host::Panel panel_;
-  host::render::PixelRenderer renderer_;
+  host::PanelSetup setup_;
+  host::Panel& panel_;
   std::vector<std::string> records_seen_;
 };
 

@@ -1,11 +1,11 @@
 #include "panel_plan/planned_panel.h"
 
 #include "host/error.h"
-#include "host/simulation/ready_aircraft.h"
 #include "panel_plan/flight_state.h"
 #include "panel_plan/panel_modules.h"
 
 namespace tools {
+namespace {
 
 std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPlan& plan) {
   std::vector<ModuleChoice> choices;
@@ -49,14 +49,18 @@ void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vecto
   panel.set_layout(std::move(layout));
 }
 
-std::vector<host::Gauge*> start_planned_panel(host::Panel& panel, const PanelPlan& plan,
-                                              const std::vector<FlightSetting>& settings) {
-  const std::vector<host::Gauge*> gauges = load_planned_gauges(panel, plan);
-  host::publish_ready_aircraft(panel);
-  for (const FlightSetting& setting : settings) setting.variable->set(panel, setting.value);
-  for (host::Gauge* gauge : gauges) gauge->start();
-  lay_out_planned(panel, plan, gauges);
-  return gauges;
+}  // namespace
+
+host::PanelStart planned_start(const PanelPlan& plan, const std::vector<FlightSetting>& settings) {
+  host::PanelStart start;
+  start.load = [plan](host::Panel& panel) { return load_planned_gauges(panel, plan); };
+  start.set_inputs = [settings](host::Panel& panel) {
+    for (const FlightSetting& setting : settings) setting.variable->set(panel, setting.value);
+  };
+  start.lay_out = [plan](host::Panel& panel, const std::vector<host::Gauge*>& gauges) {
+    lay_out_planned(panel, plan, gauges);
+  };
+  return start;
 }
 
 }  // namespace tools

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/library.h"
+#include "host/panel_setup.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
 #include "panel_plan/flight_state.h"
@@ -108,18 +109,19 @@ std::string file_name(const GoldenState& state, Lighting lighting) {
 }
 
 Image draw(const GoldenState& state, Lighting lighting) {
-  host::Panel panel;
-  panel.keep_service_log(false);
-  host::render::PixelRenderer renderer;
-  renderer.set_lighting(lighting == Lighting::day ? host::render::PanelLighting::day
-                                                  : host::render::PanelLighting::night);
-  panel.set_renderer(&renderer);
-  host::Gauge& gauge = panel.load_module(state.module);
-  for (const char* setting : state.settings) {
-    const tools::FlightSetting parsed = tools::parse_flight_setting(setting);
-    parsed.variable->set(panel, parsed.value);
-  }
-  gauge.start();
+  host::PanelSetup setup(host::standin_systems(), lighting == Lighting::day ? host::render::PanelLighting::day
+                                                                           : host::render::PanelLighting::night);
+  host::PanelStart start;
+  start.load = [&state](host::Panel& panel) { return std::vector<host::Gauge*>{&panel.load_module(state.module)}; };
+  start.ready_aircraft = false;
+  start.set_inputs = [&state](host::Panel& panel) {
+    for (const char* setting : state.settings) {
+      const tools::FlightSetting parsed = tools::parse_flight_setting(setting);
+      parsed.variable->set(panel, parsed.value);
+    }
+  };
+  host::Gauge& gauge = *setup.start(start).front();
+  host::Panel& panel = setup.panel();
   panel.run_frames(2);
   for (const Click& click : state.clicks) {
     gauge.click(click.x, click.y);

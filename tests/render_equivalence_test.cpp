@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/panel_setup.h"
 #include "host/render/panel_picture.h"
 #include "host/render/renderer.h"
 #include "host/simulation/electrical.h"
@@ -61,20 +62,29 @@ bool within(const std::vector<Box>& boxes, int x, int y) {
 
 class RandomRun {
  public:
-  RandomRun(const std::vector<std::string>& modules, std::uint32_t seed) : random_(seed) {
-    panel_.set_renderer(&renderer_);
-    panel_.keep_service_log(false);
-    for (const std::string& module : modules) gauges_.push_back(&panel_.load_module(module));
-    for (const char* name : published_first) host::find_flight_variable(name)->set(panel_, name[0] == 'e' ? 2 : 0);
-    for (host::Gauge* gauge : gauges_) gauge->start();
-    if (gauges_.size() > 1) {
+  RandomRun(const std::vector<std::string>& modules, std::uint32_t seed)
+      : panel_(setup_.panel()), renderer_(setup_.renderer()), random_(seed) {
+    host::PanelStart start;
+    start.load = [&modules](host::Panel& panel) {
+      std::vector<host::Gauge*> gauges;
+      for (const std::string& module : modules) gauges.push_back(&panel.load_module(module));
+      return gauges;
+    };
+    start.ready_aircraft = false;
+    start.set_inputs = [](host::Panel& panel) {
+      for (const char* name : published_first) host::find_flight_variable(name)->set(panel, name[0] == 'e' ? 2 : 0);
+    };
+    if (modules.size() > 1) {
       // One gauge drawn at two thirds of its size, so that its damage is
       // scaled onto the panel.
-      host::Layout layout = host::Layout::row(gauges_);
-      const host::Box own = *layout.box_of(*gauges_[1]);
-      layout.place(*gauges_[1], {own.x, own.y, own.width * 2 / 3, own.height * 2 / 3});
-      panel_.set_layout(layout);
+      start.lay_out = [](host::Panel& panel, const std::vector<host::Gauge*>& gauges) {
+        host::Layout layout = host::Layout::row(gauges);
+        const host::Box own = *layout.box_of(*gauges[1]);
+        layout.place(*gauges[1], {own.x, own.y, own.width * 2 / 3, own.height * 2 / 3});
+        panel.set_layout(layout);
+      };
     }
+    gauges_ = setup_.start(start);
   }
 
   // One step of the run: some inputs change, then a frame, then the check.
@@ -161,8 +171,9 @@ class RandomRun {
     composed_ = std::move(composed);
   }
 
-  host::Panel panel_;
-  host::render::PixelRenderer renderer_;
+  host::PanelSetup setup_;
+  host::Panel& panel_;
+  host::render::PixelRenderer& renderer_;
   Image composed_;
   std::vector<host::Gauge*> gauges_;
   std::vector<Image> previous_;

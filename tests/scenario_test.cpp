@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 
+#include "host/panel_setup.h"
 #include "host/render/renderer.h"
 #include "host/scenario/recording.h"
 #include "host/scenario/scenario_file.h"
@@ -26,21 +27,33 @@ constexpr std::uint32_t dme1 = 31, adf = 39, altitude_shown = 74;
 
 // The four gauges flying a scenario, with or without pictures.
 struct Flight {
-  host::Panel panel;
-  host::render::PixelRenderer renderer;
   scenario::Scenario plan;
-  host::Gauge& ins = panel.load_module("ins_gauge");
-  host::Gauge& rmi = panel.load_module("rmi_gauge");
-  host::Gauge& altimeter = panel.load_module("altimeter_gauge");
-  host::Gauge& clock = panel.load_module("clock_gauge");
+  host::PanelSetup setup;
+  host::Panel& panel = setup.panel();
   std::optional<scenario::ScenarioRun> run;
+  const std::vector<host::Gauge*>& gauges = setup.start(flown_start());
+  host::Gauge& ins = *gauges[0];
+  host::Gauge& rmi = *gauges[1];
+  host::Gauge& altimeter = *gauges[2];
+  host::Gauge& clock = *gauges[3];
 
-  explicit Flight(scenario::Scenario flown, bool drawn = false) : plan(std::move(flown)) {
-    panel.keep_service_log(false);
-    if (drawn) panel.set_renderer(&renderer);
-    run.emplace(panel, plan);
-    for (host::Gauge* gauge : {&ins, &rmi, &altimeter, &clock}) gauge->start();
+  explicit Flight(scenario::Scenario flown, bool drawn = false)
+      : plan(std::move(flown)),
+        setup(host::standin_systems(), drawn ? std::optional(host::render::PanelLighting::day) : std::nullopt) {
     run->check_events();
+  }
+  host::PanelStart flown_start() {
+    host::PanelStart start;
+    start.load = [](host::Panel& panel) {
+      std::vector<host::Gauge*> gauges;
+      for (const char* module : {"ins_gauge", "rmi_gauge", "altimeter_gauge", "clock_gauge"}) {
+        gauges.push_back(&panel.load_module(module));
+      }
+      return gauges;
+    };
+    start.ready_aircraft = false;  // the run publishes its own start
+    start.set_inputs = [this](host::Panel& flown) { run.emplace(flown, plan); };
+    return start;
   }
   void to(const char* time) { run->run_to(frame_at(*scenario::parse_clock_time(time))); }
   double token(std::uint32_t number) { return panel.tokens().number(number); }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/panel_setup.h"
 #include "host/world/angles.h"
 #include "host/world/receivers.h"
 #include "host/world/world_system.h"
@@ -40,16 +41,25 @@ WorldSetup tuned_to(GeoPoint where, double elevation, const WorldSetup& base = {
 
 // A panel flying a world, with the gauges a test names.
 struct Flying {
-  host::Panel panel;
+  host::PanelSetup setup{host::standin_systems(), std::nullopt};
+  host::Panel& panel = setup.panel();
   host::world::World* world = nullptr;  // the panel's world system's
   std::vector<host::Gauge*> gauges;
 
-  explicit Flying(const WorldSetup& setup, std::initializer_list<const char*> modules = {}) {
-    for (const char* module : modules) gauges.push_back(&panel.load_module(module));
-    auto system = std::make_unique<host::world::WorldSystem>(setup);
-    world = &system->world();
-    panel.add_system(std::move(system));
-    for (host::Gauge* gauge : gauges) gauge->start();
+  explicit Flying(const WorldSetup& flown, std::initializer_list<const char*> modules = {}) {
+    host::PanelStart start;
+    start.load = [&modules](host::Panel& panel) {
+      std::vector<host::Gauge*> loaded;
+      for (const char* module : modules) loaded.push_back(&panel.load_module(module));
+      return loaded;
+    };
+    start.ready_aircraft = false;
+    start.set_inputs = [&](host::Panel& panel) {
+      auto system = std::make_unique<host::world::WorldSystem>(flown);
+      world = &system->world();
+      panel.add_system(std::move(system));
+    };
+    gauges = setup.start(start);
   }
   double token(std::uint32_t number) { return panel.tokens().number(number); }
   std::uint32_t status(std::uint32_t number) { return std::uint32_t(panel.tokens().raw(number)); }

@@ -8,6 +8,7 @@
 
 #include "command_line/command_line.h"
 #include "host/flightgear/replay.h"
+#include "host/panel_setup.h"
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
@@ -134,12 +135,11 @@ Request parse(const std::vector<std::string>& arguments) {
 class Replaying {
  public:
   Replaying(const Request& request, const PanelPlan& plan, std::vector<flightgear::CapturedDatagram> datagrams)
-      : panel_(flightgear::flown_by(std::make_unique<flightgear::FlightGearSystem>(
-            std::make_unique<flightgear::Replay>(std::move(datagrams), request.capture), nullptr))) {
-    renderer_.set_lighting(request.lighting);
-    panel_.set_renderer(&renderer_);
+      : setup_(flightgear::flown_by(std::make_unique<flightgear::FlightGearSystem>(
+                   std::make_unique<flightgear::Replay>(std::move(datagrams), request.capture), nullptr)),
+               request.lighting) {
     try {
-      start_planned_panel(panel_, plan, request.settings);
+      setup_.start(planned_start(plan, request.settings));
     } catch (const host::HostError& refused) {
       throw UsageError(refused.what());
     }
@@ -148,19 +148,18 @@ class Replaying {
   // Time 0 is the bench's first frame.
   host::Image picture_at(double seconds) {
     const std::uint64_t frame = std::max<std::uint64_t>(1, scenario::frame_at(seconds));
-    while (panel_.frame_number() < frame) {
+    while (setup_.panel().frame_number() < frame) {
       try {
-        panel_.run_frames(1);
+        setup_.panel().run_frames(1);
       } catch (const host::HostError&) {
         // A gauge that stops is drawn as it last was, as the bench shows it.
       }
     }
-    return host::render::compose_panel(panel_);
+    return host::render::compose_panel(setup_.panel());
   }
 
  private:
-  host::Panel panel_;
-  host::render::PixelRenderer renderer_;
+  host::PanelSetup setup_;
 };
 
 int replay(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err,

@@ -9,11 +9,11 @@
 #include "command_line/command_line.h"
 #include "host/error.h"
 #include "host/panel.h"
+#include "host/panel_setup.h"
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
 #include "host/simulation/flight_value.h"
-#include "host/simulation/ready_aircraft.h"
 #include "console/about.h"
 #include "tools/animation.h"
 #include "datasheet/write_datasheet.h"
@@ -188,23 +188,18 @@ void warn_of_unshown_values(const std::vector<FlightSetting>& settings, std::ost
 }
 
 int render(const Request& request, const PanelPlan& plan, std::ostream& out, std::ostream& err) {
-  host::Panel panel;
-  host::render::PixelRenderer renderer;
-  renderer.set_lighting(request.lighting);
-  panel.set_renderer(&renderer);
-  const std::vector<host::Gauge*> gauges = load_planned_gauges(panel, plan);
-  // Before the gauges start: they bind what the systems publish.
-  host::publish_ready_aircraft(panel);
-  for (const FlightSetting& setting : request.settings) {
+  host::PanelSetup setup(host::standin_systems(), request.lighting);
+  host::PanelStart start = planned_start(plan, request.settings);
+  start.set_inputs = [&, apply = std::move(start.set_inputs)](host::Panel& panel) {
     try {
-      setting.variable->set(panel, setting.value);
+      apply(panel);
     } catch (const host::HostError& refused) {
       throw UsageError(refused.what());
     }
-  }
-  warn_of_unshown_values(request.settings, err);
-  for (host::Gauge* gauge : gauges) gauge->start();
-  lay_out_planned(panel, plan, gauges);
+    warn_of_unshown_values(request.settings, err);
+  };
+  const std::vector<host::Gauge*>& gauges = setup.start(start);
+  host::Panel& panel = setup.panel();
   // A gauge that stops is drawn as it last was, and the others go on; the
   // picture is written and the tool fails.
   const auto stopped_gauges = [&gauges] { return std::ranges::count_if(gauges, &host::Gauge::stopped); };

@@ -9,6 +9,7 @@
 
 #include "command_line/command_line.h"
 #include "host/panel.h"
+#include "host/panel_setup.h"
 #include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
@@ -180,23 +181,30 @@ std::size_t file_index(const std::vector<std::string>& paths, const std::string&
 // whichever gauges are drawn: the panel's own, then any other module named.
 class Playing {
  public:
-  Playing(const Request& request, const scenario::Scenario& flight) {
+  Playing(const Request& request, const scenario::Scenario& flight)
+      : setup_(host::standin_systems(), request.lighting), panel_(setup_.panel()) {
     std::vector<std::string> paths;
     for (const std::string& module : panel_modules()) paths.push_back(module_path(module));
     for (const std::string& module : request.modules) {
       const std::string path = module_path(module);
       if (file_index(paths, path) == paths.size()) paths.push_back(path);
     }
-    panel_.keep_service_log(false);
-    renderer_.set_lighting(request.lighting);
-    panel_.set_renderer(&renderer_);
-    for (const std::string& path : paths) gauges_.push_back(&panel_.load(path));
-    for (const std::string& module : request.modules) drawn_.push_back(gauges_[file_index(paths, module_path(module))]);
-    run_.emplace(panel_, flight);
-    for (host::Gauge* gauge : gauges_) gauge->start();
+    host::PanelStart start;
+    start.load = [&](host::Panel& panel) {
+      std::vector<host::Gauge*> gauges;
+      for (const std::string& path : paths) gauges.push_back(&panel.load(path));
+      for (const std::string& module : request.modules) drawn_.push_back(gauges[file_index(paths, module_path(module))]);
+      return gauges;
+    };
+    // A scenario's run publishes the records of its start itself.
+    start.ready_aircraft = false;
+    start.set_inputs = [&](host::Panel& panel) { run_.emplace(panel, flight); };
     // Gauges named on their own make the panel: clicks at panel points land
     // on the panel as it is drawn.
-    if (!drawn_.empty()) panel_.set_layout(host::Layout::row(drawn_));
+    start.lay_out = [this](host::Panel& panel, const std::vector<host::Gauge*>&) {
+      if (!drawn_.empty()) panel.set_layout(host::Layout::row(drawn_));
+    };
+    setup_.start(start);
     run_->check_events();
     one_gauge_ = request.one_gauge;
   }
@@ -234,9 +242,9 @@ class Playing {
     return host::render::compose_panel(panel_);
   }
 
-  host::Panel panel_;
-  host::render::PixelRenderer renderer_;
-  std::vector<host::Gauge*> gauges_, drawn_;
+  host::PanelSetup setup_;
+  host::Panel& panel_;
+  std::vector<host::Gauge*> drawn_;
   std::optional<scenario::ScenarioRun> run_;
   bool one_gauge_ = false;
 };
