@@ -349,7 +349,7 @@ int run_request_under_wine(const std::string& tool, const std::vector<std::strin
                            const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   for (const std::string& module : modules) {
     if (!is_windows_module(module) && module.find('/') != std::string::npos) {
-      throw UsageError("a Windows module (.gau) cannot be drawn beside a Linux module file (" + module + ")");
+      throw host::RequestError("a Windows module (.gau) cannot be drawn beside a Linux module file (" + module + ")");
     }
   }
   return run_under_wine(find_wine_tool(tool), arguments, out, err);

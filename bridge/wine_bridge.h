@@ -46,7 +46,7 @@ int run_under_wine(const WineTool& tool, const std::vector<std::string>& argumen
 
 // A request that names a Windows module, run by the Windows build of the
 // tool: the modules it names, then all its arguments. Beside a Windows
-// module only modules by name can go, not a Linux module file (UsageError).
+// module only modules by name can go, not a Linux module file (host::RequestError).
 int run_request_under_wine(const std::string& tool, const std::vector<std::string>& modules,
                            const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 

@@ -8,7 +8,7 @@
 namespace tools::datasheet {
 
 // MODULE as the render tool takes it: a module of the build's gauges folder
-// or a module file. Throws UsageError for an unknown module, HostError when
+// or a module file. Throws host::RequestError for an unknown module, HostError when
 // the host cannot run it or a file cannot be written.
 void write_datasheet(const std::string& module, const std::string& folder, std::ostream& out);
 

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     tools::parse_panel(text, "fuzzed.toml");
-  } catch (const tools::UsageError&) {
+  } catch (const host::RequestError&) {
   }
   return 0;
 }

@@ -51,7 +51,7 @@ void on_panel(Bench& bench, Respond respond, Answer answer_with) {
   bench.post([respond = std::move(respond), answer_with = std::move(answer_with)](PanelSession& session) {
     try {
       respond(answer_with(session));
-    } catch (const tools::UsageError& error) {
+    } catch (const host::RequestError& error) {
       respond(error_reply(400, error.what()));
     } catch (const host::HostError& error) {
       respond(error_reply(400, error.what()));
@@ -93,7 +93,7 @@ Handler posted(Command (*read)(const json&), ApiReply (*carry_out)(PanelSession&
     try {
       body = parsed_body(call.body);
       command = read(body);
-    } catch (const tools::UsageError& error) {
+    } catch (const host::RequestError& error) {
       return respond(error_reply(400, error.what()));
     } catch (const json::exception& error) {
       // A value of the wrong kind that the schema did not check first.
@@ -173,10 +173,10 @@ std::uint64_t log_start(std::string_view query) {
     const std::string_view parameter = query.substr(0, query.find('&'));
     query.remove_prefix(std::min(query.size(), parameter.size() + 1));
     if (!parameter.starts_with("after=")) {
-      throw tools::UsageError("the log takes only after=N, not \"" + std::string(parameter) + "\"");
+      throw host::RequestError("the log takes only after=N, not \"" + std::string(parameter) + "\"");
     }
     const auto number = whole(parameter.substr(6));
-    if (!number || given) throw tools::UsageError("after= takes an entry number, once");
+    if (!number || given) throw host::RequestError("after= takes an entry number, once");
     after = *number;
     given = true;
   }

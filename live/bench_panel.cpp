@@ -85,10 +85,10 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
   for (const auto& loaded : panel_.gauges()) {
     if (loaded->name() == gauge_name && panel_.layout().box_of(*loaded)) gauge = loaded.get();
   }
-  if (gauge == nullptr) throw tools::UsageError("there is no gauge \"" + gauge_name + "\" on the panel");
+  if (gauge == nullptr) throw host::RequestError("there is no gauge \"" + gauge_name + "\" on the panel");
   const std::vector<const frame::MouseRect*> rects = gauge->mouse().children();
   if (number < 1 || std::size_t(number) > rects.size()) {
-    throw tools::UsageError(gauge_name + " has no mouse area " + std::to_string(number) + " (it has " +
+    throw host::RequestError(gauge_name + " has no mouse area " + std::to_string(number) + " (it has " +
                             std::to_string(rects.size()) + ")");
   }
   using host::MouseButton;
@@ -99,7 +99,7 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
   try {
     host::scenario::apply(panel_, nullptr, host::scenario::ClickArea{gauge_name, number, chosen});
   } catch (const host::scenario::ScenarioError& refused) {
-    throw tools::UsageError(refused.what());
+    throw host::RequestError(refused.what());
   }
   ClickAnswer answer{gauge, number, 0, 0, {}, chosen};
   const auto& log = panel_.key_events().log();

@@ -50,7 +50,7 @@ struct PanelEvents {
 class BenchPanel {
  public:
   // Loads the plan's gauges, applies the settings and starts them. Throws
-  // UsageError for a module that is not there, HostError for one that fails.
+  // host::RequestError for a module that is not there, HostError for one that fails.
   BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings);
   host::Panel& host() { return panel_; }
   const host::Layout& layout() const { return panel_.layout(); }
@@ -68,7 +68,7 @@ class BenchPanel {
   // Clicks a gauge's area (1 for the first child area) at a point of its
   // own, whatever lies over it on the panel: as the keyboard and the wheel
   // reach it. Without a button, the left where the area takes it, else the
-  // right. Throws UsageError for a gauge or area that is not there.
+  // right. Throws host::RequestError for a gauge or area that is not there.
   ClickAnswer click_area(const std::string& gauge_name, int number, std::optional<host::MouseButton> button);
   PanelEvents take_events();
 

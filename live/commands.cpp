@@ -26,7 +26,7 @@ bool whole_within(const json& value, std::int64_t least, std::int64_t most) {
 host::MouseButton button_of(const json& button) {
   if (button == "left") return host::MouseButton::left;
   if (button == "right") return host::MouseButton::right;
-  throw tools::UsageError("\"button\" is \"left\" or \"right\", not " + json_text(button));
+  throw host::RequestError("\"button\" is \"left\" or \"right\", not " + json_text(button));
 }
 
 AreaClick area_click(const json& body) {
@@ -35,9 +35,9 @@ AreaClick area_click(const json& body) {
     return item.key() == "gauge" || item.key() == "area" || item.key() == "button";
   });
   if (!named || !only) {
-    throw tools::UsageError("an area is clicked with {\"gauge\": NAME, \"area\": N, \"button\": \"left\" or \"right\"}");
+    throw host::RequestError("an area is clicked with {\"gauge\": NAME, \"area\": N, \"button\": \"left\" or \"right\"}");
   }
-  if (!whole_within(body["area"], 1, 1000)) throw tools::UsageError("\"area\" takes an area's number, 1 for the first");
+  if (!whole_within(body["area"], 1, 1000)) throw host::RequestError("\"area\" takes an area's number, 1 for the first");
   return {body["gauge"].get<std::string>(), body["area"].get<int>(),
           body.contains("button") ? std::optional(button_of(body["button"])) : std::nullopt};
 }
@@ -58,12 +58,12 @@ json parsed_body(const std::string& body) {
   try {
     return json::parse(body, shallow);
   } catch (const TooDeep&) {
-    throw tools::UsageError("the body nests deeper than " + std::to_string(most_body_depth) + " levels");
+    throw host::RequestError("the body nests deeper than " + std::to_string(most_body_depth) + " levels");
   } catch (const json::out_of_range& error) {
     // A number beyond a double's range, 1e999 say.
-    throw tools::UsageError(std::string("a number in the body is out of range: ") + error.what());
+    throw host::RequestError(std::string("a number in the body is out of range: ") + error.what());
   } catch (const json::exception& error) {
-    throw tools::UsageError(std::string("malformed JSON: ") + error.what());
+    throw host::RequestError(std::string("malformed JSON: ") + error.what());
   }
 }
 
@@ -71,36 +71,36 @@ ClickCommand click_command(const json& body) {
   if (body.is_object() && body.contains("area")) return area_click(body);
   if (!body.is_object() || !body.contains("x") || !body.contains("y") || !body["x"].is_number_integer() ||
       !body["y"].is_number_integer()) {
-    throw tools::UsageError("a click is {\"x\": X, \"y\": Y, \"button\": \"left\" or \"right\"} in panel pixels");
+    throw host::RequestError("a click is {\"x\": X, \"y\": Y, \"button\": \"left\" or \"right\"} in panel pixels");
   }
   constexpr std::int64_t far = 1000000;
   if (!whole_within(body["x"], -far, far) || !whole_within(body["y"], -far, far)) {
-    throw tools::UsageError("a click lies far outside the panel");
+    throw host::RequestError("a click lies far outside the panel");
   }
   return PanelClick{body["x"].get<int>(), body["y"].get<int>(),
                     body.contains("button") ? button_of(body["button"]) : host::MouseButton::left};
 }
 
 ControlCommand control_command(const json& body) {
-  if (!body.is_object()) throw tools::UsageError("the body must be an object of controls");
+  if (!body.is_object()) throw host::RequestError("the body must be an object of controls");
   ControlCommand command;
   for (const auto& [key, value] : body.items()) {
     if (key == "paused" || key == "night" || key == "reset") {
-      if (!value.is_boolean()) throw tools::UsageError("\"" + key + "\" takes true or false");
+      if (!value.is_boolean()) throw host::RequestError("\"" + key + "\" takes true or false");
       (key == "paused" ? command.paused : key == "night" ? command.night : command.reset) = value.get<bool>();
     } else if (key == "step") {
       if (!whole_within(value, 1, most_steps)) {
-        throw tools::UsageError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
+        throw host::RequestError("\"step\" takes a whole number of frames from 1 to " + std::to_string(most_steps));
       }
       command.step = value.get<int>();
     } else if (key == "speed") {
       if (!whole_within(value, speeds[0], speeds[std::size(speeds) - 1]) ||
           std::find(std::begin(speeds), std::end(speeds), value.get<int>()) == std::end(speeds)) {
-        throw tools::UsageError("\"speed\" takes 1, 10 or 60");
+        throw host::RequestError("\"speed\" takes 1, 10 or 60");
       }
       command.speed = value.get<int>();
     } else {
-      throw tools::UsageError("unknown control \"" + key + "\" (known: paused, step, night, speed, reset)");
+      throw host::RequestError("unknown control \"" + key + "\" (known: paused, step, night, speed, reset)");
     }
   }
   return command;
@@ -118,7 +118,7 @@ json control_json(const ControlCommand& command) {
 
 RecordCommand record_command(const json& body) {
   if (!body.is_object() || body.size() != 1 || !body.contains("recording") || !body["recording"].is_boolean()) {
-    throw tools::UsageError("a recording is started or stopped with {\"recording\": true or false}");
+    throw host::RequestError("a recording is started or stopped with {\"recording\": true or false}");
   }
   return {body["recording"].get<bool>()};
 }

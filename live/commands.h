@@ -1,5 +1,5 @@
 // What a client asks of the panel, each command read from its endpoint's
-// body by one schema. A body that does not fit is refused (tools::UsageError,
+// body by one schema. A body that does not fit is refused (host::RequestError,
 // answered 400) before the panel thread sees it.
 #pragma once
 
@@ -39,8 +39,8 @@ ClickCommand click_command(const nlohmann::json& body);
 
 // POST /api/control: any of {"paused", "step", "night", "speed", "reset"}.
 struct ControlCommand {
-  std::optional<bool> paused, night, reset;
-  std::optional<int> speed;  // 1, 10 or 60
+  std::optional<bool> paused = {}, night = {}, reset = {};
+  std::optional<int> speed = {};  // 1, 10 or 60
   int step = 0;  // frames to run; 0 for none
 };
 // A step takes at most this many frames.

@@ -23,7 +23,7 @@
 namespace live {
 
 // The FlightGear system for the link: listening at once (throws
-// tools::UsageError when the port cannot be had), writing its capture when
+// host::RequestError when the port cannot be had), writing its capture when
 // the link names one.
 std::unique_ptr<host::flightgear::FlightGearSystem> flightgear_system(const tools::FlightGearLink& link);
 

@@ -14,13 +14,13 @@ using asio::ip::udp;
 FlightGearReceiver::FlightGearReceiver(const tools::FlightGearLink& link) : socket_(io_) {
   boost::system::error_code error;
   flightgear_ = asio::ip::make_address(link.address, error);
-  if (error) throw tools::UsageError("FlightGear's address must be an IP address, not \"" + link.address + "\"");
+  if (error) throw host::RequestError("FlightGear's address must be an IP address, not \"" + link.address + "\"");
   const asio::ip::address bound = flightgear_.is_loopback() ? flightgear_ : asio::ip::address(asio::ip::address_v4::any());
   socket_.open(bound.is_v4() ? udp::v4() : udp::v6(), error);
   if (!error) socket_.bind({bound, link.port}, error);
   if (!error) socket_.non_blocking(true, error);
   if (error) {
-    throw tools::UsageError("cannot listen for FlightGear on UDP " + bound.to_string() + ":" +
+    throw host::RequestError("cannot listen for FlightGear on UDP " + bound.to_string() + ":" +
                             std::to_string(link.port) + ": " + error.message());
   }
 }

@@ -21,7 +21,7 @@ class FlightGearReceiver : public host::flightgear::DatagramSource {
 
   // Binds the link's port: on FlightGear's address when it is this
   // machine's loopback, else on every address (datagrams from others are
-  // still dropped). Throws tools::UsageError when the port cannot be had.
+  // still dropped). Throws host::RequestError when the port cannot be had.
   explicit FlightGearReceiver(const tools::FlightGearLink& link);
   std::vector<std::string> receive(std::uint64_t frame) override;
   std::string where() const override;

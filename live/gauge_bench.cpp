@@ -49,7 +49,7 @@ unsigned short port_number(const std::string& text) {
   unsigned short port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    throw tools::UsageError("--port takes a port number from 0 to 65535, not \"" + text + "\"");
+    throw host::RequestError("--port takes a port number from 0 to 65535, not \"" + text + "\"");
   }
   return port;
 }
@@ -99,7 +99,7 @@ struct Options {
 live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked) {
   Options given;
   for (const std::string& unknown : command_line::parse(given.app, arguments)) {
-    throw tools::UsageError("unknown option " + unknown);
+    throw host::RequestError("unknown option " + unknown);
   }
   asked = given.asked;
   live::BenchOptions options;
@@ -108,7 +108,7 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
     options.address = *given.listen;
     boost::system::error_code invalid;
     boost::asio::ip::make_address(options.address, invalid);
-    if (invalid) throw tools::UsageError("--listen takes an IP address, not \"" + options.address + "\"");
+    if (invalid) throw host::RequestError("--listen takes an IP address, not \"" + options.address + "\"");
   }
   std::vector<std::string> modules;
   for (const std::string& word : given.words) {
@@ -118,13 +118,13 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
       modules.push_back(word);
     }
   }
-  if (asked.verbose && !asked.version) throw tools::UsageError("--verbose goes with --version");
+  if (asked.verbose && !asked.version) throw host::RequestError("--verbose goes with --version");
   if (asked.help || asked.version || asked.protocol) return options;
   if (!given.panel_file.empty() && !modules.empty()) {
-    throw tools::UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+    throw host::RequestError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
   if (given.editable && given.panel_file.empty()) {
-    throw tools::UsageError("--editable writes the panel back to --panel FILE: give one");
+    throw host::RequestError("--editable writes the panel back to --panel FILE: give one");
   }
   if (given.editable) options.panel_file = given.panel_file;
   options.plan = given.panel_file.empty() ? tools::row_plan(modules) : tools::read_panel_file(given.panel_file);
@@ -133,11 +133,11 @@ live::BenchOptions parse(const std::vector<std::string>& arguments, Asked& asked
     tools::parse_flightgear_address(*given.flightgear, *options.plan.flightgear);
   }
   if ((given.flightgear_http || given.flightgear_capture) && !options.plan.flightgear) {
-    throw tools::UsageError("--flightgear-http and --flightgear-capture go with --flightgear (or a panel file's [flightgear])");
+    throw host::RequestError("--flightgear-http and --flightgear-capture go with --flightgear (or a panel file's [flightgear])");
   }
   if (given.flightgear_http) options.plan.flightgear->http_port = tools::port_number(*given.flightgear_http, "--flightgear-http");
   if (given.flightgear_capture) {
-    if (given.flightgear_capture->empty()) throw tools::UsageError("--flightgear-capture needs a file name");
+    if (given.flightgear_capture->empty()) throw host::RequestError("--flightgear-capture needs a file name");
     options.plan.flightgear->capture = *given.flightgear_capture;
   }
   return options;
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     // The bench is gone: the gauges' kill routines ran and the modules unloaded.
     std::cout << "stopped: the gauges are killed and unloaded" << std::endl;
     return 0;
-  } catch (const tools::UsageError& error) {
+  } catch (const host::RequestError& error) {
     std::cerr << "gauge_bench: " << error.what() << "\n(gauge_bench --help for the usage)\n";
     return 2;
   } catch (const command_line::Refused& error) {

@@ -133,7 +133,7 @@ json layout_json(PanelSession& session) {
 
 tools::PanelPlan planned_layout(const json& body, const PanelSession& session) {
   if (!body.is_object() || !body.contains("gauges") || !body["gauges"].is_array()) {
-    throw tools::UsageError(layout_shape);
+    throw host::RequestError(layout_shape);
   }
   Faults faults;
   refuse_unknown_keys(body, {"width", "height", "gauges"}, "the layout: ", faults);
@@ -171,7 +171,7 @@ tools::PanelPlan planned_layout(const json& body, const PanelSession& session) {
     plan.gauges.push_back({gauge->spec, gauge->name, box, ""});
     numbers.push_back(i + 1);
   }
-  if (faults.any()) throw tools::UsageError("the layout is refused: " + faults.text());
+  if (faults.any()) throw host::RequestError("the layout is refused: " + faults.text());
   return plan;
 }
 
@@ -193,7 +193,7 @@ ApiReply put_layout(PanelSession& session, const json& body) {
 }
 
 ApiReply save_layout(PanelSession& session, const json& body) {
-  if (!body.is_object() || !body.empty()) throw tools::UsageError("the panel is saved with {}");
+  if (!body.is_object() || !body.empty()) throw host::RequestError("the panel is saved with {}");
   if (session.panel_file().empty()) {
     return json_answer({{"error", "the bench was started without --panel FILE --editable: it writes no file "
                                   "(GET /api/layout.toml gives the panel file)"}},

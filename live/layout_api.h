@@ -15,7 +15,7 @@ namespace live {
 
 nlohmann::json layout_json(PanelSession& session);
 
-// The layout a PUT asks for, as a plan; throws tools::UsageError saying
+// The layout a PUT asks for, as a plan; throws host::RequestError saying
 // everything that is wrong with it (a gauge outside the panel, a size of 0
 // or beyond a panel's bound, a module or gauge the bench cannot load, a
 // gauge twice), before anything is applied.

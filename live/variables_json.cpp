@@ -93,11 +93,11 @@ nlohmann::json variable_values(host::Panel& panel) {
 }
 
 std::vector<tools::FlightSetting> parse_settings(const nlohmann::json& body) {
-  if (!body.is_object()) throw tools::UsageError("the body must be an object of NAME: VALUE");
+  if (!body.is_object()) throw host::RequestError("the body must be an object of NAME: VALUE");
   std::vector<tools::FlightSetting> settings;
   for (const auto& [name, value] : body.items()) {
     if (!value.is_string() && !value.is_number()) {
-      throw tools::UsageError(name + ": the value must be a number or a string such as \"12390ft\"");
+      throw host::RequestError(name + ": the value must be a number or a string such as \"12390ft\"");
     }
     settings.push_back(
         tools::parse_flight_setting(name + "=" + (value.is_string() ? value.get<std::string>() : value.dump())));

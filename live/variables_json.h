@@ -23,7 +23,7 @@ nlohmann::json value_warning(const host::FlightVariable& variable, const nlohman
 nlohmann::json variable_values(host::Panel& panel);
 
 // {"altitude": "12390ft", "heading": 287}: each NAME and VALUE parsed as the
-// render tool parses NAME=VALUE. Throws tools::UsageError saying what is wrong.
+// render tool parses NAME=VALUE. Throws host::RequestError saying what is wrong.
 std::vector<tools::FlightSetting> parse_settings(const nlohmann::json& body);
 
 // Sets every one or none: when the host refuses a value, what the settings

@@ -27,14 +27,14 @@ FlightSetting parse_flight_setting(const std::string& text) {
   const std::string name = trimmed(text.substr(0, equals));
   const host::FlightVariable* variable = host::find_flight_variable(name);
   if (variable == nullptr) {
-    throw UsageError("unknown flight variable \"" + name + "\" (known: " + variable_names() + ")");
+    throw host::RequestError("unknown flight variable \"" + name + "\" (known: " + variable_names() + ")");
   }
   const std::string value = trimmed(equals == std::string::npos ? "" : text.substr(equals + 1));
   try {
     const host::GivenValue given = host::parse_given_value(*variable, value);
     return {variable, given.value, given.unit};
   } catch (const host::FlightValueError& refused) {
-    throw UsageError(name + "=" + value + ": " + refused.what());
+    throw host::RequestError(name + "=" + value + ": " + refused.what());
   }
 }
 

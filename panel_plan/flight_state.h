@@ -6,15 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/request_error.h"
 #include "host/simulation/flight_variable.h"
 
 namespace tools {
-
-// A request the tool cannot make sense of; the message says what is wrong.
-class UsageError : public std::runtime_error {
- public:
-  explicit UsageError(const std::string& what) : std::runtime_error(what) {}
-};
 
 struct FlightSetting {
   const host::FlightVariable* variable;
@@ -23,7 +18,7 @@ struct FlightSetting {
 };
 
 // Parses "altitude=12000ft", "latitude=51.5" (the variable's first unit) or
-// "baro=29.92 inHg"; units match whatever their case. Throws UsageError for
+// "baro=29.92 inHg"; units match whatever their case. Throws host::RequestError for
 // an unknown variable or unit, for a value that is not a finite number
 // ("nan" and "inf" are none) or is beyond a double's range, and for a value
 // the host would refuse (host/simulation/flight_value.h): a fraction given to

@@ -70,7 +70,7 @@ FlightGearLink flightgear_link(const toml::table& table, const host::TomlReader&
   if (table.contains("address")) {
     try {
       parse_flightgear_address(text(table, "address", true, error), link);
-    } catch (const UsageError& refused) {
+    } catch (const host::RequestError& refused) {
       error.fail(table.get("address")->source(), refused.what());
     }
   }
@@ -107,7 +107,7 @@ unsigned short port_number(const std::string& text, const std::string& what) {
   unsigned port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535) {
-    throw UsageError(what + " takes a port number from 1 to 65535, not \"" + text + "\"");
+    throw host::RequestError(what + " takes a port number from 1 to 65535, not \"" + text + "\"");
   }
   return static_cast<unsigned short>(port);
 }
@@ -116,7 +116,7 @@ void parse_flightgear_address(const std::string& text, FlightGearLink& link) {
   const std::size_t colon = text.rfind(':');
   const std::string address = colon == std::string::npos ? link.address : text.substr(0, colon);
   if (!ipv4_address(address)) {
-    throw UsageError("FlightGear's address is [ADDR:]PORT with ADDR an IPv4 address, not \"" + text + "\"");
+    throw host::RequestError("FlightGear's address is [ADDR:]PORT with ADDR an IPv4 address, not \"" + text + "\"");
   }
   link.port = port_number(colon == std::string::npos ? text : text.substr(colon + 1), "FlightGear's address");
   link.address = address;
@@ -147,7 +147,7 @@ PanelPlan parse_panel(const std::string& text, const std::string& path) {
     }
     return plan;
   } catch (const host::TomlError& refused) {
-    throw UsageError(refused.what());
+    throw host::RequestError(refused.what());
   }
 }
 
@@ -155,7 +155,7 @@ PanelPlan read_panel_file(const std::string& path) {
   try {
     return parse_panel(host::read_text_file(path, "the panel file"), path);
   } catch (const host::TomlError& refused) {
-    throw UsageError(refused.what());
+    throw host::RequestError(refused.what());
   }
 }
 

@@ -49,12 +49,12 @@ struct PanelPlan {
 };
 
 // "[ADDR:]PORT", ADDR an IPv4 address (default 127.0.0.1), into the link.
-// Throws UsageError saying what is wrong.
+// Throws host::RequestError saying what is wrong.
 void parse_flightgear_address(const std::string& text, FlightGearLink& link);
 // A port number from 1 to 65535; `what` names it in the message.
 unsigned short port_number(const std::string& text, const std::string& what);
 
-// Reads a panel file. Throws UsageError "FILE:LINE:COLUMN: what is wrong"
+// Reads a panel file. Throws host::RequestError "FILE:LINE:COLUMN: what is wrong"
 // for a file that is not TOML or does not describe a panel, whose sides
 // are at most host::Layout::max_side.
 PanelPlan read_panel_file(const std::string& path);

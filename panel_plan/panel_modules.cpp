@@ -15,14 +15,14 @@ std::string module_path(const std::string& module) {
   if (std::filesystem::is_regular_file(path)) return path;
   std::string known;
   for (const std::string& name : panel_modules()) known += (known.empty() ? "" : ", ") + name;
-  if (is_path) throw UsageError("no gauge module file " + path);
-  throw UsageError("unknown gauge \"" + module + "\": there is no " + path + " (the panel's gauges: " + known + ")");
+  if (is_path) throw host::RequestError("no gauge module file " + path);
+  throw host::RequestError("unknown gauge \"" + module + "\": there is no " + path + " (the panel's gauges: " + known + ")");
 }
 
 ModuleChoice module_choice(const std::string& argument) {
   const auto bang = argument.find('!');
   if (bang == std::string::npos) return {module_path(argument), ""};
-  if (bang + 1 == argument.size()) throw UsageError(argument + ": no gauge name after the !");
+  if (bang + 1 == argument.size()) throw host::RequestError(argument + ": no gauge name after the !");
   return {module_path(argument.substr(0, bang)), argument.substr(bang + 1)};
 }
 

@@ -13,7 +13,7 @@ const std::vector<std::string>& panel_modules();
 std::string gauges_folder();
 
 // The file of a module: a path as given when it names a file, else the
-// module of that name in the gauges folder. Throws UsageError when there is
+// module of that name in the gauges folder. Throws host::RequestError when there is
 // no such file.
 std::string module_path(const std::string& module);
 
@@ -23,7 +23,7 @@ struct ModuleChoice {
   std::string path;
   std::string gauge;  // empty: the first
 };
-// Throws UsageError as module_path does, and for a "!" with no gauge after it.
+// Throws host::RequestError as module_path does, and for a "!" with no gauge after it.
 ModuleChoice module_choice(const std::string& argument);
 
 }  // namespace tools

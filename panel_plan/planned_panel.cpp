@@ -12,8 +12,8 @@ std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPla
   for (const PlannedGauge& gauge : plan.gauges) {
     try {
       choices.push_back(module_choice(gauge.module));
-    } catch (const UsageError& error) {
-      throw UsageError(gauge.where + error.what());
+    } catch (const host::RequestError& error) {
+      throw host::RequestError(gauge.where + error.what());
     }
     if (!gauge.name.empty()) choices.back().gauge = gauge.name;
   }
@@ -24,7 +24,7 @@ std::vector<host::Gauge*> load_planned_gauges(host::Panel& panel, const PanelPla
     } catch (const host::HostError& refused) {
       // A panel file's gauge is refused at its [[gauge]] table.
       if (plan.gauges[i].where.empty()) throw;
-      throw UsageError(plan.gauges[i].where + refused.what());
+      throw host::RequestError(plan.gauges[i].where + refused.what());
     }
   }
   return gauges;
@@ -41,7 +41,7 @@ void lay_out_planned(host::Panel& panel, const PanelPlan& plan, const std::vecto
       box.width = gauges[i]->size().width;
       box.height = gauges[i]->size().height;
       if (box.x + box.width > plan.width || box.y + box.height > plan.height) {
-        throw UsageError(plan.gauges[i].where + outside_panel(box, plan));
+        throw host::RequestError(plan.gauges[i].where + outside_panel(box, plan));
       }
     }
     layout.place(*gauges[i], box);

@@ -16,7 +16,7 @@ namespace tools {
 // loaded, the records of an aircraft ready to fly published where no system
 // publishes them (a recorded session starts from the same state), the
 // settings applied, the gauges laid out where the plan puts them. Loading
-// throws UsageError for a module that is not there, and for a panel file's
+// throws host::RequestError for a module that is not there, and for a panel file's
 // gauge that the host refuses (a gauge loaded twice, a name its module does
 // not hold), at its [[gauge]] table; laying out, for a gauge whose own size
 // leaves the panel. A plan without a panel size keeps the panel's own row.

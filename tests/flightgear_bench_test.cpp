@@ -191,7 +191,7 @@ TEST(FlightGearBench, APanelFileSaysWhereFlightGearIsAndIsRefusedWhereItSaysItWr
     try {
       tools::parse_panel(panel + table, "p.toml");
       ADD_FAILURE() << "took " << table;
-    } catch (const tools::UsageError& error) {
+    } catch (const host::RequestError& error) {
       EXPECT_NE(std::string(error.what()).find(said), std::string::npos) << error.what();
     }
   }

@@ -254,7 +254,7 @@ class GifAnimation : public AnimationWriter {
 std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int frames_per_second) {
   if (has_ending(path, ".webp")) return std::make_unique<WebpAnimation>(path, frames_per_second);
   if (has_ending(path, ".gif")) return std::make_unique<GifAnimation>(path, frames_per_second);
-  throw UsageError("an animation is written as .webp or .gif, not " + path);
+  throw host::RequestError("an animation is written as .webp or .gif, not " + path);
 }
 
 std::vector<Component> animation_components() {

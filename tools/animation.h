@@ -20,7 +20,7 @@ class AnimationWriter {
   virtual void finish() = 0;
 };
 
-// By the ending: .webp or .gif. Throws UsageError for any other, and in the
+// By the ending: .webp or .gif. Throws host::RequestError for any other, and in the
 // Windows build, which has neither encoder, for every file.
 std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int frames_per_second);
 

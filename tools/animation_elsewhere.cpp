@@ -6,7 +6,7 @@
 namespace tools {
 
 std::unique_ptr<AnimationWriter> animation_writer(const std::string& path, int) {
-  throw UsageError("this build writes no animations (" + path + "): the Linux build of gauge_render does");
+  throw host::RequestError("this build writes no animations (" + path + "): the Linux build of gauge_render does");
 }
 
 std::vector<Component> animation_components() { return {}; }

@@ -56,7 +56,7 @@ struct Request {
 
 double replay_time(const std::string& option, const std::string& text) {
   const std::optional<double> seconds = scenario::parse_clock_time(text);
-  if (!seconds) throw UsageError(option + " takes a time as h:mm:ss, not \"" + text + "\"");
+  if (!seconds) throw host::RequestError(option + " takes a time as h:mm:ss, not \"" + text + "\"");
   return *seconds;
 }
 
@@ -64,7 +64,7 @@ int frames_per_second(const std::string& text) {
   int fps = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
   if (error != std::errc() || end != text.data() + text.size() || fps < 1 || fps > 20) {
-    throw UsageError("--fps takes a whole number from 1 to the panel's 20, not \"" + text + "\"");
+    throw host::RequestError("--fps takes a whole number from 1 to the panel's 20, not \"" + text + "\"");
   }
   return fps;
 }
@@ -100,7 +100,7 @@ struct Options {
 Request parse(const std::vector<std::string>& arguments) {
   Options options;
   for (const std::string& unknown : command_line::parse(options.app, arguments)) {
-    throw UsageError("unknown option " + unknown + " with --flightgear-replay");
+    throw host::RequestError("unknown option " + unknown + " with --flightgear-replay");
   }
   Request request = std::move(options.request);
   if (request.help) return request;
@@ -119,14 +119,14 @@ Request parse(const std::vector<std::string>& arguments) {
     }
   }
   if (!request.panel_file.empty() && !request.modules.empty()) {
-    throw UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+    throw host::RequestError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
   }
   if (request.animation.empty()) {
-    if (options.from || options.to || options.fps) throw UsageError("--from, --to and --fps go with --animate");
+    if (options.from || options.to || options.fps) throw host::RequestError("--from, --to and --fps go with --animate");
   } else {
-    if (!request.to) throw UsageError("--animate needs --to, the time the animation ends");
-    if (*request.to <= request.from) throw UsageError("--to must come after --from");
-    if (options.output) throw UsageError("--animate names its own file; -o is for a picture");
+    if (!request.to) throw host::RequestError("--animate needs --to, the time the animation ends");
+    if (*request.to <= request.from) throw host::RequestError("--to must come after --from");
+    if (options.output) throw host::RequestError("--animate names its own file; -o is for a picture");
   }
   return request;
 }
@@ -141,7 +141,7 @@ class Replaying {
     try {
       setup_.start(planned_start(plan, request.settings));
     } catch (const host::HostError& refused) {
-      throw UsageError(refused.what());
+      throw host::RequestError(refused.what());
     }
   }
 
@@ -201,7 +201,7 @@ int flightgear_replay_command(const std::vector<std::string>& arguments, std::os
     }
 #endif
     return replay(request, plan, out, err, err_is_terminal);
-  } catch (const UsageError& error) {
+  } catch (const host::RequestError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --flightgear-replay FILE --help for the usage)\n";
     return 2;
   } catch (const command_line::Refused& error) {

@@ -17,7 +17,7 @@ bool has_ending(const std::string& path, std::string_view ending) {
 
 const std::string& png_file(const std::string& option, const std::string& path) {
   if (!has_ending(path, ".png")) {
-    throw UsageError(option + " " + path + ": the picture is written as a PNG, so its name ends in .png");
+    throw host::RequestError(option + " " + path + ": the picture is written as a PNG, so its name ends in .png");
   }
   return path;
 }

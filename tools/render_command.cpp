@@ -71,7 +71,7 @@ int frame_count(const std::string& text) {
   int frames = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
   if (error != std::errc() || end != text.data() + text.size() || frames < 1 || frames > max_frames) {
-    throw UsageError("--frames takes a whole number of frames from 1 to " + std::to_string(max_frames) + ", not \"" +
+    throw host::RequestError("--frames takes a whole number of frames from 1 to " + std::to_string(max_frames) + ", not \"" +
                      text + "\"");
   }
   return frames;
@@ -126,16 +126,16 @@ Request parse(const std::vector<std::string>& arguments) {
   Options options;
   for (const std::string& unknown : command_line::parse(options.app, arguments)) {
     if (scenario_option(unknown)) {
-      throw UsageError(unknown + " goes with --scenario FILE: it is an option of a scenario's play");
+      throw host::RequestError(unknown + " goes with --scenario FILE: it is an option of a scenario's play");
     }
-    throw UsageError("unknown option " + unknown);
+    throw host::RequestError("unknown option " + unknown);
   }
   Request request = std::move(options.request);
   if (request.help) return request;
   request.lighting = command_line::last_of(options.app, "night", "day") ? host::render::PanelLighting::night
                                                                         : host::render::PanelLighting::day;
   if (options.output) {
-    if (options.output->empty()) throw UsageError("-o needs a file name, not an empty one");
+    if (options.output->empty()) throw host::RequestError("-o needs a file name, not an empty one");
     request.output = *options.output;
   }
   if (options.frames) request.frames = frame_count(*options.frames);
@@ -146,11 +146,11 @@ Request parse(const std::vector<std::string>& arguments) {
       request.modules.push_back(word);
     }
   }
-  if (request.verbose && !request.version) throw UsageError("--verbose goes with --version");
+  if (request.verbose && !request.version) throw host::RequestError("--verbose goes with --version");
   if (!request.output.empty() && request.datasheet.empty()) png_file("-o", request.output);
   if (!request.datasheet.empty()) {
     if (!request.modules.empty() || !request.settings.empty()) {
-      throw UsageError(
+      throw host::RequestError(
           "--datasheet watches its module alone at the host's defaults: it takes no other module and no flight "
           "variable");
     }
@@ -158,7 +158,7 @@ Request parse(const std::vector<std::string>& arguments) {
   }
   if (!request.panel_file.empty()) {
     if (!request.modules.empty()) {
-      throw UsageError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
+      throw host::RequestError("--panel FILE lays out the panel's gauges itself: name no MODULE beside it");
     }
     if (request.output.empty()) request.output = "panel.png";
     return request;
@@ -194,7 +194,7 @@ int render(const Request& request, const PanelPlan& plan, std::ostream& out, std
     try {
       apply(panel);
     } catch (const host::HostError& refused) {
-      throw UsageError(refused.what());
+      throw host::RequestError(refused.what());
     }
     warn_of_unshown_values(request.settings, err);
   };
@@ -276,7 +276,7 @@ int render_command(const std::vector<std::string>& arguments, std::ostream& out,
       return 0;
     }
     return render(request, plan, out, err);
-  } catch (const UsageError& error) {
+  } catch (const host::RequestError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --help for the usage, --list for the variables)\n";
     return 2;
   } catch (const command_line::Refused& error) {

@@ -76,10 +76,10 @@ double scenario_time(const std::string& option, const std::string& text) {
   std::optional<double> seconds = scenario::parse_clock_time(text);
   if (!seconds) seconds = plain_seconds(text);
   if (!seconds) {
-    throw UsageError(option + " takes a time as h:mm:ss or a number of seconds, not \"" + text + "\"");
+    throw host::RequestError(option + " takes a time as h:mm:ss or a number of seconds, not \"" + text + "\"");
   }
   if (*seconds > scenario::longest_seconds) {
-    throw UsageError(option + " " + text + " is beyond a year (8784:00:00), the longest a scenario runs");
+    throw host::RequestError(option + " " + text + " is beyond a year (8784:00:00), the longest a scenario runs");
   }
   return *seconds;
 }
@@ -89,7 +89,7 @@ int frames_per_second(const std::string& text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), fps);
   const int panel_rate = int(1 / scenario::frame_seconds + 0.5);
   if (error != std::errc() || end != text.data() + text.size() || fps < 1 || fps > panel_rate) {
-    throw UsageError("--fps takes a whole number from 1 to the panel's " + std::to_string(panel_rate) + ", not \"" +
+    throw host::RequestError("--fps takes a whole number from 1 to the panel's " + std::to_string(panel_rate) + ", not \"" +
                      text + "\"");
   }
   return fps;
@@ -132,7 +132,7 @@ struct Options {
 Request parse(const std::vector<std::string>& arguments) {
   Options options;
   for (const std::string& unknown : command_line::parse(options.app, arguments)) {
-    throw UsageError("unknown option " + unknown + " with --scenario");
+    throw host::RequestError("unknown option " + unknown + " with --scenario");
   }
   Request request = std::move(options.request);
   if (request.help) return request;
@@ -145,17 +145,17 @@ Request parse(const std::vector<std::string>& arguments) {
   if (options.fps) request.fps = frames_per_second(*options.fps);
   for (const std::string& word : options.words) {
     if (word.find('=') != std::string::npos) {
-      throw UsageError(word + ": a scenario sets its variables in its file, with set events");
+      throw host::RequestError(word + ": a scenario sets its variables in its file, with set events");
     }
     request.modules.push_back(word);
   }
   const bool animation_times = options.from || options.to || options.fps;
   if (request.animation.empty()) {
-    if (animation_times) throw UsageError("--from, --to and --fps go with --animate");
+    if (animation_times) throw host::RequestError("--from, --to and --fps go with --animate");
   } else {
-    if (!request.to) throw UsageError("--animate needs --to, the time the animation ends");
-    if (*request.to <= request.from) throw UsageError("--to must come after --from");
-    if (!request.output.empty()) throw UsageError("--animate names its own file; -o is for a picture");
+    if (!request.to) throw host::RequestError("--animate needs --to, the time the animation ends");
+    if (*request.to <= request.from) throw host::RequestError("--to must come after --from");
+    if (!request.output.empty()) throw host::RequestError("--animate names its own file; -o is for a picture");
   }
   request.one_gauge = request.modules.size() == 1;
   if (!request.output.empty()) {
@@ -303,7 +303,7 @@ int scenario_command(const std::vector<std::string>& arguments, std::ostream& ou
     }
 #endif
     return play(request, out, err, err_is_terminal);
-  } catch (const UsageError& error) {
+  } catch (const host::RequestError& error) {
     err << "gauge_render: " << error.what() << "\n(gauge_render --scenario FILE --help for the usage)\n";
     return 2;
   } catch (const command_line::Refused& error) {
