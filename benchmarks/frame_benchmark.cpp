@@ -94,7 +94,7 @@ struct BenchPanel {
   // Each gauge's picture's pixels.
   std::vector<std::size_t> pixels() const {
     std::vector<std::size_t> counts;
-    for (const auto& gauge : panel.gauges()) counts.push_back(gauge->picture().pixels.size());
+    for (const auto& gauge : panel.gauges()) counts.push_back(renderer.picture(*gauge).pixels.size());
     return counts;
   }
 
@@ -132,7 +132,7 @@ void panel_frames(benchmark::State& state, const std::vector<std::string>& modul
   BenchPanel bench(modules);
   for (auto _ : state) {
     (bench.*frame)();
-    benchmark::DoNotOptimize(bench.panel.gauges().front()->picture().pixels.data());
+    benchmark::DoNotOptimize(bench.renderer.picture(*bench.panel.gauges().front()).pixels.data());
   }
 }
 

@@ -113,7 +113,7 @@ host::Image picture_at(const std::string& path, const std::string& gauge_name, P
   ScratchPanel scratch(path, gauge_name, lighting);
   scratch.start();
   scratch.settle(settle_frames);
-  return scratch.gauge().picture();
+  return scratch.picture();
 }
 
 Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
@@ -146,7 +146,7 @@ Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
         area.clicks.push_back({button, gauge.click_point(area.number, button), {}, {}});
       }
     }
-    sheet.day = gauge.picture();
+    sheet.day = scratch.picture();
     sheet.width = sheet.day.width;
     sheet.height = sheet.day.height;
   }

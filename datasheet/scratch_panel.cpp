@@ -39,7 +39,7 @@ Snapshot ScratchPanel::snapshot(const std::vector<std::string>& records) {
       taken.records[name] = std::vector<std::uint8_t>(record->data(), record->data() + record->size());
     }
   }
-  taken.picture = gauge_->picture();
+  taken.picture = renderer_.picture(*gauge_);
   return taken;
 }
 

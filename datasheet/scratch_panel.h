@@ -42,6 +42,7 @@ class ScratchPanel {
 
   host::Panel& panel() { return panel_; }
   host::Gauge& gauge() { return *gauge_; }
+  const host::Image& picture() const { return renderer_.picture(*gauge_); }
   Snapshot snapshot(const std::vector<std::string>& records);
 
  private:

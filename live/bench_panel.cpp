@@ -65,7 +65,7 @@ void BenchPanel::set_night(bool night) {
   renderer_.set_lighting(night ? host::render::PanelLighting::night : host::render::PanelLighting::day);
 }
 
-host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_); }
+host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_, renderer_); }
 
 std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
   std::vector<MouseArea> found;
