@@ -102,7 +102,7 @@ struct MeasuredPanel {
   // Each gauge's picture's pixels.
   std::vector<std::size_t> pixels() const {
     std::vector<std::size_t> counts;
-    for (const auto& gauge : panel.gauges()) counts.push_back(gauge->picture().pixels.size());
+    for (const auto& gauge : panel.gauges()) counts.push_back(setup.renderer().picture(*gauge).pixels.size());
     return counts;
   }
 
@@ -140,7 +140,7 @@ void panel_frames(benchmark::State& state, const std::vector<std::string>& modul
   MeasuredPanel bench(modules);
   for (auto _ : state) {
     (bench.*frame)();
-    benchmark::DoNotOptimize(bench.panel.gauges().front()->picture().pixels.data());
+    benchmark::DoNotOptimize(bench.setup.renderer().picture(*bench.panel.gauges().front()).pixels.data());
   }
 }
 

@@ -112,7 +112,7 @@ void read_service_log(const host::ServiceLog& log, bool in_frame, std::map<std::
 host::Image picture_at(const std::string& path, const std::string& gauge_name, PanelLighting lighting) {
   ScratchPanel scratch(path, gauge_name, lighting);
   scratch.settle(settle_frames);
-  return scratch.gauge().picture();
+  return scratch.picture();
 }
 
 Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
@@ -145,7 +145,7 @@ Sheet observe_gauge(const std::string& path, const std::string& gauge_name) {
         area.clicks.push_back({button, gauge.click_point(area.number, button), {}, {}});
       }
     }
-    sheet.day = gauge.picture();
+    sheet.day = scratch.picture();
     sheet.width = sheet.day.width;
     sheet.height = sheet.day.height;
   }

@@ -38,7 +38,7 @@ Snapshot ScratchPanel::snapshot(const std::vector<std::string>& records) {
       taken.records[name] = std::vector<std::uint8_t>(record->data(), record->data() + record->size());
     }
   }
-  taken.picture = gauge().picture();
+  taken.picture = setup_.renderer().picture(gauge());
   return taken;
 }
 

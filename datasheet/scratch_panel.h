@@ -43,6 +43,7 @@ class ScratchPanel {
 
   host::Panel& panel() { return setup_.panel(); }
   host::Gauge& gauge() { return *setup_.gauges().front(); }
+  const host::Image& picture() const { return setup_.renderer().picture(*setup_.gauges().front()); }
   Snapshot snapshot(const std::vector<std::string>& records);
 
  private:

@@ -83,9 +83,6 @@ class Gauge {
   MouseAreas& mouse() { return mouse_; }
   const PlotRecord& last_plot() const { return last_plot_; }
   PlotRecord& last_plot() { return last_plot_; }
-  // The gauge as the panel's renderer last drew it, at its background's size.
-  const Image& picture() const { return picture_; }
-  Image& picture() { return picture_; }
   // The text in a string element's buffer.
   std::string text(const frame::ElementHeader* element) const;
   // The value the host took from an element at the last update.
@@ -121,7 +118,6 @@ class Gauge {
   ElementTree elements_;
   MouseAreas mouse_;
   PlotRecord last_plot_;
-  Image picture_;
   std::vector<std::string> errors_;
   std::string stop_reason_;
   bool started_ = false;

@@ -66,7 +66,7 @@ void BenchPanel::set_night(bool night) {
 
 std::vector<host::Box> BenchPanel::damage() const { return setup_.renderer().panel_damage(panel_.layout()); }
 
-host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_); }
+host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_, setup_.renderer()); }
 
 std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
   std::vector<MouseArea> found;

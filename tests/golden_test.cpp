@@ -128,7 +128,7 @@ Image draw(const GoldenState& state, Lighting lighting) {
     panel.run_frames(2);
   }
   panel.run_frames(state.frames);
-  return gauge.picture();
+  return setup.renderer().picture(gauge);
 }
 
 struct Comparison {

@@ -51,10 +51,10 @@ TEST(ModulesFromElsewhere, AnyGaugeOfAModulePicksByNameTheFirstByDefault) {
   first.start();
   square.start();
   panel.run_frames();
-  EXPECT_EQ(first.picture().width, 120);
-  EXPECT_EQ(first.picture().height, 50);
-  EXPECT_EQ(square.picture().width, 80);
-  EXPECT_EQ(square.picture().height, 80);
+  EXPECT_EQ(drawn.renderer.picture(first).width, 120);
+  EXPECT_EQ(drawn.renderer.picture(first).height, 50);
+  EXPECT_EQ(drawn.renderer.picture(square).width, 80);
+  EXPECT_EQ(drawn.renderer.picture(square).height, 80);
 
   // The wide gauge's mouse list routes its clicks; the square one has none.
   EXPECT_EQ(first.click(10, 10), 1);
@@ -114,10 +114,10 @@ TEST(ModulesFromElsewhere, AGaugeThatCallsAMissingServiceStopsAndTheOthersGoOn) 
     // The panel goes on: the other gauge keeps drawing, the stopped one is
     // called no more.
     const std::size_t mark = panel.service_log().size();
-    const host::Image before = other.picture();
+    const host::Image before = drawn.renderer.picture(other);
     panel.tokens().set_number(wide_needle_token, 90);
     EXPECT_NO_THROW(panel.run_frames(2));
-    EXPECT_NE(other.picture().pixels, before.pixels);
+    EXPECT_NE(drawn.renderer.picture(other).pixels, before.pixels);
     EXPECT_EQ(missing.click(40, 40), 0);
     const auto& log = panel.service_log();
     EXPECT_TRUE(std::none_of(log.begin() + std::ptrdiff_t(mark), log.end(),

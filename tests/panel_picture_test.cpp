@@ -35,7 +35,7 @@ struct InsPanel : ::testing::Test {
     panel.tokens().set_number(71, 51.5 * 5000875.0 / 45.0);
     panel.run_frames(1);
   }
-  const host::Image& own() const { return ins.picture(); }
+  const host::Image& own() const { return renderer.picture(ins); }
   // Every pixel of the composed panel against what it should show.
   template <typename Expected>
   void expect_composed(const Box& place, Expected expected, int tolerance) {
@@ -44,7 +44,7 @@ struct InsPanel : ::testing::Test {
     layout.height = place.y + place.height;
     layout.place(ins, place);
     panel.set_layout(layout);
-    const host::Image composed = host::render::compose_panel(panel);
+    const host::Image composed = host::render::compose_panel(panel, renderer);
     ASSERT_EQ(composed.width, layout.width);
     int wrong = 0;
     for (int y = 0; y < place.height; ++y) {
@@ -58,7 +58,7 @@ struct InsPanel : ::testing::Test {
 
 TEST_F(InsPanel, TheDefaultRowShowsEachPictureAsDrawnOnThePanelsGrey) {
   ASSERT_EQ(own().width, 300);
-  const host::Image composed = host::render::compose_panel(panel);
+  const host::Image composed = host::render::compose_panel(panel, renderer);
   EXPECT_EQ(composed.width, 324);
   EXPECT_EQ(composed.height, 263);
   EXPECT_EQ(composed.at(5, 5), host::render::panel_grey);

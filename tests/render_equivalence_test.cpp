@@ -96,8 +96,8 @@ class RandomRun {
       case 1: host::electrical::set_state(panel_, std::int32_t(pick(3))); break;
       case 2: {
         host::Gauge& gauge = *gauges_[pick(gauges_.size())];
-        gauge.click(int(pick(std::size_t(gauge.picture().width) + 1)),
-                    int(pick(std::size_t(gauge.picture().height) + 1)));
+        gauge.click(int(pick(std::size_t(renderer_.picture(gauge).width) + 1)),
+                    int(pick(std::size_t(renderer_.picture(gauge).height) + 1)));
         break;
       }
       case 3: gauges_[pick(gauges_.size())]->root()->draw_flags &= ~frame::draw_drawn; break;
@@ -120,7 +120,7 @@ class RandomRun {
         }
     }
     previous_.clear();
-    for (const host::Gauge* gauge : gauges_) previous_.push_back(gauge->picture());
+    for (const host::Gauge* gauge : gauges_) previous_.push_back(renderer_.picture(*gauge));
     panel_.run_frames(1);
     for (std::size_t i = 0; i < gauges_.size(); ++i) check(*gauges_[i], previous_[i], frame);
     if (gauges_.size() > 1) check_panel(frame);
@@ -130,7 +130,7 @@ class RandomRun {
   std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
 
   void check(const host::Gauge& gauge, const Image& before, int frame) {
-    const Image& kept = gauge.picture();
+    const Image& kept = renderer_.picture(gauge);
     const Image whole = renderer_.redrawn_whole(gauge);
     const std::string where = gauge.name() + ", frame " + std::to_string(frame);
     ASSERT_EQ(kept.width, whole.width) << where;
@@ -157,7 +157,7 @@ class RandomRun {
 
   // Every panel pixel that changed lies in the panel's damage.
   void check_panel(int frame) {
-    Image composed = host::render::compose_panel(panel_);
+    Image composed = host::render::compose_panel(panel_, renderer_);
     const std::vector<Box> damage = renderer_.panel_damage(panel_.layout());
     if (composed_.width == composed.width && composed_.height == composed.height) {
       for (int y = 0; y < composed.height; ++y) {
@@ -203,17 +203,17 @@ TEST(IncrementalRedraw, AFrameThatChangesNothingReportsNoDamage) {
   gauge.start();
   panel.run_frames(1);
   ASSERT_EQ(renderer.damage(gauge).size(), 1u) << "the first plot draws the gauge whole";
-  EXPECT_EQ(renderer.damage(gauge)[0], (Box{0, 0, gauge.picture().width, gauge.picture().height}));
+  EXPECT_EQ(renderer.damage(gauge)[0], (Box{0, 0, renderer.picture(gauge).width, renderer.picture(gauge).height}));
   panel.run_frames(1);
   EXPECT_TRUE(renderer.damage(gauge).empty());
   host::find_flight_variable("altitude")->set(panel, 1234);
   panel.run_frames(1);
   ASSERT_FALSE(renderer.damage(gauge).empty());
   for (const Box& box : renderer.damage(gauge)) {
-    EXPECT_LT(box.width * box.height, gauge.picture().width * gauge.picture().height) << describe(box);
+    EXPECT_LT(box.width * box.height, renderer.picture(gauge).width * renderer.picture(gauge).height) << describe(box);
   }
   // On a panel, where the layout puts the gauge, at twice its size.
-  const int width = gauge.picture().width, height = gauge.picture().height;
+  const int width = renderer.picture(gauge).width, height = renderer.picture(gauge).height;
   host::Layout layout;
   layout.width = 100 + 2 * width;
   layout.height = 7 + 2 * height;
@@ -245,7 +245,7 @@ TEST(IncrementalRedraw, AnUnloadedGaugeLeavesNothingKeptAndItsSuccessorIsDrawnWh
   altimeter.start();
   panel.run_frames(1);
   ASSERT_EQ(renderer->damage(altimeter).size(), 1u);
-  EXPECT_EQ(renderer->damage(altimeter)[0], (Box{0, 0, altimeter.picture().width, altimeter.picture().height}));
+  EXPECT_EQ(renderer->damage(altimeter)[0], (Box{0, 0, renderer->picture(altimeter).width, renderer->picture(altimeter).height}));
   // A renderer that goes before its panel is no longer told anything.
   renderer.reset();
   EXPECT_EQ(panel.renderer(), nullptr);

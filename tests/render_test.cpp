@@ -63,9 +63,9 @@ struct RenderFixture : ::testing::Test {
   const host::Image& draw(std::uint32_t token = 0, double value = 0) {
     if (token != 0) panel.tokens().set_number(token, value);
     gauge.run_frame();
-    return gauge.picture();
+    return renderer.picture(gauge);
   }
-  Rgba at(Point p) const { return gauge.picture().at(p.x, p.y); }
+  Rgba at(Point p) const { return renderer.picture(gauge).at(p.x, p.y); }
   void expect_colour(Point p, Rgba colour, const std::string& what) {
     EXPECT_TRUE(near(at(p), colour)) << what << ": pixel (" << p.x << ", " << p.y << ") is " << describe(at(p))
                                      << ", expected " << describe(colour);
@@ -456,7 +456,7 @@ TEST(InsPicture, BothPositionLinesShowInWhiteInTheReadoutWindow) {
   gauge.start();
   panel.tokens().set_number(71, 51.5 * 5000875.0 / 45.0);
   gauge.run_frame();
-  const host::Image& picture = gauge.picture();
+  const host::Image& picture = renderer.picture(gauge);
   ASSERT_EQ(picture.width, 300);
   ASSERT_EQ(picture.height, 239);
   // Latitude box from (34, 16), longitude box from (152, 16), both 28 high.

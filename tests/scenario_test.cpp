@@ -233,8 +233,8 @@ chronograph = "stop"
 std::uint64_t fingerprint(const Flight& flight) {
   std::uint64_t hash = 1469598103934665603ull;
   for (const host::Gauge* gauge : {&flight.ins, &flight.rmi, &flight.altimeter, &flight.clock}) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(gauge->picture().pixels.data());
-    for (std::size_t i = 0; i < gauge->picture().pixels.size() * 4; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(flight.setup.renderer().picture(*gauge).pixels.data());
+    for (std::size_t i = 0; i < flight.setup.renderer().picture(*gauge).pixels.size() * 4; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   }
   return hash;
 }

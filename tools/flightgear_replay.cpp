@@ -155,7 +155,7 @@ class Replaying {
         // A gauge that stops is drawn as it last was, as the bench shows it.
       }
     }
-    return host::render::compose_panel(setup_.panel());
+    return host::render::compose_panel(setup_.panel(), setup_.renderer());
   }
 
  private:

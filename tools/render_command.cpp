@@ -223,7 +223,7 @@ int render(const Request& request, const PanelPlan& plan, std::ostream& out, std
     run_frames(request.frames);
   }
 
-  const host::Image picture = request.one_gauge ? gauges[0]->picture() : host::render::compose_panel(panel);
+  const host::Image picture = request.one_gauge ? setup.renderer().picture(*gauges[0]) : host::render::compose_panel(panel, setup.renderer());
   host::render::write_png(picture, request.output);
   out << "wrote " << request.output << " (" << picture.width << " x " << picture.height << "):";
   for (const host::Gauge* gauge : gauges) out << " " << gauge->name();

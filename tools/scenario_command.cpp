@@ -238,8 +238,8 @@ class Playing {
   static std::uint64_t frame_of(double seconds) { return std::max<std::uint64_t>(1, scenario::frame_at(seconds)); }
 
   host::Image picture() {
-    if (one_gauge_) return drawn_[0]->picture();
-    return host::render::compose_panel(panel_);
+    if (one_gauge_) return setup_.renderer().picture(*drawn_[0]);
+    return host::render::compose_panel(panel_, setup_.renderer());
   }
 
   host::PanelSetup setup_;

@@ -76,11 +76,11 @@ void lay_picture(Image& panel, const Image& picture, const Box& box) {
 
 }  // namespace
 
-Image compose_panel(const Panel& panel) {
+Image compose_panel(const Panel& panel, const PixelRenderer& renderer) {
   const Layout& layout = panel.layout();
   Image picture(layout.width, layout.height, panel_grey);
   for (const Placement& placement : layout.placements())
-    lay_picture(picture, placement.gauge->picture(), placement.box);
+    lay_picture(picture, renderer.picture(*placement.gauge), placement.box);
   return picture;
 }
 

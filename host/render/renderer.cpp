@@ -129,7 +129,7 @@ bool PixelRenderer::plan_tree(const Gauge& gauge, const PlotRecord& tree, Canvas
 
 void PixelRenderer::plot(Gauge& gauge) {
   GaugeRecord& record = record_for(gauge);
-  Image& picture = gauge.picture();
+  Image& picture = record.picture;
   record.damage.clear();
   frame::ElementHeader* root = gauge.root();
   if (root == nullptr) {
@@ -171,6 +171,12 @@ void PixelRenderer::plot(Gauge& gauge) {
 
 void PixelRenderer::forget(const Gauge& gauge) { records_.erase(&gauge); }
 
+const Image& PixelRenderer::picture(const Gauge& gauge) const {
+  static const Image none;
+  const auto found = records_.find(&gauge);
+  return found != records_.end() ? found->second.picture : none;
+}
+
 const std::vector<Box>& PixelRenderer::damage(const Gauge& gauge) const {
   static const std::vector<Box> none;
   const auto found = records_.find(&gauge);
@@ -182,7 +188,7 @@ std::vector<Box> PixelRenderer::panel_damage(const Layout& layout) const {
   std::vector<Box> panel;
   const Box whole_panel{0, 0, layout.width, layout.height};
   for (const Placement& placement : layout.placements()) {
-    const Image& picture = placement.gauge->picture();
+    const Image& picture = this->picture(*placement.gauge);
     if (picture.width <= 0 || picture.height <= 0) continue;
     const Box& place = placement.box;
     // The panel pixels whose share of the picture reaches into the part.

@@ -47,9 +47,12 @@ class PixelRenderer : public Renderer {
   // Plots the tree as element_list_plot has just walked it into the
   // gauge's last plot record.
   void plot(Gauge& gauge) override;
-  // Drops the gauge's textures and kept picture plan: another gauge may
+  // Drops the gauge's picture, textures and picture plan: another gauge may
   // come to the same address.
   void forget(const Gauge& gauge) override;
+  // The gauge as it was last plotted, at its background's size; empty
+  // before its first plot.
+  const Image& picture(const Gauge& gauge) const;
   // How many gauges it keeps anything for.
   std::size_t gauges_kept() const { return records_.size(); }
 
@@ -71,6 +74,7 @@ class PixelRenderer : public Renderer {
  private:
   struct GaugeRecord {
     std::uint64_t installation = 0;
+    Image picture;
     TextureCache textures;
     // Tree order, as the picture was last drawn; empty before the first plot.
     std::vector<DrawnElement> drawn;
