@@ -120,7 +120,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
       if (held_.size() > most_held) wait_for_whole();
       return;
     }
-    if (std::ranges::count(waiting(), true, &Message::picture) >= most_pictures_behind) {
+    if (std::count_if(waiting(), queue_.end(), is_picture) >= most_pictures_behind) {
       drop_waiting_pictures();
       return wait_for_whole();
     }
@@ -175,13 +175,12 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     if (queue_.size() == 1) write_next();
   }
 
-  // The messages queued behind the one being written.
-  std::ranges::subrange<std::deque<Message>::iterator> waiting() {
-    return {queue_.empty() ? queue_.end() : std::next(queue_.begin()), queue_.end()};
-  }
+  static bool is_picture(const Message& message) { return message.picture; }
+  // The first of the messages queued behind the one being written. (Plain
+  // iterators: clang 14 cannot take a subrange of deque iterators as a range.)
+  std::deque<Message>::iterator waiting() { return queue_.empty() ? queue_.end() : std::next(queue_.begin()); }
   void drop_waiting_pictures() {
-    const auto dropped = std::ranges::remove_if(waiting(), [](const Message& message) { return message.picture; });
-    queue_.erase(dropped.begin(), dropped.end());
+    queue_.erase(std::remove_if(waiting(), queue_.end(), is_picture), queue_.end());
   }
 
   void read() {
