@@ -367,9 +367,14 @@ TEST_F(LiveBenchTest, TheWebSocketGreetsAPageOfItsOwnWithThePanelAndAWholePictur
   const json hello = json::parse(beast::buffers_to_string(buffer.data()));
   EXPECT_EQ(hello["type"], "hello");
   EXPECT_EQ(hello["panel"]["gauges"].size(), 4u);
-  buffer.consume(buffer.size());
-  own.second->read(buffer);
-  ASSERT_TRUE(own.second->got_binary());
+  // The values and the log go as text in their places, and one may come
+  // before the whole picture: the first picture is what matters.
+  for (int texts = 0;; ++texts) {
+    ASSERT_LT(texts, 20) << "no picture after the greeting";
+    buffer.consume(buffer.size());
+    own.second->read(buffer);
+    if (own.second->got_binary()) break;
+  }
   const std::string message = beast::buffers_to_string(buffer.data());
   const std::uint32_t length = std::uint8_t(message[0]) | std::uint8_t(message[1]) << 8 |
                                std::uint8_t(message[2]) << 16 | std::uint32_t(std::uint8_t(message[3])) << 24;
