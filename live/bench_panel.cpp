@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/flightgear/flightgear_system.h"
-#include "host/render/panel_picture.h"
 #include "host/scenario/scenario_run.h"
 #ifndef _WIN32
 #include "host/winapi_standin/standin.h"
@@ -58,15 +57,23 @@ BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::Fl
   forget_sounds();
   setup_.start(tools::planned_start(plan, settings));
   records_seen_ = panel_.records().names();
+  follow_plots();
+}
+
+void BenchPanel::run_frame() {
+  // What the gauges plotted before one failed is on their pictures.
+  try {
+    panel_.run_frames(1);
+  } catch (const host::HostError&) {
+    follow_plots();
+    throw;
+  }
+  follow_plots();
 }
 
 void BenchPanel::set_night(bool night) {
   setup_.renderer().set_lighting(night ? host::render::PanelLighting::night : host::render::PanelLighting::day);
 }
-
-std::vector<host::Box> BenchPanel::damage() const { return setup_.renderer().panel_damage(panel_.layout()); }
-
-host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_, setup_.renderer()); }
 
 std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
   std::vector<MouseArea> found;
@@ -101,6 +108,7 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
   } catch (const host::scenario::ScenarioError& refused) {
     throw host::RequestError(refused.what());
   }
+  follow_plots();
   ClickAnswer answer{gauge, number, 0, 0, {}, chosen};
   const auto& log = panel_.key_events().log();
   for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);
@@ -110,6 +118,7 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
 ClickAnswer BenchPanel::click(int x, int y, host::MouseButton button) {
   const std::size_t before = panel_.key_events().log().size();
   const host::Hit hit = panel_.click(x, y, button);
+  follow_plots();
   ClickAnswer answer{hit.gauge, hit.area, hit.gauge_x, hit.gauge_y, {}, button};
   const auto& log = panel_.key_events().log();
   for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);

@@ -100,7 +100,7 @@ void PanelSession::run_frames(int count) {
       if (error.what() != last_error_) note("error", error.what());
       last_error_ = error.what();
     }
-    const std::vector<host::Box> damage = built().damage();
+    const std::vector<host::Box>& damage = built().damage();
     damaged_.insert(damaged_.end(), damage.begin(), damage.end());
   }
   send_events();
@@ -235,7 +235,7 @@ void PanelSession::send_variables() {
 }
 
 std::string PanelSession::full_picture() const {
-  const host::Image picture = built().picture();
+  const host::Image& picture = built().picture();
   return picture_update(picture, {{0, 0, picture.width, picture.height}}, frame(), true);
 }
 
