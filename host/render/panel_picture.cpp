@@ -4,8 +4,6 @@
 #include <cmath>
 #include <span>
 
-#include "host/render/pixels.h"
-
 namespace host::render {
 namespace {
 
@@ -58,6 +56,11 @@ void PanelPicture::ScaledAxis::fit(int placed, int own) {
       weights_.push_back(std::min<double>(p + 1, to) - std::max<double>(p, from));
     }
     footprint.count = int(weights_.size()) - footprint.weight;
+    if (i == 0) continue;
+    const Footprint& before = footprints_[std::size_t(i) - 1];
+    footprint.repeated = footprint.first == before.first && footprint.count == before.count &&
+                         std::equal(weights_.begin() + before.weight, weights_.begin() + footprint.weight,
+                                    weights_.begin() + footprint.weight);
   }
 }
 
@@ -119,16 +122,24 @@ void PanelPicture::lay_within(const Box& part, const std::vector<Placement>& pla
       continue;
     }
     const Laid& laid = laid_[n];
+    averages_.resize(std::size_t(shown.width));
     for (int y = shown.y; y < shown.y + shown.height; ++y) {
       const ScaledAxis::Footprint& down = laid.rows[y - box.y];
-      const std::span<const double> down_weights(laid.rows.weights() + down.weight, std::size_t(down.count));
-      Rgba* to = &image_.at(0, y);
-      for (int x = shown.x; x < shown.x + shown.width; ++x) {
-        const ScaledAxis::Footprint& across = laid.columns[x - box.x];
-        const std::span<const double> across_weights(laid.columns.weights() + across.weight,
-                                                     std::size_t(across.count));
-        store(to[x], over(word_of(to[x]), averaged(picture, across.first, down.first, across_weights, down_weights)));
+      if (y == shown.y || !down.repeated) {
+        const std::span<const double> down_weights(laid.rows.weights() + down.weight, std::size_t(down.count));
+        for (std::size_t at = 0; at < averages_.size(); ++at) {
+          const ScaledAxis::Footprint& across = laid.columns[shown.x + int(at) - box.x];
+          if (at > 0 && across.repeated) {
+            averages_[at] = averages_[at - 1];
+            continue;
+          }
+          const std::span<const double> across_weights(laid.columns.weights() + across.weight,
+                                                       std::size_t(across.count));
+          averages_[at] = averaged(picture, across.first, down.first, across_weights, down_weights);
+        }
       }
+      Rgba* to = &image_.at(shown.x, y);
+      for (std::size_t x = 0; x < averages_.size(); ++x) store(to[x], over(word_of(to[x]), averages_[x]));
     }
   }
 }

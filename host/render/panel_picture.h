@@ -6,6 +6,7 @@
 
 #include "host/image.h"
 #include "host/panel.h"
+#include "host/render/pixels.h"
 #include "host/render/renderer.h"
 
 namespace host::render {
@@ -43,6 +44,9 @@ class PanelPicture {
       int first = 0;   // the first picture pixel covered
       int count = 0;   // how many from it
       int weight = 0;  // where their weights start in weights()
+      // The same pixels with the same weights as the panel pixel before, as
+      // in a gauge drawn larger: the average found there holds here too.
+      bool repeated = false;
     };
 
     // Made again only when either size has changed.
@@ -69,6 +73,9 @@ class PanelPicture {
   Image image_;
   std::vector<Laid> laid_;
   std::vector<Box> damage_;
+  // The averages along a row of a scaled placement, for the next row to
+  // take when it covers the same picture pixels with the same weights.
+  std::vector<Word> averages_;
 
   friend Image compose_panel(const Panel& panel, const PixelRenderer& renderer);
 };
