@@ -1,6 +1,7 @@
 #include "live/bench_panel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/flightgear/flightgear_system.h"
 #include "host/scenario/scenario_run.h"
@@ -50,6 +51,30 @@ host::Systems bench_systems(const tools::PanelPlan& plan) {
   return host::flightgear::flown_by(flightgear_system(*plan.flightgear));
 }
 
+// A part of the picture costs about this many pixels' worth beyond its
+// own, to cut out, compress and decode by itself.
+constexpr std::int64_t part_pixels = 1024;
+
+std::int64_t pixels(const host::Box& box) { return std::int64_t{box.width} * box.height; }
+
+// A changed box joins the parts to send. Two parts that would cost no more
+// as the one box around them go as that box: the same place changed frame
+// after frame at a higher speed goes once, and the parts of gauges far
+// apart each go by themselves, however many there are.
+void add_part(std::vector<host::Box>& parts, host::Box box) {
+  for (std::size_t k = 0; k < parts.size();) {
+    const host::Box around = host::united(parts[k], box);
+    if (pixels(around) > pixels(parts[k]) + pixels(box) + part_pixels) {
+      ++k;
+      continue;
+    }
+    box = around;
+    parts.erase(parts.begin() + std::ptrdiff_t(k));
+    k = 0;  // the grown box may now join a part it passed
+  }
+  parts.push_back(box);
+}
+
 }  // namespace
 
 BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings)
@@ -69,6 +94,11 @@ void BenchPanel::run_frame() {
     throw;
   }
   follow_plots();
+}
+
+void BenchPanel::follow_plots() {
+  picture_.update(panel_, setup_.renderer());
+  for (const host::Box& box : picture_.damage()) add_part(changes_, box);
 }
 
 void BenchPanel::set_night(bool night) {

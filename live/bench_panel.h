@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/panel.h"
@@ -62,9 +63,10 @@ class BenchPanel {
   void set_night(bool night);
   // The panel as the gauges last plotted it, kept from frame to frame.
   const host::Image& picture() const { return picture_.image(); }
-  // The parts of the panel, in panel pixels, that the last frame's plots
-  // changed: the whole panel when its layout changed.
-  const std::vector<host::Box>& damage() const { return picture_.damage(); }
+  // The parts of the panel, in panel pixels, that changed since the last
+  // take, by frames and clicks alike: the whole panel when its layout
+  // changed. Boxes close together come as the one box around them.
+  std::vector<host::Box> take_changes() { return std::exchange(changes_, {}); }
 
   std::vector<MouseArea> areas(const host::Gauge& gauge);
   ClickAnswer click(int x, int y, host::MouseButton button);
@@ -86,11 +88,12 @@ class BenchPanel {
   // After anything that may have made a gauge plot: a frame, a layout, a
   // click (a module may plot from its mouse routine as well as from its
   // drawing). The renderer keeps the damage of the last plot only.
-  void follow_plots() { picture_.update(panel_, setup_.renderer()); }
+  void follow_plots();
 
   host::PanelSetup setup_;
   host::Panel& panel_;
   host::render::PanelPicture picture_;
+  std::vector<host::Box> changes_;
   std::vector<std::string> records_seen_;
 };
 
