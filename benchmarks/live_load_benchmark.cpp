@@ -4,8 +4,9 @@
 // put under each load in turn: the frames a second its panel drew over a
 // few seconds (its rate is 20), as the frames of the pictures a page of its
 // own receives show them, the share of a core the bench took, what that page
-// received a second, and the pictures a second of the slowest page. The
-// figures mean something only from the bench preset's build.
+// received a second, and the pictures a second of the slowest page. With
+// --served-frames, only the first. The figures mean something only from the
+// bench preset's build.
 #include <pthread.h>
 #include <time.h>
 
@@ -20,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -430,8 +432,9 @@ Figures measure(const Address& address, const Load& load) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   if (!served_frames::print_table()) return 1;
+  if (argc > 1 && std::string_view(argv[1]) == "--served-frames") return 0;
   try {
     live::LiveBench bench({tools::row_plan({}), {}, "127.0.0.1", 0});
     const std::jthread serving([&bench] { bench.run(); });

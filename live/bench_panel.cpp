@@ -1,9 +1,9 @@
 #include "live/bench_panel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/flightgear/flightgear_system.h"
-#include "host/render/panel_picture.h"
 #include "host/scenario/scenario_run.h"
 #ifndef _WIN32
 #include "host/winapi_standin/standin.h"
@@ -51,6 +51,30 @@ host::Systems bench_systems(const tools::PanelPlan& plan) {
   return host::flightgear::flown_by(flightgear_system(*plan.flightgear));
 }
 
+// A part of the picture costs about this many pixels' worth beyond its
+// own, to cut out, compress and decode by itself.
+constexpr std::int64_t part_pixels = 1024;
+
+std::int64_t pixels(const host::Box& box) { return std::int64_t{box.width} * box.height; }
+
+// A changed box joins the parts to send. Two parts that would cost no more
+// as the one box around them go as that box: the same place changed frame
+// after frame at a higher speed goes once, and the parts of gauges far
+// apart each go by themselves, however many there are.
+void add_part(std::vector<host::Box>& parts, host::Box box) {
+  for (std::size_t k = 0; k < parts.size();) {
+    const host::Box around = host::united(parts[k], box);
+    if (pixels(around) > pixels(parts[k]) + pixels(box) + part_pixels) {
+      ++k;
+      continue;
+    }
+    box = around;
+    parts.erase(parts.begin() + std::ptrdiff_t(k));
+    k = 0;  // the grown box may now join a part it passed
+  }
+  parts.push_back(box);
+}
+
 }  // namespace
 
 BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::FlightSetting>& settings)
@@ -58,15 +82,28 @@ BenchPanel::BenchPanel(const tools::PanelPlan& plan, const std::vector<tools::Fl
   forget_sounds();
   setup_.start(tools::planned_start(plan, settings));
   records_seen_ = panel_.records().names();
+  follow_plots();
+}
+
+void BenchPanel::run_frame() {
+  // What the gauges plotted before one failed is on their pictures.
+  try {
+    panel_.run_frames(1);
+  } catch (const host::HostError&) {
+    follow_plots();
+    throw;
+  }
+  follow_plots();
+}
+
+void BenchPanel::follow_plots() {
+  picture_.update(panel_, setup_.renderer());
+  for (const host::Box& box : picture_.damage()) add_part(changes_, box);
 }
 
 void BenchPanel::set_night(bool night) {
   setup_.renderer().set_lighting(night ? host::render::PanelLighting::night : host::render::PanelLighting::day);
 }
-
-std::vector<host::Box> BenchPanel::damage() const { return setup_.renderer().panel_damage(panel_.layout()); }
-
-host::Image BenchPanel::picture() const { return host::render::compose_panel(panel_, setup_.renderer()); }
 
 std::vector<MouseArea> BenchPanel::areas(const host::Gauge& gauge) {
   std::vector<MouseArea> found;
@@ -101,6 +138,7 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
   } catch (const host::scenario::ScenarioError& refused) {
     throw host::RequestError(refused.what());
   }
+  follow_plots();
   ClickAnswer answer{gauge, number, 0, 0, {}, chosen};
   const auto& log = panel_.key_events().log();
   for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);
@@ -110,6 +148,7 @@ ClickAnswer BenchPanel::click_area(const std::string& gauge_name, int number, st
 ClickAnswer BenchPanel::click(int x, int y, host::MouseButton button) {
   const std::size_t before = panel_.key_events().log().size();
   const host::Hit hit = panel_.click(x, y, button);
+  follow_plots();
   ClickAnswer answer{hit.gauge, hit.area, hit.gauge_x, hit.gauge_y, {}, button};
   const auto& log = panel_.key_events().log();
   for (std::size_t i = before; i < log.size(); ++i) answer.key_events.push_back(log[i].event);

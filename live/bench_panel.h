@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/panel.h"
 #include "host/panel_setup.h"
+#include "host/render/panel_picture.h"
 #include "host/render/renderer.h"
 #include "panel_plan/flight_state.h"
 #include "panel_plan/panel_file.h"
@@ -56,12 +58,15 @@ class BenchPanel {
   const host::Layout& layout() const { return panel_.layout(); }
   std::uint64_t frame() const { return panel_.frame_number(); }
   // A HostError from a gauge routine reaches the caller.
-  void run_frame() { panel_.run_frames(1); }
+  void run_frame();
+  // The gauges show it as they plot in the frames that follow.
   void set_night(bool night);
-  host::Image picture() const;
-  // The parts of the panel, in panel pixels, that the last frame's plots
-  // changed.
-  std::vector<host::Box> damage() const;
+  // The panel as the gauges last plotted it, kept from frame to frame.
+  const host::Image& picture() const { return picture_.image(); }
+  // The parts of the panel, in panel pixels, that changed since the last
+  // take, by frames and clicks alike: the whole panel when its layout
+  // changed. Boxes close together come as the one box around them.
+  std::vector<host::Box> take_changes() { return std::exchange(changes_, {}); }
 
   std::vector<MouseArea> areas(const host::Gauge& gauge);
   ClickAnswer click(int x, int y, host::MouseButton button);
@@ -80,8 +85,15 @@ class BenchPanel {
   std::vector<std::string> lay_out(const tools::PanelPlan& plan);
 
  private:
+  // After anything that may have made a gauge plot: a frame, a layout, a
+  // click (a module may plot from its mouse routine as well as from its
+  // drawing). The renderer keeps the damage of the last plot only.
+  void follow_plots();
+
   host::PanelSetup setup_;
   host::Panel& panel_;
+  host::render::PanelPicture picture_;
+  std::vector<host::Box> changes_;
   std::vector<std::string> records_seen_;
 };
 

@@ -54,6 +54,7 @@ std::vector<std::string> BenchPanel::lay_out(const tools::PanelPlan& plan) {
       reports.push_back(error.what());
     }
   }
+  follow_plots();
   return reports;
 }
 

@@ -19,8 +19,6 @@ namespace {
 // few times a second, which is as often as anyone reads a number.
 constexpr std::chrono::milliseconds values_interval{250};
 
-constexpr std::size_t most_boxes = 24;
-
 std::string hex(std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%X", value);
@@ -53,7 +51,7 @@ PanelSession::PanelSession(tools::PanelPlan plan, std::vector<tools::FlightSetti
       area_names_(area_names(catalogue_plan(catalogue_))),
       panel_(std::make_unique<BenchPanel>(plan_, settings_)) {
   run_frames(1);
-  damaged_.clear();  // the pages start from a whole picture
+  built().take_changes();  // the pages start from a whole picture
   sent_values_ = variable_values(built().host());
 }
 
@@ -100,8 +98,6 @@ void PanelSession::run_frames(int count) {
       if (error.what() != last_error_) note("error", error.what());
       last_error_ = error.what();
     }
-    const std::vector<host::Box> damage = built().damage();
-    damaged_.insert(damaged_.end(), damage.begin(), damage.end());
   }
   send_events();
   send_source();
@@ -204,17 +200,9 @@ void PanelSession::send_events() {
 }
 
 void PanelSession::send_picture() {
-  if (damaged_.empty()) return;
-  // Many frames at a higher speed leave many small boxes: past a few, one
-  // box around them all costs less than a picture for each.
-  if (damaged_.size() > most_boxes) {
-    host::Box around;
-    for (const host::Box& box : damaged_) around = host::united(around, box);
-    damaged_ = {around};
-  }
-  outlet_.send_picture(
-      std::make_shared<const std::string>(picture_update(built().picture(), damaged_, frame(), false)));
-  damaged_.clear();
+  const std::vector<host::Box> changes = built().take_changes();
+  if (changes.empty()) return;
+  outlet_.send_picture(std::make_shared<const std::string>(picture_update(built().picture(), changes, frame(), false)));
 }
 
 void PanelSession::send_variables() {
@@ -235,7 +223,7 @@ void PanelSession::send_variables() {
 }
 
 std::string PanelSession::full_picture() const {
-  const host::Image picture = built().picture();
+  const host::Image& picture = built().picture();
   return picture_update(picture, {{0, 0, picture.width, picture.height}}, frame(), true);
 }
 
@@ -316,7 +304,7 @@ void PanelSession::lay_out(tools::PanelPlan plan) {
                      gauges);
   // What changed before is in the old places: the pages start again from
   // a whole picture, in order after the panel's description.
-  damaged_.clear();
+  built().take_changes();
   send({{"type", "panel"}, {"panel", description()}});
   outlet_.send_picture(std::make_shared<const std::string>(full_picture()));
 }
@@ -340,7 +328,7 @@ void PanelSession::reset() {
   run_frames(1);
   // The layout may have changed with the gauges: the pages start again,
   // from a whole picture, in order after the panel's description.
-  damaged_.clear();
+  built().take_changes();
   send({{"type", "panel"}, {"panel", description()}});
   outlet_.send_new_panel_picture(std::make_shared<const std::string>(full_picture()));
 }

@@ -142,8 +142,6 @@ class PanelSession {
   Controls controls_;
   EventLog log_;
   std::string last_error_;
-  // Changed since the picture last went out.
-  std::vector<host::Box> damaged_;
   nlohmann::json sent_values_;
   nlohmann::json sent_source_;
   mutable std::shared_ptr<const std::string> greeting_;  // null once anything has changed

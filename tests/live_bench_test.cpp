@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
+#include "host/render/panel_picture.h"
 #include "host/render/png_file.h"
 #include "host/scenario/scenario.h"
 #include "host/winapi_standin/standin.h"
@@ -22,6 +25,7 @@
 #include "host/simulation/systems.h"
 #include "live/live_bench.h"
 #include "live/origin.h"
+#include "live/panel_session.h"
 #include "live/variables_json.h"
 #include "tools/render_command.h"
 
@@ -647,6 +651,91 @@ TEST(LiveBenchRecording, ASessionSavedAsAScenarioReplaysToTheBenchsPictureBitFor
   ASSERT_EQ(picture.height, live.height);
   EXPECT_TRUE(picture.pixels == live.pixels) << "the replay at " << at << " differs from the bench's picture:\n"
                                              << scenario;
+}
+
+// A page as the pictures it is sent build it: a whole picture, then the
+// parts that changed laid over it.
+class PageOutlet : public live::Outlet {
+ public:
+  void send_picture(std::shared_ptr<const std::string> message) override {
+    const std::uint32_t length = std::uint8_t((*message)[0]) | std::uint8_t((*message)[1]) << 8 |
+                                 std::uint8_t((*message)[2]) << 16 | std::uint32_t(std::uint8_t((*message)[3])) << 24;
+    const json header = json::parse(message->substr(4, length));
+    std::size_t at = 4 + length;
+    for (const json& rect : header["rects"]) {
+      const std::size_t bytes = rect["bytes"];
+      const host::Image part = png_picture(message->substr(at, bytes), "page_part.png");
+      at += bytes;
+      if (header["full"]) page = host::Image(part.width, part.height);
+      for (int y = 0; y < part.height; ++y) {
+        std::copy_n(&part.at(0, y), part.width, &page.at(rect["x"].get<int>(), rect["y"].get<int>() + y));
+      }
+      ++parts;
+    }
+  }
+  void send_text(std::shared_ptr<const std::string>) override {}
+  host::Image page;
+  int parts = 0;
+};
+
+TEST(LiveBenchPicture, APageBuiltFromThePartsSentIsThePanelComposedWholeEveryFrame) {
+  PageOutlet outlet;
+  const tools::PanelPlan row = tools::row_plan({});
+  live::PanelSession session(row, {}, outlet);
+  outlet.send_picture(std::make_shared<const std::string>(session.full_picture()));
+  // The row, then the altimeter at twice its size with the clock over its
+  // corner and the RMI at three quarters; then the INS moved onto the
+  // RMI at three halves and the clock taken off.
+  const json described = session.description();
+  const auto laid = [&](auto&& box_of) {
+    tools::PanelPlan plan;
+    plan.width = 1500;
+    plan.height = 700;
+    for (std::size_t i = 0; i < row.gauges.size(); ++i) {
+      const json& gauge = described["gauges"][i];
+      const host::Box own{gauge["x"], gauge["y"], gauge["width"], gauge["height"]};
+      const std::optional<host::Box> box = box_of(gauge["module"].get<std::string>(), own);
+      if (box) plan.gauges.push_back({row.gauges[i].module, gauge["name"], *box, ""});
+    }
+    return plan;
+  };
+  const tools::PanelPlan scaled = laid([](const std::string& module, host::Box own) -> std::optional<host::Box> {
+    if (module == "altimeter_gauge") return host::Box{own.x, own.y, 2 * own.width, 2 * own.height};
+    if (module == "clock_gauge") return host::Box{own.x + 150, own.y + own.height, own.width, own.height};
+    if (module == "rmi_gauge") return host::Box{own.x, own.y, own.width * 3 / 4, own.height * 3 / 4};
+    return own;
+  });
+  const tools::PanelPlan moved = laid([](const std::string& module, host::Box own) -> std::optional<host::Box> {
+    if (module == "clock_gauge") return std::nullopt;
+    if (module == "ins_gauge") return host::Box{own.x + 301, own.y + 7, own.width * 3 / 2, own.height * 3 / 2};
+    return own;
+  });
+  const auto& renderer = dynamic_cast<const host::render::PixelRenderer&>(*session.panel().host().renderer());
+  // The chronograph runs, its sweep hand moving every frame.
+  for (const json& gauge : described["gauges"]) {
+    if (gauge["module"] != "clock_gauge") continue;
+    const json& button = gauge["areas"][11];
+    session.panel().click(button["x"].get<int>() + button["width"].get<int>() / 2,
+                          button["y"].get<int>() + button["height"].get<int>() / 2, host::MouseButton::left);
+  }
+  int frame = 0;
+  for (const tools::PanelPlan* plan : {&row, &scaled, &moved}) {
+    if (plan != &row) session.lay_out(*plan);
+    // Ten frames a tick from the second layout: their changes go together.
+    if (plan == &scaled) session.control({.speed = 10});
+    for (int tick = 0; tick < 12; ++tick, ++frame) {
+      host::find_flight_variable("heading")->set(session.panel().host(), 10.0 + 7.3 * frame);
+      host::find_flight_variable("altitude")->set(session.panel().host(), 1200.0 + 31.7 * frame);
+      host::find_flight_variable("vor1_radial")->set(session.panel().host(), 40.0 + 3.1 * frame);
+      session.tick();
+      const host::Image composed = host::render::compose_panel(session.panel().host(), renderer);
+      ASSERT_EQ(outlet.page.width, composed.width) << "frame " << frame;
+      ASSERT_EQ(outlet.page.height, composed.height) << "frame " << frame;
+      ASSERT_TRUE(outlet.page.pixels == composed.pixels) << "the page differs from the panel at frame " << frame;
+      ASSERT_TRUE(session.panel().picture().pixels == composed.pixels) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(outlet.parts, 3 * 12) << "the frames changed the picture";
 }
 
 }  // namespace

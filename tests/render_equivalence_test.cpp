@@ -3,15 +3,20 @@
 // variables, power and lighting, the panel lights, clicks on the knobs, a
 // redraw request, a reinstall), every frame's kept picture must be the one a
 // whole redraw gives, bit for bit, and every pixel that changed from the
-// frame before must lie in the damage the renderer reported.
+// frame before must lie in the damage the renderer reported. The panel's
+// picture is kept too, laid again only within that damage, through layouts
+// that scale gauges up and down and lay them over each other: every frame
+// it must be the panel composed whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/panel_setup.h"
@@ -60,6 +65,50 @@ bool within(const std::vector<Box>& boxes, int x, int y) {
   return false;
 }
 
+// The layouts a panel run goes through in turn, each made from the default
+// row of the INS, the RMI, the altimeter and the clock.
+struct PanelLayout {
+  const char* what;
+  void (*from_row)(host::Layout& layout, const std::vector<host::Gauge*>& gauges);
+};
+
+// Places the gauge at (x, y) at times/over its size in the row, the panel
+// grown to hold it.
+void place(host::Layout& layout, const host::Gauge& gauge, int x, int y, int times = 1, int over = 1) {
+  const Box own = *layout.box_of(gauge);
+  const Box box{x, y, own.width * times / over, own.height * times / over};
+  layout.place(gauge, box);
+  layout.width = std::max(layout.width, box.x + box.width);
+  layout.height = std::max(layout.height, box.y + box.height);
+}
+
+const PanelLayout panel_layouts[] = {
+    {"the row at the gauges' own sizes", [](host::Layout&, const std::vector<host::Gauge*>&) {}},
+    {"the RMI at two thirds of its size",
+     [](host::Layout& layout, const std::vector<host::Gauge*>& gauges) {
+       const Box rmi = *layout.box_of(*gauges[1]);
+       place(layout, *gauges[1], rmi.x, rmi.y, 2, 3);
+     }},
+    {"the altimeter at twice its size, the clock over its corner",
+     [](host::Layout& layout, const std::vector<host::Gauge*>& gauges) {
+       const Box altimeter = *layout.box_of(*gauges[2]);
+       place(layout, *gauges[2], altimeter.x, altimeter.y, 2, 1);
+       place(layout, *gauges[3], altimeter.x + altimeter.width * 3 / 2, altimeter.y + altimeter.height);
+     }},
+    {"the RMI at three quarters over the INS, the panel's edge through the clock",
+     [](host::Layout& layout, const std::vector<host::Gauge*>& gauges) {
+       const Box ins = *layout.box_of(*gauges[0]), clock = *layout.box_of(*gauges[3]);
+       place(layout, *gauges[1], ins.x + ins.width / 2, ins.y + 20, 3, 4);
+       layout.width = clock.x + clock.width / 2;
+     }},
+    {"the clock taken off, the INS moved past the altimeter at three halves of its size",
+     [](host::Layout& layout, const std::vector<host::Gauge*>& gauges) {
+       const Box altimeter = *layout.box_of(*gauges[2]);
+       layout.remove(*gauges[3]);
+       place(layout, *gauges[0], altimeter.x + altimeter.width + 5, 3, 3, 2);
+     }},
+};
+
 class RandomRun {
  public:
   RandomRun(const std::vector<std::string>& modules, std::uint32_t seed)
@@ -74,17 +123,16 @@ class RandomRun {
     start.set_inputs = [](host::Panel& panel) {
       for (const char* name : published_first) host::find_flight_variable(name)->set(panel, name[0] == 'e' ? 2 : 0);
     };
-    if (modules.size() > 1) {
-      // One gauge drawn at two thirds of its size, so that its damage is
-      // scaled onto the panel.
-      start.lay_out = [](host::Panel& panel, const std::vector<host::Gauge*>& gauges) {
-        host::Layout layout = host::Layout::row(gauges);
-        const host::Box own = *layout.box_of(*gauges[1]);
-        layout.place(*gauges[1], {own.x, own.y, own.width * 2 / 3, own.height * 2 / 3});
-        panel.set_layout(layout);
-      };
-    }
     gauges_ = setup_.start(start);
+  }
+
+  void lay_out(const PanelLayout& layout) {
+    host::Layout laid = host::Layout::row(gauges_);
+    layout.from_row(laid, gauges_);
+    panel_.set_layout(laid);
+    // As the bench does: the panel's picture follows the layout at once.
+    kept_.update(panel_, renderer_);
+    new_layout_ = true;
   }
 
   // One step of the run: some inputs change, then a frame, then the check.
@@ -122,6 +170,7 @@ class RandomRun {
     previous_.clear();
     for (const host::Gauge* gauge : gauges_) previous_.push_back(renderer_.picture(*gauge));
     panel_.run_frames(1);
+    kept_.update(panel_, renderer_);
     for (std::size_t i = 0; i < gauges_.size(); ++i) check(*gauges_[i], previous_[i], frame);
     if (gauges_.size() > 1) check_panel(frame);
   }
@@ -155,16 +204,22 @@ class RandomRun {
     }
   }
 
-  // Every panel pixel that changed lies in the panel's damage.
+  // The kept panel picture is the panel composed whole, and every panel
+  // pixel that changed on a layout kept lies in the panel's damage.
   void check_panel(int frame) {
+    const bool same_layout = !std::exchange(new_layout_, false);
     Image composed = host::render::compose_panel(panel_, renderer_);
+    const Image& kept = kept_.image();
+    const std::string where = "panel, frame " + std::to_string(frame);
+    ASSERT_EQ(kept.width, composed.width) << where;
+    ASSERT_EQ(kept.height, composed.height) << where;
     const std::vector<Box> damage = renderer_.panel_damage(panel_.layout());
-    if (composed_.width == composed.width && composed_.height == composed.height) {
-      for (int y = 0; y < composed.height; ++y) {
-        for (int x = 0; x < composed.width; ++x) {
-          if (composed.at(x, y) == composed_.at(x, y)) continue;
-          ASSERT_TRUE(within(damage, x, y))
-              << "panel, frame " << frame << ": pixel (" << x << ", " << y << ") changed outside the damage";
+    for (int y = 0; y < composed.height; ++y) {
+      for (int x = 0; x < composed.width; ++x) {
+        ASSERT_EQ(kept.at(x, y), composed.at(x, y))
+            << where << ": the kept picture differs at (" << x << ", " << y << ")";
+        if (same_layout && !(composed.at(x, y) == composed_.at(x, y))) {
+          ASSERT_TRUE(within(damage, x, y)) << where << ": pixel (" << x << ", " << y << ") changed outside the damage";
         }
       }
     }
@@ -174,7 +229,9 @@ class RandomRun {
   host::PanelSetup setup_;
   host::Panel& panel_;
   host::render::PixelRenderer& renderer_;
+  host::render::PanelPicture kept_;
   Image composed_;
+  bool new_layout_ = true;  // composed_ shows another layout, or nothing
   std::vector<host::Gauge*> gauges_;
   std::vector<Image> previous_;
   std::mt19937 random_;
@@ -192,7 +249,15 @@ TEST(IncrementalRedraw, EveryGaugeMatchesItsWholeRedrawEveryFrame) {
 
 TEST(IncrementalRedraw, TheWholePanelMatchesItsWholeRedrawEveryFrame) {
   RandomRun run({"ins_gauge", "rmi_gauge", "altimeter_gauge", "clock_gauge"}, 1224);
-  for (int frame = 0; frame < frames_per_run && !::testing::Test::HasFatalFailure(); ++frame) run.step(frame);
+  int frame = 0;
+  for (const PanelLayout& layout : panel_layouts) {
+    SCOPED_TRACE(layout.what);
+    run.lay_out(layout);
+    for (const int end = frame + frames_per_run / int(std::size(panel_layouts));
+         frame < end && !::testing::Test::HasFatalFailure(); ++frame) {
+      run.step(frame);
+    }
+  }
 }
 
 TEST(IncrementalRedraw, AFrameThatChangesNothingReportsNoDamage) {
