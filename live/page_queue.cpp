@@ -56,6 +56,10 @@ PageQueue::Next PageQueue::whole(std::shared_ptr<const std::string> whole, std::
   return next;
 }
 
+std::size_t PageQueue::pictures() const {
+  return std::size_t(std::count_if(queue_.begin(), queue_.end(), is_picture)) + held_.size();
+}
+
 bool PageQueue::written() {
   queue_.pop_front();
   return !queue_.empty();

@@ -62,8 +62,8 @@ class PageQueue {
   // The front has been written; true when the next is to be written.
   bool written();
 
-  // The messages queued and held: what the page keeps of the bench's memory.
-  std::size_t messages() const { return queue_.size() + held_.size(); }
+  // The pictures queued and held: the most of the bench's memory the page keeps.
+  std::size_t pictures() const;
 
  private:
   void wait_for_whole();

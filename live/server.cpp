@@ -1,5 +1,6 @@
 #include "live/server.h"
 
+#include <future>
 #include <iostream>
 #include <list>
 #include <optional>
@@ -103,6 +104,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
                      bool for_all) {
     follow(queue_.whole(std::move(whole), sequence, covers, for_all));
   }
+  std::size_t pictures_held() const { return queue_.pictures(); }
 
  private:
   void opened() {
@@ -293,6 +295,21 @@ void Pages::join(const std::shared_ptr<PageSocket>& page) {
 void Pages::leave(const std::shared_ptr<PageSocket>& page) {
   const std::lock_guard lock(mutex_);
   pages_.erase(page);
+}
+
+std::vector<std::size_t> Pages::pictures_held() {
+  std::vector<std::shared_ptr<PageSocket>> pages;
+  {
+    const std::lock_guard lock(mutex_);
+    pages.assign(pages_.begin(), pages_.end());
+  }
+  std::vector<std::size_t> held;
+  for (const auto& page : pages) {
+    std::promise<std::size_t> counted;
+    asio::post(page->executor(), [&counted, &page] { counted.set_value(page->pictures_held()); });
+    held.push_back(counted.get_future().get());
+  }
+  return held;
 }
 
 template <typename Deliver>

@@ -32,7 +32,7 @@ class Page {
     stalled_ = false;
     write();
   }
-  std::size_t messages() const { return queue_.messages(); }
+  std::size_t pictures() const { return queue_.pictures(); }
 
   std::vector<PageQueue::Message> sent;
   std::uint64_t asks = 0;
@@ -202,7 +202,7 @@ TEST(PageQueue, APageThatReadsNothingHoldsAFewPicturesHoweverManyFramesPassAndIs
       std::uint64_t sequence, covers, ready;
     };
     std::optional<Taken> encoding;
-    std::size_t most_messages = 0;
+    std::size_t most_pictures = 0;
     const auto frame = [&](std::uint64_t sequence) {
       page.part(sequence);
       if (encoding && encoding->ready == sequence) {
@@ -213,11 +213,11 @@ TEST(PageQueue, APageThatReadsNothingHoldsAFewPicturesHoweverManyFramesPassAndIs
         covered = page.asks;
         encoding = Taken{sequence, covered, sequence + delay};
       }
-      most_messages = std::max(most_messages, page.messages());
+      most_pictures = std::max(most_pictures, page.pictures());
     };
     for (std::uint64_t sequence = 1; sequence <= frames; ++sequence) frame(sequence);
     // The one being written, and those it may fall behind by.
-    EXPECT_LE(most_messages, std::size_t(PageQueue::most_pictures_behind) + 1);
+    EXPECT_LE(most_pictures, std::size_t(PageQueue::most_pictures_behind) + 1);
     EXPECT_TRUE(page.sent.empty());
     page.resume();
     for (std::uint64_t sequence = frames + 1; sequence <= frames + later_frames; ++sequence) frame(sequence);
