@@ -30,6 +30,9 @@ class LiveBench {
   void run();
   // From any thread.
   void stop();
+  // The pictures queued and held for each page on the WebSocket; from a
+  // thread of the caller's, while the bench runs.
+  std::vector<std::size_t> pictures_held_for_pages() { return pages_.pictures_held(); }
 
  private:
   void serve();

@@ -1,10 +1,10 @@
 #include "live/server.h"
 
-#include <algorithm>
-#include <deque>
+#include <future>
 #include <iostream>
 #include <list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <boost/asio/post.hpp>
@@ -13,6 +13,7 @@
 #include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
+#include "live/page_queue.h"
 #include "live/picture_update.h"
 #include "live/received_text.h"
 #include "live/request_handling.h"
@@ -29,18 +30,6 @@ namespace {
 
 // A page that reads nothing for this long has gone.
 constexpr std::chrono::seconds idle_limit{30};
-// Pictures a page may fall behind by (half a second's) before the newest
-// whole picture replaces them: a page that cannot keep up sees fewer frames,
-// never old ones. Fewer would send a whole picture, three times the bytes
-// of a moving frame's parts, to every page the network thread is late for.
-constexpr std::ptrdiff_t most_pictures_behind = 10;
-// Parts held for a page while it waits for a whole picture; past these it
-// waits for a newer one.
-constexpr std::size_t most_held = 40;
-// Text messages (events, log entries) a page may fall behind by before it is
-// dropped: only a page that reads nothing comes to this many. It reconnects
-// and starts again from a whole picture.
-constexpr std::ptrdiff_t most_queued_texts = 1024;
 // The page sends only small control messages: a larger one is refused
 // rather than buffered.
 constexpr std::size_t most_page_message_bytes = 64 * 1024;
@@ -86,13 +75,16 @@ tcp::acceptor listening(asio::io_context& io, const std::string& address_name, u
 
 }  // namespace
 
-// One page's WebSocket: the panel's messages go out in order, one write at a
-// time, each the buffer every page is sent; what the page sends is read only
-// to see it close. Everything here runs on the page's strand.
+// One page's WebSocket: the messages its queue takes go out in order, one
+// write at a time, each the buffer every page is sent; what the page sends is
+// read only to see it close. Everything here runs on the page's strand.
 class PageSocket : public std::enable_shared_from_this<PageSocket> {
  public:
   PageSocket(tcp::socket socket, Bench& bench, Pages& pages)
-      : socket_(std::move(socket)), bench_(bench), pages_(pages) {}
+      : socket_(std::move(socket)),
+        bench_(bench),
+        pages_(pages),
+        queue_([&pages] { return pages.ask_whole_picture(); }) {}
 
   void start(http::request<http::string_body> upgrade) {
     socket_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -104,83 +96,29 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
 
   asio::any_io_executor executor() { return socket_.get_executor(); }
 
-  void deliver_text(const std::shared_ptr<const std::string>& text) {
-    if (!greeted_) return;
-    if (std::ranges::count(queue_, false, &Message::picture) >= most_queued_texts) return close();
-    queue({text, false, 0});
+  void deliver_text(std::shared_ptr<const std::string> text) { follow(queue_.text(std::move(text))); }
+  void deliver_part(std::shared_ptr<const std::string> part, std::uint64_t sequence) {
+    follow(queue_.part(std::move(part), sequence));
   }
-
-  // Until the page has a whole picture, parts would land on nothing: they
-  // are held until it comes. A page whose pictures pile up is sent the
-  // newest whole picture in their place.
-  void deliver_part(const std::shared_ptr<const std::string>& part, std::uint64_t sequence) {
-    if (!greeted_) return;
-    if (asked_) {
-      held_.push_back({part, true, sequence});
-      if (held_.size() > most_held) wait_for_whole();
-      return;
-    }
-    if (std::count_if(waiting(), queue_.end(), is_picture) >= most_pictures_behind) {
-      drop_waiting_pictures();
-      return wait_for_whole();
-    }
-    queue({part, true, sequence});
-  }
-
-  // A whole picture that covers what this page asked for, or, `for_all`,
-  // that of a panel built again, from which every page starts. The parts
-  // held meanwhile that are newer follow it.
-  void deliver_whole(const std::shared_ptr<const std::string>& whole, std::uint64_t sequence, std::uint64_t covers,
+  void deliver_whole(std::shared_ptr<const std::string> whole, std::uint64_t sequence, std::uint64_t covers,
                      bool for_all) {
-    if (!greeted_) return;
-    if (for_all) {
-      drop_waiting_pictures();
-    } else if (!asked_ || covers < asked_) {
-      return;
-    }
-    asked_ = 0;
-    queue({whole, true, sequence});
-    for (const Message& part : std::exchange(held_, {})) {
-      if (part.sequence > sequence) queue(part);
-    }
+    follow(queue_.whole(std::move(whole), sequence, covers, for_all));
   }
+  std::size_t pictures_held() const { return queue_.pictures(); }
 
  private:
-  struct Message {
-    std::shared_ptr<const std::string> bytes;
-    bool picture;
-    std::uint64_t sequence;  // of a picture
-  };
-
   void opened() {
     pages_.join(shared_from_this());
     read();
     // The greeting comes from the panel thread, the whole picture after it.
     bench_.post([self = shared_from_this()](PanelSession& session) {
-      asio::post(self->executor(), [self, hello = session.greeting()] {
-        self->greeted_ = true;
-        self->queue({hello, false, 0});
-        self->wait_for_whole();
-      });
+      asio::post(self->executor(), [self, hello = session.greeting()] { self->follow(self->queue_.greet(hello)); });
     });
   }
 
-  void wait_for_whole() {
-    held_.clear();
-    asked_ = pages_.ask_whole_picture();
-  }
-
-  void queue(Message message) {
-    queue_.push_back(std::move(message));
-    if (queue_.size() == 1) write_next();
-  }
-
-  static bool is_picture(const Message& message) { return message.picture; }
-  // The first of the messages queued behind the one being written. (Plain
-  // iterators: clang 14 cannot take a subrange of deque iterators as a range.)
-  std::deque<Message>::iterator waiting() { return queue_.empty() ? queue_.end() : std::next(queue_.begin()); }
-  void drop_waiting_pictures() {
-    queue_.erase(std::remove_if(waiting(), queue_.end(), is_picture), queue_.end());
+  void follow(PageQueue::Next next) {
+    if (next == PageQueue::Next::write_front) write_front();
+    if (next == PageQueue::Next::close) close();
   }
 
   void read() {
@@ -191,13 +129,12 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     });
   }
 
-  void write_next() {
+  void write_front() {
     socket_.binary(queue_.front().picture);
     socket_.async_write(asio::buffer(*queue_.front().bytes),
                         [self = shared_from_this()](beast::error_code error, std::size_t) {
                           if (error) return self->pages_.leave(self);
-                          self->queue_.pop_front();
-                          if (!self->queue_.empty()) self->write_next();
+                          if (self->queue_.written()) self->write_front();
                         });
   }
 
@@ -211,11 +148,7 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
   Bench& bench_;
   Pages& pages_;
   beast::flat_buffer incoming_;
-  // The front is being written.
-  std::deque<Message> queue_;
-  bool greeted_ = false;
-  std::uint64_t asked_ = 0;   // while waiting for a whole picture, the asking it must cover
-  std::vector<Message> held_;  // parts come while waiting
+  PageQueue queue_;
 };
 
 class HttpConnection;
@@ -362,6 +295,21 @@ void Pages::join(const std::shared_ptr<PageSocket>& page) {
 void Pages::leave(const std::shared_ptr<PageSocket>& page) {
   const std::lock_guard lock(mutex_);
   pages_.erase(page);
+}
+
+std::vector<std::size_t> Pages::pictures_held() {
+  std::vector<std::shared_ptr<PageSocket>> pages;
+  {
+    const std::lock_guard lock(mutex_);
+    pages.assign(pages_.begin(), pages_.end());
+  }
+  std::vector<std::size_t> held;
+  for (const auto& page : pages) {
+    std::promise<std::size_t> counted;
+    asio::post(page->executor(), [&counted, &page] { counted.set_value(page->pictures_held()); });
+    held.push_back(counted.get_future().get());
+  }
+  return held;
 }
 
 template <typename Deliver>

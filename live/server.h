@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -45,6 +46,9 @@ class Pages : public Outlet {
   // A page asks for the next whole picture; the number it is given is
   // that of its asking, which a whole picture taken after it covers.
   std::uint64_t ask_whole_picture() { return ++asked_; }
+  // The pictures queued and held for each page, counted on its strand: not
+  // from the bench's own threads, which it would wait for.
+  std::vector<std::size_t> pictures_held();
 
  private:
   // Runs `deliver` for every page, in the order of the calls.

@@ -25,6 +25,7 @@
 #include "host/simulation/systems.h"
 #include "live/live_bench.h"
 #include "live/origin.h"
+#include "live/page_queue.h"
 #include "live/panel_session.h"
 #include "live/variables_json.h"
 #include "tools/render_command.h"
@@ -403,6 +404,8 @@ class OwnBench {
   Reply fetch(http::verb verb, const std::string& target, const std::string& body = "") {
     return request_to(bench_.port(), verb, target, body);
   }
+  unsigned short port() const { return bench_.port(); }
+  std::vector<std::size_t> pictures_held() { return bench_.pictures_held_for_pages(); }
   // An empty target: GET /api/panel.
   json post(const std::string& target, const json& body) {
     if (target.empty()) return fetch(http::verb::get, "/api/panel").parsed();
@@ -413,6 +416,106 @@ class OwnBench {
   live::LiveBench bench_;
   std::thread serving_;
 };
+
+// The JSON header of a picture message: its frame, whether it is whole, its parts.
+json picture_header(const std::string& message) {
+  const std::uint32_t length = std::uint8_t(message[0]) | std::uint8_t(message[1]) << 8 |
+                               std::uint8_t(message[2]) << 16 | std::uint32_t(std::uint8_t(message[3])) << 24;
+  return json::parse(message.substr(4, length));
+}
+
+// The heading of a bench on that port turning by a few degrees every 40 ms,
+// while this lives.
+class TurningHeading {
+ public:
+  explicit TurningHeading(unsigned short port)
+      : turn_([this, port] {
+          for (int heading = 0; turning_; heading = (heading + 7) % 360) {
+            request_to(port, http::verb::post, "/api/variables", json{{"heading", heading}}.dump());
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+          }
+        }) {}
+  ~TurningHeading() {
+    turning_ = false;
+    turn_.join();
+  }
+
+ private:
+  std::atomic<bool> turning_{true};
+  std::thread turn_;
+};
+
+// A page on a slow link: it stops reading, the bench's writes to it stalling
+// once the sockets' buffers are full, and some frames later reads again.
+TEST(LiveBenchSlowPage, IsKeptWhileItReadsNothingHoldsAFewPicturesAndIsThenSentTheNewest) {
+  using live::PageQueue;
+  // One gauge drawn large, its compass card turning below, so that every
+  // frame's picture is most of the panel and the bench has plenty to send.
+  OwnBench bench({900, 900, {{"rmi_gauge", "", {0, 0, 900, 900}, ""}}});
+  const TurningHeading turning(bench.port());
+  const std::string host = "127.0.0.1:" + std::to_string(bench.port());
+  asio::io_context io;
+  websocket::stream<beast::tcp_stream> page(io);
+  tcp::socket& socket = beast::get_lowest_layer(page).socket();
+  // A small window, so that what the bench sends piles up in its own socket.
+  socket.open(tcp::v4());
+  socket.set_option(asio::socket_base::receive_buffer_size(4096));
+  socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), bench.port()));
+  page.set_option(websocket::stream_base::decorator(
+      [&host](websocket::request_type& request) { request.set(http::field::origin, "http://" + host); }));
+  page.handshake(host, "/ws");
+  beast::flat_buffer buffer;
+  // The next picture message's header, the texts before it read past.
+  const auto next_picture = [&] {
+    do {
+      buffer.consume(buffer.size());
+      page.read(buffer);
+    } while (!page.got_binary());
+    return picture_header(beast::buffers_to_string(buffer.data()));
+  };
+  ASSERT_TRUE(next_picture()["full"]);
+  for (int i = 0; i < 10; ++i) next_picture();
+
+  // The page stops reading. Once its pictures pile up to the limit, it is
+  // left unread for two seconds more: forty frames, past the limit several
+  // times over.
+  std::size_t most_held = 0;
+  std::optional<std::chrono::steady_clock::time_point> resume;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < resume.value_or(deadline)) {
+    const std::vector<std::size_t> held = bench.pictures_held();
+    ASSERT_EQ(held.size(), 1u) << "the page was dropped while it read nothing";
+    most_held = std::max(most_held, held[0]);
+    if (!resume && held[0] >= std::size_t(PageQueue::most_pictures_behind)) {
+      resume = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(resume) << "the bench's writes to the page never stalled; it held at most " << most_held << " pictures";
+  const std::uint64_t resumed_at = bench.post("/api/control", json::object())["frame"];
+
+  // What the sockets' buffers held comes first; then, in place of the frames
+  // the page missed, a whole picture of one of the last few, and the parts
+  // after it.
+  std::uint64_t whole = 0;
+  for (int read = 0; whole == 0 && read < 200; ++read) {
+    const json header = next_picture();
+    if (header["full"]) whole = header["frame"];
+  }
+  ASSERT_NE(whole, 0u) << "no whole picture in place of the frames the page missed";
+  EXPECT_GE(whole + PageQueue::most_pictures_behind + PageQueue::most_held, resumed_at);
+  std::uint64_t frame = whole;
+  for (int i = 0; i < 10; ++i) {
+    const std::uint64_t next = next_picture()["frame"];
+    EXPECT_GT(next, frame);
+    frame = next;
+  }
+  // The one being written, and either those the page may fall behind by or
+  // the whole picture and the parts held while it was encoded.
+  EXPECT_LE(most_held, std::size_t(1 + std::max(PageQueue::most_pictures_behind,
+                                                 std::ptrdiff_t(1 + PageQueue::most_held))));
+  EXPECT_EQ(bench.pictures_held().size(), 1u) << "the page is still served";
+}
 
 TEST(LiveBenchPanelFile, AGaugeDrawnLargerTakesClicksAtItsAreasScaledWithIt) {
   OwnBench bench({320, 320, {{"altimeter_gauge", "TRaltimeter", {10, 10, 298, 298}, ""}}});
