@@ -38,8 +38,9 @@ class Faults {
 
 void refuse_unknown_keys(const json& object, std::initializer_list<const char*> known, const std::string& whose,
                          Faults& faults) {
-  for (const auto& [key, value] : object.items()) {
-    if (std::find_if(known.begin(), known.end(), [&](const char* name) { return key == name; }) == known.end()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
+    if (std::find_if(known.begin(), known.end(), [&key](const char* name) { return key == name; }) == known.end()) {
       faults.add(whose + "unknown key \"" + key + "\"");
     }
   }

@@ -120,7 +120,8 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
       if (held_.size() > most_held) wait_for_whole();
       return;
     }
-    if (std::ranges::count(waiting(), true, &Message::picture) >= most_pictures_behind) {
+    if (std::count_if(first_waiting(), queue_.end(), [](const Message& message) { return message.picture; }) >=
+        most_pictures_behind) {
       drop_waiting_pictures();
       return wait_for_whole();
     }
@@ -175,13 +176,13 @@ class PageSocket : public std::enable_shared_from_this<PageSocket> {
     if (queue_.size() == 1) write_next();
   }
 
-  // The messages queued behind the one being written.
-  std::ranges::subrange<std::deque<Message>::iterator> waiting() {
-    return {queue_.empty() ? queue_.end() : std::next(queue_.begin()), queue_.end()};
-  }
+  // The first of the messages queued behind the one being written; they
+  // run to the queue's end.
+  std::deque<Message>::iterator first_waiting() { return queue_.empty() ? queue_.end() : std::next(queue_.begin()); }
   void drop_waiting_pictures() {
-    const auto dropped = std::ranges::remove_if(waiting(), [](const Message& message) { return message.picture; });
-    queue_.erase(dropped.begin(), dropped.end());
+    const auto dropped =
+        std::remove_if(first_waiting(), queue_.end(), [](const Message& message) { return message.picture; });
+    queue_.erase(dropped, queue_.end());
   }
 
   void read() {
