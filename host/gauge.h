@@ -19,12 +19,6 @@ namespace host {
 
 class Panel;
 
-// The draw flags each element had when the host last plotted the tree.
-struct PlotRecord {
-  std::vector<std::pair<const frame::ElementHeader*, std::uint32_t>> flags;
-  bool whole_gauge = false;  // the root's bit 31 was clear: everything drawn anew
-};
-
 class Gauge {
  public:
   // Loads the module file and takes the gauge of that name from those its
@@ -81,8 +75,6 @@ class Gauge {
   ElementTree& elements() { return elements_; }
   const ElementTree& elements() const { return elements_; }
   MouseAreas& mouse() { return mouse_; }
-  const PlotRecord& last_plot() const { return last_plot_; }
-  PlotRecord& last_plot() { return last_plot_; }
   // The text in a string element's buffer.
   std::string text(const frame::ElementHeader* element) const;
   // The value the host took from an element at the last update.
@@ -117,7 +109,6 @@ class Gauge {
   frame::GaugeHeader* header_ = nullptr;
   ElementTree elements_;
   MouseAreas mouse_;
-  PlotRecord last_plot_;
   std::vector<std::string> errors_;
   std::string stop_reason_;
   bool started_ = false;

@@ -20,17 +20,18 @@
 
 namespace host {
 
-// Draws a gauge's tree when the gauge calls element_list_plot. The panel
-// that draws with it tells it when a gauge goes, so that nothing it keeps
-// for the gauge outlives it; a renderer that goes first leaves that panel
-// without one.
+// Draws a gauge's tree, as it is then, when the gauge calls
+// element_list_plot; whole_gauge: the gauge asked for all of it anew (its
+// root's bit 31 was clear). The panel that draws with it tells it when a
+// gauge goes, so that nothing it keeps for the gauge outlives it; a
+// renderer that goes first leaves that panel without one.
 class Renderer {
  public:
   Renderer() = default;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
   virtual ~Renderer();
-  virtual void plot(Gauge& gauge) = 0;
+  virtual void plot(Gauge& gauge, bool whole_gauge) = 0;
   // The gauge is being unloaded.
   virtual void forget(const Gauge&) {}
 

@@ -84,12 +84,14 @@ void GAUGE_CALL element_list_plot(frame::ElementHeader* root) {
   log_call("element_list_plot", root);
   Gauge* gauge = gauge_for(root, "element_list_plot");
   if (gauge == nullptr) return;
-  PlotRecord& plot = gauge->last_plot();
-  plot.flags.clear();
-  plot.whole_gauge = (root->draw_flags & frame::draw_drawn) == 0;
+  const bool whole_gauge = (root->draw_flags & frame::draw_drawn) == 0;
   try {
-    walk_tree(root, [&plot](frame::ElementHeader* element) { plot.flags.emplace_back(element, element->draw_flags); });
-    if (Renderer* renderer = Panel::active().renderer()) renderer->plot(*gauge);
+    if (Renderer* renderer = Panel::active().renderer()) {
+      renderer->plot(*gauge, whole_gauge);
+    } else {
+      // Drawn or not, the tree is held to its limits at every plot.
+      walk_tree(root, [](frame::ElementHeader*) {});
+    }
   } catch (const HostError& error) {
     gauge->errors().push_back(error.what());
   }

@@ -56,6 +56,7 @@ constexpr Point marker_up = {132, 127};
 
 struct Altimeter : ::testing::Test {
   host::Panel panel;
+  support::PlotLog plots{panel};
   host::Gauge& gauge = panel.load_module("altimeter_gauge", "TRaltimeter");
 
   frame::ElementHeader* element(int number) { return support::chain_element(gauge, number); }
@@ -67,7 +68,7 @@ struct Altimeter : ::testing::Test {
     return positions;
   }
   std::uint32_t plotted_flags(int number) {
-    for (const auto& [plotted, flags] : gauge.last_plot().flags) {
+    for (const auto& [plotted, flags] : plots.last(gauge).flags) {
       if (plotted == element(number)) return flags;
     }
     ADD_FAILURE() << "element " << number << " was not plotted";
@@ -494,7 +495,7 @@ TEST_F(Altimeter, LightingSwitchesItsThreeSets) {
     gauge.run_frame();
     SCOPED_TRACE("state " + std::to_string(state));
     const bool is_lit = state != 0;
-    EXPECT_TRUE(gauge.last_plot().whole_gauge);
+    EXPECT_TRUE(plots.last(gauge).whole_gauge);
     for (int number = mb_units; number <= off_flag; ++number) EXPECT_EQ(lit(element(number)), is_lit) << number;
     EXPECT_EQ(lit(element(background)), is_lit);
     for (int number : {lit_pointer, lit_marker}) EXPECT_EQ(hidden(element(number)), !is_lit) << number;
@@ -502,7 +503,7 @@ TEST_F(Altimeter, LightingSwitchesItsThreeSets) {
     for (int number : {marker_knob, setting_knob}) EXPECT_EQ(element(number)->draw_flags, 0x1u) << number;
   }
   gauge.run_frame();
-  EXPECT_FALSE(gauge.last_plot().whole_gauge) << "an unchanged state switches nothing";
+  EXPECT_FALSE(plots.last(gauge).whole_gauge) << "an unchanged state switches nothing";
 }
 
 TEST_F(Altimeter, ValuesBeyondAnyAltitudeOrSettingNeverBreakTheGauge) {

@@ -49,6 +49,7 @@ void expect_drums(const std::vector<double>& shown, const std::vector<double>& e
 
 struct ClockGauge : ::testing::Test {
   host::Panel panel;
+  support::PlotLog plots{panel};
   host::Gauge* gauge = nullptr;
 
   ClockGauge() { host::clock_timers::publish(panel); }
@@ -516,13 +517,13 @@ TEST_F(ClockGauge, StateOneIsLitButShowsNothing) {
   start_at(start);
   gauge->run_frame();
   gauge->run_frame();
-  EXPECT_FALSE(gauge->last_plot().whole_gauge);
+  EXPECT_FALSE(plots.last(*gauge).whole_gauge);
 
   const std::uint32_t hand_flags[2] = {element(lit_hand)->draw_flags, element(unlit_hand)->draw_flags};
   power(1);
-  EXPECT_TRUE(gauge->last_plot().whole_gauge) << "the lighting is applied anew";
+  EXPECT_TRUE(plots.last(*gauge).whole_gauge) << "the lighting is applied anew";
   frame_at(start + hms(0, 1));
-  EXPECT_FALSE(gauge->last_plot().whole_gauge);
+  EXPECT_FALSE(plots.last(*gauge).whole_gauge);
   gauge->run_frame();
   EXPECT_EQ(element(lit_hand)->draw_flags, hand_flags[0]) << "2 and 1 are both lit";
   EXPECT_EQ(element(unlit_hand)->draw_flags, hand_flags[1]);

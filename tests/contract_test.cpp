@@ -104,6 +104,7 @@ void PrintTo(const Contract& contract, std::ostream* out) { *out << contract.lab
 
 struct GaugeContract : ::testing::TestWithParam<Contract> {
   host::Panel panel;
+  support::PlotLog plots{panel};
   host::ByteRecord& tr_data = panel.records().publish(tr_data::name);
   host::Gauge& gauge = load();
 
@@ -161,10 +162,10 @@ TEST_P(GaugeContract, TakesOnlyItsOwnRedrawBitAndOnlyOnce) {
     tr_data.write(tr_data::redraw_flags, request);
     gauge.run_frame();
     EXPECT_EQ(tr_data.read(tr_data::redraw_flags), request & ~bit) << std::hex << request;
-    EXPECT_EQ(gauge.last_plot().whole_gauge, (request & bit) != 0) << std::hex << request;
+    EXPECT_EQ(plots.last(gauge).whole_gauge, (request & bit) != 0) << std::hex << request;
     gauge.run_frame();
     EXPECT_EQ(tr_data.read(tr_data::redraw_flags), request & ~bit) << std::hex << request << ", again";
-    EXPECT_FALSE(gauge.last_plot().whole_gauge) << std::hex << request << ": a request is taken once";
+    EXPECT_FALSE(plots.last(gauge).whole_gauge) << std::hex << request << ": a request is taken once";
   }
 }
 

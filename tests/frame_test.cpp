@@ -15,6 +15,7 @@ namespace tr_data = frame::schema::tr_data;
 
 struct FixtureGauge : ::testing::Test {
   host::Panel panel;
+  support::PlotLog plots{panel};
   host::Gauge* gauge = nullptr;
 
   frame::ElementHeader* root() { return gauge->root(); }
@@ -56,9 +57,9 @@ TEST_F(FixtureGauge, WithoutElectricalTheGaugeStaysLitAndNeverSwitchesAgain) {
   EXPECT_EQ(panel.service_log().back().service, "element_list_initialize");
   EXPECT_TRUE(lit_variants_showing());
   gauge->run_frame();
-  EXPECT_TRUE(gauge->last_plot().whole_gauge) << "lighting at initialize asks for a whole redraw";
+  EXPECT_TRUE(plots.last(*gauge).whole_gauge) << "lighting at initialize asks for a whole redraw";
   gauge->run_frame();
-  EXPECT_FALSE(gauge->last_plot().whole_gauge) << "nothing changed, nothing switched";
+  EXPECT_FALSE(plots.last(*gauge).whole_gauge) << "nothing changed, nothing switched";
 }
 
 TEST_F(FixtureGauge, ElectricalStateSwitchesLightingOnlyWhenItChanges) {
@@ -76,7 +77,7 @@ TEST_F(FixtureGauge, ElectricalStateSwitchesLightingOnlyWhenItChanges) {
   for (const Step& step : steps) {
     record.write(electrical::state, step.state);
     gauge->run_frame();
-    EXPECT_EQ(gauge->last_plot().whole_gauge, step.redrawn) << "state " << step.state;
+    EXPECT_EQ(plots.last(*gauge).whole_gauge, step.redrawn) << "state " << step.state;
     EXPECT_EQ(step.lit ? lit_variants_showing() : unlit_variants_showing(), true) << "state " << step.state;
   }
 }
@@ -92,7 +93,7 @@ TEST_F(FixtureGauge, HiddenParentLeavesItsUnlitTwinDrawn) {
   electrical(0);
   load().start();
   gauge->run_frame();
-  const auto& flags = gauge->last_plot().flags;
+  const auto& flags = plots.last(*gauge).flags;
   ASSERT_EQ(flags.size(), 3u) << "the host walks the hidden parent's children too";
   EXPECT_EQ(flags[1].first, lit_needle());
   EXPECT_NE(flags[1].second & frame::draw_hidden, 0u);
@@ -106,7 +107,7 @@ TEST_F(FixtureGauge, DrawBeforeTrDataIsBoundReadsTheModulesOwnZeros) {
   load().install();
   gauge->draw();
   gauge->draw();
-  EXPECT_FALSE(gauge->last_plot().whole_gauge);
+  EXPECT_FALSE(plots.last(*gauge).whole_gauge);
   EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x80u) << "the publisher's record is not bound yet";
 }
 
@@ -121,16 +122,16 @@ TEST_F(FixtureGauge, RedrawRequestIsConsumedByEachGaugeInTurn) {
   }
   tr_data.write(tr_data::redraw_flags, 0x86);
   first.run_frame();
-  EXPECT_TRUE(first.last_plot().whole_gauge);
+  EXPECT_TRUE(plots.last(first).whole_gauge);
   EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x06u);
   second.run_frame();
-  EXPECT_TRUE(second.last_plot().whole_gauge);
+  EXPECT_TRUE(plots.last(second).whole_gauge);
   EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x04u);
   third.run_frame();
-  EXPECT_TRUE(third.last_plot().whole_gauge);
+  EXPECT_TRUE(plots.last(third).whole_gauge);
   EXPECT_EQ(tr_data.read(tr_data::redraw_flags), 0x00u);
   panel.run_frames(1);
-  for (host::Gauge* each : {&first, &second, &third}) EXPECT_FALSE(each->last_plot().whole_gauge);
+  for (host::Gauge* each : {&first, &second, &third}) EXPECT_FALSE(plots.last(*each).whole_gauge);
 }
 
 TEST_F(FixtureGauge, UnboundTrDataKeepsTheOwnRecordSoNoRequestArrives) {
@@ -139,7 +140,7 @@ TEST_F(FixtureGauge, UnboundTrDataKeepsTheOwnRecordSoNoRequestArrives) {
   // Published only after the gauge bound its names: the gauge never sees it.
   panel.records().publish(tr_data::name).write(tr_data::redraw_flags, 0xFF);
   gauge->run_frame();
-  EXPECT_FALSE(gauge->last_plot().whole_gauge);
+  EXPECT_FALSE(plots.last(*gauge).whole_gauge);
 }
 
 TEST_F(FixtureGauge, ElementUpdateRefreshesEachSourceFromTheTokenTable) {

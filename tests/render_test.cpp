@@ -186,6 +186,30 @@ TEST_F(RenderFixture, AnIconShowsItsFrameClampedIntoItsFrameCount) {
   }
 }
 
+TEST_F(RenderFixture, AValueThatMovesNothingRepaintsNothing) {
+  // Each pair of values shows the same: an icon's frame, a drum clamped at
+  // an end of its strip, a readout's text. The second shows no damage; a
+  // value that does move the element does.
+  struct Case {
+    std::uint32_t token;
+    double from, to;
+    bool moves;
+  };
+  const Case cases[] = {
+      {icon_token, 1, 1.9, false},   {icon_token, 3, 1e300, false}, {icon_token, -1, nan, false},
+      {drum_token, -7, -inf, false}, {drum_token, 3, 1e300, false}, {falling_drum_token, 3, 7, false},
+      {text_token, 1.2, 1.4, false}, {icon_token, 1, 2, true},      {drum_token, 1, 1.5, true},
+      {text_token, 1, 2, true},
+  };
+  for (const Case& c : cases) {
+    draw(c.token, c.from);
+    draw(c.token, c.from);
+    ASSERT_TRUE(renderer.damage(gauge).empty()) << "token " << c.token << " held at " << c.from;
+    draw(c.token, c.to);
+    EXPECT_EQ(renderer.damage(gauge).empty(), !c.moves) << "token " << c.token << " from " << c.from << " to " << c.to;
+  }
+}
+
 TEST_F(RenderFixture, ASpriteTurnsAboutItsCentreBehindItsWindow) {
   // A 24-texel card, left half red and right half green, at two texels a
   // pixel behind a 10 × 10 window at (90, 80) whose corners are left out.

@@ -38,6 +38,7 @@ constexpr IrsUnit valid_unit = {0, 0, 90, 45, 10};
 
 struct RmiGauge : ::testing::Test {
   host::Panel panel;
+  support::PlotLog plots{panel};
   host::Gauge& gauge = panel.load_module("rmi_gauge", "nq52xa.TRrmi");
 
   frame::ElementHeader* row(int number) { return support::rmi_row(gauge, number); }
@@ -556,7 +557,7 @@ TEST_F(RmiGauge, LightingSwitchesOnlyBetweenUnlitAndLit) {
   };
   EXPECT_TRUE(lit_showing()) << "applied at initialize";
   frame();
-  EXPECT_TRUE(gauge.last_plot().whole_gauge) << "initialize asked for the whole gauge";
+  EXPECT_TRUE(plots.last(gauge).whole_gauge) << "initialize asked for the whole gauge";
 
   struct Step {
     std::int32_t state;
@@ -570,7 +571,7 @@ TEST_F(RmiGauge, LightingSwitchesOnlyBetweenUnlitAndLit) {
     frame();
     EXPECT_EQ(lit_showing(), step.lit) << "state " << step.state;
     EXPECT_EQ(unlit_showing(), !step.lit) << "state " << step.state;
-    EXPECT_EQ(gauge.last_plot().whole_gauge, step.redrawn) << "state " << step.state;
+    EXPECT_EQ(plots.last(gauge).whole_gauge, step.redrawn) << "state " << step.state;
     EXPECT_EQ(row(4)->draw_flags, stored_knob_flags);
     EXPECT_EQ(row(5)->draw_flags, stored_knob_flags);
   }

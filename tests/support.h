@@ -6,11 +6,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/records.h"
+#include "host/element_tree.h"
 #include "host/library.h"
 #include "host/panel.h"
 
@@ -20,6 +24,39 @@ namespace support {
 inline host::Gauge& load_fixture(host::Panel& panel, const std::string& module, const std::string& expected = "") {
   return panel.load(host::program_folder() + "fixtures/" + host::module_file_name(module), expected);
 }
+
+// The panel's renderer, which draws nothing: for each gauge it notes what
+// its last plot asked for and the draw flags each element had then, which
+// is what a module has set up by the time it plots.
+class PlotLog : public host::Renderer {
+ public:
+  struct Plot {
+    bool whole_gauge = false;                                                  // the root's bit 31 was clear
+    std::vector<std::pair<const frame::ElementHeader*, std::uint32_t>> flags;  // in tree order
+  };
+
+  explicit PlotLog(host::Panel& panel) { panel.set_renderer(this); }
+  void plot(host::Gauge& gauge, bool whole_gauge) override {
+    Plot& plot = plots_[&gauge];
+    plot.whole_gauge = whole_gauge;
+    plot.flags.clear();
+    host::walk_tree(gauge.root(),
+                    [&plot](frame::ElementHeader* element) { plot.flags.emplace_back(element, element->draw_flags); });
+  }
+  void forget(const host::Gauge& gauge) override { plots_.erase(&gauge); }
+
+  // The gauge's last plot; a gauge never plotted fails the test.
+  const Plot& last(const host::Gauge& gauge) const {
+    static const Plot none;
+    const auto found = plots_.find(&gauge);
+    if (found != plots_.end()) return found->second;
+    ADD_FAILURE() << gauge.name() << " was never plotted";
+    return none;
+  }
+
+ private:
+  std::map<const host::Gauge*, Plot> plots_;
+};
 
 // The element reached from root through child indices, e.g. {0, 0}: the
 // first child of the first child.

@@ -16,25 +16,6 @@ constexpr std::size_t strip = 0, texture_bitmap = 0, window = 1;
 // A value that moves an element, or none when it is not a number.
 double finite_or_zero(double value) { return std::isfinite(value) ? value : 0; }
 
-// The frame shown for a value: its whole part clamped into the frames;
-// frame 0 for NaN.
-std::size_t icon_frame(double value, std::size_t frames) {
-  if (!(value >= 1)) return 0;
-  if (value >= double(frames - 1)) return frames - 1;
-  return std::size_t(value);
-}
-
-// How far the strip is moved up behind its window: the first bound shows the
-// top cell, the second the bottom one, a value linearly in between, clamped
-// to the strip's ends; the top cell for NaN or equal bounds.
-double drum_offset(double value, const double bounds[2], int strip_height, int cell_height) {
-  if (!(bounds[0] != bounds[1])) return 0;
-  const int cells = std::max(strip_height / cell_height, 1);
-  const double along = (value - bounds[0]) / (bounds[1] - bounds[0]);
-  if (!(along > 0)) return 0;
-  return std::min(along, 1.0) * double(cells - 1) * cell_height;
-}
-
 bool has_pixels(const Image& image) { return image.width > 0 && image.height > 0; }
 
 template <typename Kind>
@@ -127,49 +108,21 @@ void plan_sprite(Canvas& canvas, const frame::ElementHeader& element, const Elem
   plan_texture(canvas, texture, map, &opening, element, paint);
 }
 
-void plan_text(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, ElementPaint& paint) {
-  if (canvas.text == nullptr || state.text.empty()) return;
-  const auto& string = as<frame::StringElement>(element);
+void plan_text(Canvas& canvas, const frame::ElementHeader& element, const PaintKey& key, ElementPaint& paint) {
+  if (canvas.text == nullptr || key.text.empty()) return;
   paint.way = ElementPaint::Way::text;
-  paint.string = &string;
+  paint.string = &as<frame::StringElement>(element);
   paint.x = element.position_x;
   paint.y = element.position_y;
-  std::memcpy(paint.layout.data(), &string.word, paint.layout.size());
-  paint.text.assign(state.text.data(), strnlen(state.text.data(), state.text.size()));
+  paint.text = key.text;
 }
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-bool same_text(const Canvas& canvas, const ElementPaint& paint, const frame::ElementHeader& element,
-               const ElementState& state, Brightness brightness) {
-  if (canvas.text == nullptr || state.text.empty() || paint.way != ElementPaint::Way::text) return false;
-  const auto& string = as<frame::StringElement>(element);
-  const std::string_view text(state.text.data(), strnlen(state.text.data(), state.text.size()));
-  return paint.string == &string && paint.brightness == brightness && paint.x == element.position_x &&
-         paint.y == element.position_y && paint.text == text &&
-         std::memcmp(paint.layout.data(), &string.word, paint.layout.size()) == 0;
-}
-
-bool ElementPaint::operator==(const ElementPaint& other) const {
-  if (way != other.way || brightness != other.brightness || x != other.x || y != other.y) return false;
-  switch (way) {
-    case Way::nothing: return true;
-    case Way::background: return bitmap == other.bitmap;
-    case Way::texture:
-      return texture == other.texture && opening == other.opening && same_bits(map.xx, other.map.xx) &&
-             same_bits(map.xy, other.map.xy) && same_bits(map.yx, other.map.yx) && same_bits(map.yy, other.map.yy) &&
-             same_bits(map.ox, other.map.ox) && same_bits(map.oy, other.map.oy);
-    case Way::text: return string == other.string && layout == other.layout && text == other.text;
-  }
-  return false;
-}
-
-void plan_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState& state, bool background,
-                  Brightness brightness, ElementPaint& paint) {
+void plan_element(Canvas& canvas, const frame::ElementHeader& element, const ElementState* kept, const PaintKey& key,
+                  bool background, ElementPaint& paint) {
   paint.way = ElementPaint::Way::nothing;
-  paint.brightness = brightness;
+  paint.brightness = key.brightness;
   paint.bitmap = nullptr;
   paint.texture = nullptr;
   paint.map = {};
@@ -177,6 +130,8 @@ void plan_element(Canvas& canvas, const frame::ElementHeader& element, const Ele
   paint.x = paint.y = 0;
   paint.string = nullptr;
   paint.text.clear();
+  if (!key.shown) return;
+  const ElementState& state = *kept;
   if (background) {
     if (state.bitmaps.empty() || !has_pixels(state.bitmaps[0])) return;
     paint.way = ElementPaint::Way::background;
@@ -199,7 +154,7 @@ void plan_element(Canvas& canvas, const frame::ElementHeader& element, const Ele
     case frame::kind_sprite:
       if (state.bitmaps.size() > window) plan_sprite(canvas, element, state, paint);
       break;
-    case frame::kind_string: plan_text(canvas, element, state, paint); break;
+    case frame::kind_string: plan_text(canvas, element, key, paint); break;
     default: break;
   }
 }

@@ -79,17 +79,16 @@ PixelRenderer::GaugeRecord& PixelRenderer::record_for(const Gauge& gauge) {
   return record;
 }
 
-bool PixelRenderer::plan_tree(const Gauge& gauge, const PlotRecord& tree, Canvas& canvas,
-                              std::vector<DrawnElement>& drawn) {
-  const frame::ElementHeader* root = gauge.root();
-  const bool installed = gauge.elements().installation() != 0;
+bool PixelRenderer::plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn) {
+  frame::ElementHeader* root = gauge.root();
+  const ElementTree& elements = gauge.elements();
+  const bool installed = elements.installation() != 0;
   const bool night = lighting_ == PanelLighting::night;
-  const std::size_t count = tree.flags.size();
-  bool same_tree = count == drawn.size();
-  drawn.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const frame::ElementHeader* element = tree.flags[i].first;
-    DrawnElement& entry = drawn[i];
+  bool same_tree = true;
+  std::size_t count = 0;
+  walk_tree(root, [&](const frame::ElementHeader* element) {
+    if (count == drawn.size()) drawn.emplace_back();
+    DrawnElement& entry = drawn[count++];
     entry.reach_before = entry.reach;
     entry.changed = false;
     if (entry.element != element) {
@@ -97,37 +96,26 @@ bool PixelRenderer::plan_tree(const Gauge& gauge, const PlotRecord& tree, Canvas
       entry = DrawnElement{};
       entry.element = element;
       // The states of an installation stay where they are until it ends.
-      entry.state = installed ? gauge.elements().find(element) : nullptr;
+      entry.state = installed ? elements.find(element) : nullptr;
     }
     if (!installed) entry.state = nullptr;
-    if (entry.state == nullptr || (element->draw_flags & frame::draw_hidden) != 0) {
-      entry.sourced = false;
-      if (entry.paint.way != ElementPaint::Way::nothing) {
-        entry.paint.way = ElementPaint::Way::nothing;
-        entry.reach = {};
-        entry.changed = true;
-      }
-      continue;
-    }
     const bool dark = night && (element->draw_flags & frame::draw_lit) == 0;
-    const Brightness brightness = dark ? night_brightness : as_drawn;
-    PaintSource source;  // filled by paint_source when it returns true
-    const bool sourced = paint_source(*element, *entry.state, brightness, source);
-    if (sourced && entry.sourced && source == entry.source) continue;
-    if (!sourced && same_text(canvas, entry.paint, *element, *entry.state, brightness)) continue;
-    entry.sourced = sourced;
-    if (sourced) entry.source = source;
+    make_paint_key(*element, entry.state, dark ? night_brightness : as_drawn, key_);
+    if (key_ == entry.key) return;
+    std::swap(entry.key, key_);
     const bool background = element == root && element->kind == frame::kind_static_image;
-    plan_element(canvas, *element, *entry.state, background, brightness, planned_);
-    if (planned_ == entry.paint) continue;
-    std::swap(entry.paint, planned_);
+    plan_element(canvas, *element, entry.state, entry.key, background, entry.paint);
     entry.reach = element_reach(canvas, entry.paint);
     entry.changed = true;
+  });
+  if (count != drawn.size()) {
+    same_tree = false;
+    drawn.resize(count);
   }
   return same_tree;
 }
 
-void PixelRenderer::plot(Gauge& gauge) {
+void PixelRenderer::plot(Gauge& gauge, bool whole_gauge) {
   GaugeRecord& record = record_for(gauge);
   Image& picture = record.picture;
   record.damage.clear();
@@ -140,17 +128,24 @@ void PixelRenderer::plot(Gauge& gauge) {
   }
   const PictureSize size = picture_size(gauge, *root);
   const bool opaque_background = covered_by_background(*root);
-  bool whole_gauge = record.drawn.empty() || !opaque_background || gauge.last_plot().whole_gauge;
+  bool whole = whole_gauge || record.drawn.empty() || !opaque_background;
   if (picture.width != size.width || picture.height != size.height) {
     picture = Image(size.width, size.height);
     // Every reach was worked out on the picture's old size.
     record.drawn.clear();
-    whole_gauge = true;
+    whole = true;
   }
   Canvas canvas{picture, record.textures, text_.get()};
-  whole_gauge = !plan_tree(gauge, gauge.last_plot(), canvas, record.drawn) || whole_gauge;
+  try {
+    whole = !plan_tree(gauge, canvas, record.drawn) || whole;
+  } catch (...) {
+    // A tree refused part of the way: what was planned is no longer what
+    // the picture shows, so the next plot draws it whole.
+    record.drawn.clear();
+    throw;
+  }
 
-  if (whole_gauge) {
+  if (whole) {
     draw_whole(canvas, record.drawn, opaque_background);
     if (!picture.pixels.empty()) record.damage.push_back({0, 0, picture.width, picture.height});
     return;
@@ -213,10 +208,8 @@ Image PixelRenderer::redrawn_whole(const Gauge& gauge) {
   const PictureSize size = picture_size(gauge, *root);
   Image picture(size.width, size.height);
   Canvas canvas{picture, record_for(gauge).textures, text_.get()};
-  PlotRecord tree;
-  walk_tree(root, [&tree](frame::ElementHeader* element) { tree.flags.emplace_back(element, element->draw_flags); });
   std::vector<DrawnElement> drawn;
-  plan_tree(gauge, tree, canvas, drawn);
+  plan_tree(gauge, canvas, drawn);
   draw_whole(canvas, drawn, covered_by_background(*root));
   return picture;
 }

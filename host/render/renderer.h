@@ -5,14 +5,14 @@
 // (lit rendering) is drawn dark and one with it at full brightness, as a
 // backlit instrument shows.
 //
-// The picture is kept between plots. An element whose paint (bitmap, place,
-// turn, brightness, text) is unchanged costs nothing; one that changed has
-// the union of where it was and where it is now repainted: the background
-// restored there and every element that reaches it drawn again in tree
-// order, clipped to it. So the picture is always the one a whole redraw
-// would give, pixel for pixel. The gauge is drawn whole when it is new or
-// installed anew, when its size changes, and when it has cleared its root's
-// bit 31.
+// The picture is kept between plots. An element whose paint key (what it
+// holds that decides its paint: place, values, brightness, text) is
+// unchanged costs nothing; one whose key changed has the union of where it
+// was and where it is now repainted: the background restored there and
+// every element that reaches it drawn again in tree order, clipped to it.
+// So the picture is always the one a whole redraw would give, pixel for
+// pixel. The gauge is drawn whole when it is new or installed anew, when
+// its size changes, and when it has cleared its root's bit 31.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,8 @@ class PixelRenderer : public Renderer {
   void set_lighting(PanelLighting lighting) { lighting_ = lighting; }
   PanelLighting lighting() const { return lighting_; }
 
-  // Plots the tree as element_list_plot has just walked it into the
-  // gauge's last plot record.
-  void plot(Gauge& gauge) override;
+  // Brings the gauge's picture up to date with its tree as it is now.
+  void plot(Gauge& gauge, bool whole_gauge) override;
   // Drops the gauge's picture, textures and picture plan: another gauge may
   // come to the same address.
   void forget(const Gauge& gauge) override;
@@ -82,17 +81,17 @@ class PixelRenderer : public Renderer {
   };
 
   GaugeRecord& record_for(const Gauge& gauge);
-  // Brings drawn (the tree as last drawn, in tree order) up to the tree as
-  // it is now, whose elements tree holds in tree order, planning again only
-  // what changed, and marks what did. False when the tree no longer holds
-  // the same elements.
-  bool plan_tree(const Gauge& gauge, const PlotRecord& tree, Canvas& canvas, std::vector<DrawnElement>& drawn);
+  // Brings drawn (the tree as last drawn, in tree order) up to the gauge's
+  // tree as it is now, planning again only the elements whose key changed,
+  // and marks those. False when the tree no longer holds the same elements.
+  bool plan_tree(const Gauge& gauge, Canvas& canvas, std::vector<DrawnElement>& drawn);
 
   std::unique_ptr<TextPainter> text_;
   PanelLighting lighting_ = PanelLighting::day;
   std::map<const Gauge*, GaugeRecord> records_;
-  // Reused from plot to plot.
-  ElementPaint planned_;
+  // Reused from plot to plot: the key just made for an element, which
+  // changes places with the kept one when they differ.
+  PaintKey key_;
   std::vector<PixelBox> changed_;
 };
 
