@@ -1,13 +1,12 @@
 // A whole live bench: the panel thread, and the server on its address and
-// port, with the Asio loop that serves them.
+// port, with the network threads that serve them.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-
 #include "live/bench.h"
+#include "live/network_threads.h"
 #include "live/server.h"
 
 namespace live {
@@ -35,9 +34,7 @@ class LiveBench {
   std::vector<std::size_t> pictures_held_for_pages() { return pages_.pictures_held(); }
 
  private:
-  void serve();
-
-  boost::asio::io_context io_;
+  NetworkThreads network_;
   Pages pages_;
   Bench bench_;
   Server server_;

@@ -363,9 +363,10 @@ void Pages::send_whole_picture(host::Image picture, std::uint64_t frame) {
   });
 }
 
-Server::Server(asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages)
-    : acceptor_(listening(io, address, port)),
-      pause_(io),
+Server::Server(NetworkThreads& network, const std::string& address, unsigned short port, Bench& bench, Pages& pages)
+    : network_(network),
+      acceptor_(listening(network.first(), address, port)),
+      pause_(network.first()),
       idle_(std::make_unique<IdleConnections>()),
       port_(acceptor_.local_endpoint().port()),
       bench_(bench),
@@ -380,8 +381,9 @@ std::string Server::url() const {
 Server::~Server() = default;
 
 void Server::accept() {
-  // Each connection on a strand of its own.
-  acceptor_.async_accept(asio::make_strand(acceptor_.get_executor()), [this](beast::error_code error, tcp::socket socket) {
+  // Each connection on a strand of its own, the connections taking the
+  // network threads in turn.
+  acceptor_.async_accept(asio::make_strand(network_.next()), [this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error) {
       std::make_shared<HttpConnection>(std::move(socket), port_, bench_, pages_, *idle_)->read();

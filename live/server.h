@@ -20,6 +20,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "live/bench.h"
+#include "live/network_threads.h"
 
 namespace live {
 
@@ -78,7 +79,7 @@ class ListenError : public std::runtime_error {
 class Server {
  public:
   // Listens at once; throws ListenError when it cannot.
-  Server(boost::asio::io_context& io, const std::string& address, unsigned short port, Bench& bench, Pages& pages);
+  Server(NetworkThreads& network, const std::string& address, unsigned short port, Bench& bench, Pages& pages);
   ~Server();
   unsigned short port() const { return port_; }
   std::string url() const;
@@ -86,6 +87,7 @@ class Server {
  private:
   void accept();
 
+  NetworkThreads& network_;
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::steady_timer pause_;
   std::unique_ptr<IdleConnections> idle_;
