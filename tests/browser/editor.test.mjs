@@ -196,7 +196,8 @@ test('the keys nudge, snap to the grid and delete; a gauge added from the list r
 
   await page.keyboard.press('Delete');
   await until(async () => !gaugeIn(await layout(), 'TRaltimeter'), 'the altimeter to go');
-  assert.equal(await page.locator('.gauge-box[data-gauge="TRaltimeter"]').count(), 0);
+  // The page hears of the new layout on its socket, after the API has it.
+  await until(async () => (await page.locator('.gauge-box[data-gauge="TRaltimeter"]').count()) === 0, 'its box to go');
   const index = await page.evaluate(() => window.editor.state.catalogue.gauges.findIndex((g) => g.name === 'TRaltimeter'));
   await page.locator('#add-gauge').selectOption(String(index));
   await until(async () => gaugeIn(await layout(), 'TRaltimeter'), 'the altimeter to come back');
