@@ -11,13 +11,13 @@ namespace {
 
 // A module argument may pick one of its gauges (MODULE!GAUGE): the
 // catalogue holds them all.
-std::string module_of(const std::string& spec) { return spec.substr(0, spec.find('!')); }
+std::string module_of(const std::string& argument) { return argument.substr(0, argument.find('!')); }
 
 std::string stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
-void add_module(GaugeCatalogue& catalogue, const std::string& spec) {
+void add_module(GaugeCatalogue& catalogue, const std::string& module_as_named) {
   try {
-    const std::string path = tools::module_path(spec);
+    const std::string path = tools::module_path(module_as_named);
     if (std::ranges::any_of(catalogue, [&](const CatalogueGauge& known) { return known.module == stem(path); })) return;
     host::Panel panel;
     const std::vector<std::string> names = panel.load(path).module_gauge_names();
@@ -28,7 +28,7 @@ void add_module(GaugeCatalogue& catalogue, const std::string& spec) {
       }
       if (gauge == nullptr) gauge = &panel.load(path, name);
       gauge->start();
-      catalogue.push_back({stem(path), spec, path, name, gauge->size()});
+      catalogue.push_back({stem(path), module_as_named, path, name, gauge->size()});
     }
   } catch (const std::exception&) {
     // Left out: a panel that names it says what is wrong with it.
@@ -52,7 +52,7 @@ const CatalogueGauge* find_gauge(const GaugeCatalogue& catalogue, const std::str
 
 tools::PanelPlan catalogue_plan(const GaugeCatalogue& catalogue) {
   tools::PanelPlan plan;
-  for (const CatalogueGauge& gauge : catalogue) plan.gauges.push_back({gauge.spec, gauge.name, {}, ""});
+  for (const CatalogueGauge& gauge : catalogue) plan.gauges.push_back({gauge.module_as_named, gauge.name, {}, ""});
   return plan;
 }
 

@@ -13,7 +13,7 @@ namespace live {
 
 struct CatalogueGauge {
   std::string module;  // as the layout names it: the module file's name without its extension
-  std::string spec;    // as a panel file names it: a build's module by name, another by its path as given
+  std::string module_as_named;  // as a panel file names it: a build's module by name, another by its path as given
   std::string path;    // the module file
   std::string name;    // the gauge, as its GaugeHeader names it
   host::Box size;      // its own size, at 0, 0

@@ -110,7 +110,7 @@ tools::PanelPlan current_plan(PanelSession& session) {
   tools::PanelPlan plan{layout.width, layout.height, {}, session.plan().flightgear};
   for (const host::Placement& placement : layout.placements()) {
     const CatalogueGauge* known = find_gauge(session.catalogue(), module_of(*placement.gauge), placement.gauge->name());
-    plan.gauges.push_back({known != nullptr ? known->spec : placement.gauge->path(), placement.gauge->name(),
+    plan.gauges.push_back({known != nullptr ? known->module_as_named : placement.gauge->path(), placement.gauge->name(),
                            placement.box, ""});
   }
   return plan;
@@ -169,7 +169,7 @@ tools::PanelPlan planned_layout(const json& body, const PanelSession& session) {
                    std::to_string(numbers[before]) + " too)");
       }
     }
-    plan.gauges.push_back({gauge->spec, gauge->name, box, ""});
+    plan.gauges.push_back({gauge->module_as_named, gauge->name, box, ""});
     numbers.push_back(i + 1);
   }
   if (faults.any()) throw host::RequestError("the layout is refused: " + faults.text());
