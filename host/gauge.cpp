@@ -1,6 +1,7 @@
 #include "host/gauge.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <limits>
 
 #include "host/error.h"
@@ -168,5 +169,7 @@ double Gauge::value(const frame::ElementHeader* element) const {
   const ElementState* state = elements_.find(element);
   return state != nullptr ? state->value : 0.0;
 }
+
+std::string Gauge::module() const { return std::filesystem::path(path_).stem().string(); }
 
 }  // namespace host

@@ -30,6 +30,8 @@ class Gauge {
   Gauge& operator=(const Gauge&) = delete;
 
   const std::string& path() const { return path_; }
+  // The module it came from: its file's name without the extension.
+  std::string module() const;
   std::string name() const { return header_->name; }
   frame::GaugeHeader& header() { return *header_; }
   frame::ElementHeader* root() const { return *header_->element_list; }

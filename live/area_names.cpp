@@ -1,6 +1,5 @@
 #include "live/area_names.h"
 
-#include <filesystem>
 
 #include "host/panel.h"
 #include "host/panel_setup.h"
@@ -21,7 +20,7 @@ std::string cursor_words(int cursor) {
 
 std::vector<std::string> names_of(host::Panel& panel, host::Gauge& gauge) {
   std::vector<std::string> names;
-  const std::string module = std::filesystem::path(gauge.path()).stem().string();
+  const std::string module = gauge.module();
   for (const frame::MouseRect* rect : gauge.mouse().children()) {
     const int number = int(names.size()) + 1;
     std::uint32_t event = rect->key_event;

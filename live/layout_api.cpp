@@ -1,6 +1,5 @@
 #include "live/layout_api.h"
 
-#include <filesystem>
 
 #include "host/layout.h"
 #include "live/received_text.h"
@@ -18,7 +17,6 @@ constexpr std::size_t most_faults = 10;
 
 ApiReply json_answer(const json& body, unsigned status = 200) { return {status, "application/json", json_text(body)}; }
 
-std::string module_of(const host::Gauge& gauge) { return std::filesystem::path(gauge.path()).stem().string(); }
 
 // What a gauge or the panel says wrong.
 class Faults {
@@ -109,7 +107,7 @@ tools::PanelPlan current_plan(PanelSession& session) {
   const host::Layout& layout = session.panel().layout();
   tools::PanelPlan plan{layout.width, layout.height, {}, session.plan().flightgear};
   for (const host::Placement& placement : layout.placements()) {
-    const CatalogueGauge* known = find_gauge(session.catalogue(), module_of(*placement.gauge), placement.gauge->name());
+    const CatalogueGauge* known = find_gauge(session.catalogue(), placement.gauge->module(), placement.gauge->name());
     plan.gauges.push_back({known != nullptr ? known->module_as_named : placement.gauge->path(), placement.gauge->name(),
                            placement.box, ""});
   }
@@ -122,7 +120,7 @@ json layout_json(PanelSession& session) {
   const host::Layout& layout = session.panel().layout();
   json gauges = json::array();
   for (const host::Placement& placement : layout.placements()) {
-    gauges.push_back({{"module", module_of(*placement.gauge)},
+    gauges.push_back({{"module", placement.gauge->module()},
                       {"name", placement.gauge->name()},
                       {"x", placement.box.x},
                       {"y", placement.box.y},

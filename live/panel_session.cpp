@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "host/error.h"
 #include "host/scenario/recording.h"
@@ -162,7 +161,7 @@ std::function<std::string()> PanelSession::recorded_scenario() const {
   if (!has_recording_) return {};
   std::string gauges;
   for (const host::Placement& placement : built().layout().placements()) {
-    gauges += (gauges.empty() ? "" : ", ") + std::filesystem::path(placement.gauge->path()).stem().string();
+    gauges += (gauges.empty() ? "" : ", ") + placement.gauge->module();
   }
   std::vector<host::scenario::SetVariable> start;
   for (const tools::FlightSetting& setting : settings_) start.push_back({setting.variable->name, setting.value});
@@ -243,7 +242,7 @@ nlohmann::json PanelSession::description() const {
   const host::Layout& layout = built().layout();
   nlohmann::json gauges = nlohmann::json::array();
   for (const host::Placement& placement : layout.placements()) {
-    const std::string module = std::filesystem::path(placement.gauge->path()).stem().string();
+    const std::string module = placement.gauge->module();
     const std::vector<MouseArea> placed = built().areas(*placement.gauge);
     const std::vector<KnobTurns> knobs = knob_turns(placed);
     const auto names = area_names_.find(placement.gauge->name());

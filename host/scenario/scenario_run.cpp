@@ -1,6 +1,5 @@
 #include "host/scenario/scenario_run.h"
 
-#include <filesystem>
 
 #include "host/error.h"
 #include "host/panel.h"
@@ -23,7 +22,7 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 // A gauge named by its module ("rmi_gauge") or its own name ("nq52xa.TRrmi").
 Gauge* find_gauge(Panel& panel, const std::string& name) {
   for (const auto& gauge : panel.gauges()) {
-    if (gauge->name() == name || std::filesystem::path(gauge->path()).stem().string() == name) return gauge.get();
+    if (gauge->name() == name || gauge->module() == name) return gauge.get();
   }
   return nullptr;
 }
